@@ -1,0 +1,153 @@
+#pragma once
+// The program's whole working state: every table and scalar that the
+// routines read and write, in one object owned by the program and passed by
+// reference. A test builds as many of them as it likes, side by side.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace kestrix {
+
+template <size_t N>
+using TextCell = std::array<char, N>;
+
+// Fills a fixed cell: the text, then blanks to the right.
+template <size_t N>
+void Assign(TextCell<N>& cell, std::string_view text) {
+    for (size_t i = 0; i < N; ++i) cell[i] = i < text.size() ? text[i] : ' ';
+}
+template <size_t N>
+std::string Text(const TextCell<N>& cell) {
+    return std::string(cell.data(), N);
+}
+
+// One matching file: 128 characters, blank padded.
+struct MatchEntry {
+    TextCell<2> attr{};
+    TextCell<12> dateText{};
+    TextCell<8> sizeText{};
+    TextCell<106> path{};
+};
+static_assert(sizeof(MatchEntry) == 128);
+
+// Kept beside each match: what the host said of the file when it was found,
+// so that later operations act only on that same file.
+struct MatchIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;  // the true size, whatever sizeText can hold
+};
+
+// One file of the directory being scanned: 35 characters.
+struct ListingEntry {
+    TextCell<2> attr{};
+    TextCell<13> name{};
+    TextCell<8> sizeText{};
+    TextCell<4> monthText{};
+    TextCell<4> dayText{};
+    TextCell<4> yearText{};
+};
+static_assert(sizeof(ListingEntry) == 35);
+
+using ConfigRecord = std::array<char, 12>;
+
+struct ExtensionTables {
+    std::array<std::array<char, 5>, 17> pattern{};  // [0..16][0..4]; places 1..3, 4 a work place
+    std::array<TextCell<2>, 11> limitDay{};
+    std::array<TextCell<2>, 11> limitMonth{};  // first byte NUL: empty slot
+    std::array<TextCell<4>, 11> limitYear{};
+};
+
+struct DriveStatsRow {
+    int64_t totalBytes = 0;
+    int64_t freeAtFirstSearch = 0;
+    int64_t searched = 0;
+    int64_t freeNow = 0;
+    int64_t unavailable = 0;
+};
+
+struct ColourTables {
+    std::array<int, 43> ColourFg{};
+    std::array<int, 43> ColourBg{};
+};
+
+struct GlobalState {
+    explicit GlobalState(Host& h) : host(h) {}
+    Host& host;
+
+    // Tables.
+    std::vector<MatchEntry> MatchTable = std::vector<MatchEntry>(51);  // rows 0..upper
+    std::vector<MatchIdentity> MatchIdentities = std::vector<MatchIdentity>(51);
+    std::vector<std::string> DirectoryQueue = std::vector<std::string>(51);
+    int DirectoryQueueLimit = 50;
+    std::vector<ListingEntry> DirectoryListing = std::vector<ListingEntry>(51);
+    int DirectoryListingLimit = 50;
+    ExtensionTables ExtensionList{};
+    std::array<DriveStatsRow, 7> DriveStats{};  // rows 1..6 = A..F
+    std::array<int, 7> DriveSelection{};        // 1..6
+    std::array<char, 65> PathChars{};           // destination entry buffer, cells 1..64
+    int PathPos = 0;
+    ColourTables ColourScheme{};
+
+    // Record buffers.
+    MatchEntry MatchRecord{};
+    ConfigRecord ConfigRecordBuffer{};
+
+    // Scalars.
+    int MonochromeMode = 0;
+    int SoundOn = 0;
+    int FastTitle = 0;
+    int ProgramSection = 0;
+    std::string StartDirectory;
+    std::string ConfigPath;
+    int MatchCapacity = 0;
+    int StartCapacity = 0;
+    int MatchCount = 0;
+    int ExtensionCount = 0;
+    int EntryPosition = 0;
+    int CurrentDrive = 0;
+    int FileOperation = 0;
+    int IndividualMode = 0;
+    std::string DestinationPath;
+    int CancelFlag = 0;
+    int ReadOnlyFound = 0;
+    int ListReturn = 0;
+    int DrivesChosen = 0;
+    std::string Key;
+    int BoxWidth = 0;
+    int BoxColour = 0;
+    int BoxRowOffset = 0;
+    std::string LastDeletePath;
+
+    // List view and progress gauges.
+    int ProcessedCount = 0;
+    int ReadOnlyCount = 0;
+    int SearchScale = 0;
+    int MatchScale = 0;
+    int SearchArrow = 0;
+    int MatchArrow = 0;
+    int MatchTick = 0;
+    int SearchTick = 0;
+    int SearchStepTick = 0;
+
+    // The code of the error being reported on the error screen.
+    int ErrorNumber = 0;
+};
+
+// Upper index of MatchTable as last allocated (rows 0..upper).
+inline int MatchTableUpper(const GlobalState& g) { return static_cast<int>(g.MatchTable.size()) - 1; }
+
+// Re-creates MatchTable empty with rows 0..upper (contents discarded).
+void RecreateMatchTable(GlobalState& g, int upper);
+
+// Empties the extension list and re-creates MatchTable with rows 0..upper.
+void ResetTables(GlobalState& g, int upper);
+
+// Bytes of the memory budget still free for tables.
+int64_t LargestFreeBlock(const GlobalState& g);
+
+}  // namespace kestrix

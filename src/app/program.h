@@ -1,0 +1,38 @@
+#pragma once
+#include "app/flow_state.h"
+#include "app/global_state.h"
+
+namespace kestrix {
+
+// The whole run under the program-wide error trap: start-up, then the main
+// flow. Returns the exit status.
+int RunProgram(GlobalState& g);
+
+// Runs `body` under the program-wide trap: a HostError that reaches it ends
+// the program through the error screen. Returns the exit status.
+template <class Body>
+int UnderProgramTrap(GlobalState& g, Body&& body);
+
+}  // namespace kestrix
+
+#include "app/error_trap.h"
+#include "platform/error_codes.h"
+
+namespace kestrix {
+
+template <class Body>
+int UnderProgramTrap(GlobalState& g, Body&& body) {
+    try {
+        try {
+            body();
+        } catch (const HostError& e) {
+            g.ErrorNumber = e.Code();
+            AbortProgram(g);
+        }
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    }
+    return 0;
+}
+
+}  // namespace kestrix

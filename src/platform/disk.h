@@ -1,0 +1,116 @@
+#pragma once
+// DOS disk services over host directories: drives A: to F:, upper-case DOS
+// paths, the 43-byte directory entry, attributes, time stamps and numbered files.
+// Every failure raises HostError with its numbered code.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrix {
+
+#pragma pack(push, 1)
+struct DirectoryEntry {
+    std::array<uint8_t, 21> reserved{};
+    uint8_t attribute = 0;  // bit 0 read-only, 1 hidden, 2 system, 4 directory, 5 archive
+    uint16_t time = 0;      // hours 15..11, minutes 10..5, two-second units 4..0
+    uint16_t date = 0;      // year-1980 15..9, month 8..5, day 4..0
+    uint32_t size = 0;
+    std::array<char, 13> name{};  // 8.3 name ended by NUL
+};
+#pragma pack(pop)
+static_assert(sizeof(DirectoryEntry) == 43);
+
+struct FreeSpaceInfo {
+    uint16_t sectorsPerCluster = 0;
+    uint16_t freeClusters = 0;
+    uint16_t bytesPerSector = 0;
+    uint16_t totalClusters = 0;
+};
+
+struct DriveBytes {
+    uint64_t capacity = 0;
+    uint64_t free = 0;
+};
+
+struct PackedStamp {
+    uint16_t time = 0;
+    uint16_t date = 0;
+};
+
+// Identity and state of a file as the host holds it (never following links).
+struct FileStatus {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    uint8_t attribute = 0;
+    bool isDirectory = false;
+    bool SameFile(const FileStatus& o) const { return device == o.device && inode == o.inode; }
+};
+
+enum class OpenMode {
+    Binary,           // read and write at any position; the file must exist
+    RecordReadWrite,  // 12-byte records; an absent file is created empty
+    RecordDefault,
+    RecordRead,
+};
+
+class Disk {
+public:
+    virtual ~Disk() = default;
+
+    // Drives and directories.
+    virtual std::string CurrentDirectory() = 0;
+    virtual void ChangeDrive(std::string_view drive) = 0;
+    virtual void ChangeDirectory(std::string_view path) = 0;
+    virtual void MakeDirectory(std::string_view name) = 0;
+    virtual void RemoveDirectory(std::string_view name) = 0;
+
+    // Directory search.
+    virtual void SetTransferArea(DirectoryEntry* record) = 0;
+    virtual bool FindFirst(std::string_view pattern, int attributes) = 0;
+    virtual bool FindNext() = 0;
+
+    // Space. DriveSpace gives the true 64-bit figures from the drive's root.
+    virtual FreeSpaceInfo FreeSpace(int drive) = 0;
+    virtual int DriveAllocation(int drive) = 0;
+    virtual DriveBytes DriveSpace(int drive) = 0;
+
+    // Attributes and time stamps.
+    virtual void SetAttributes(std::string_view path, int attributes) = 0;
+    virtual int HostHandle(int fileNumber) = 0;
+    virtual PackedStamp GetFileTime(int handle) = 0;
+    virtual void SetFileTime(int handle, PackedStamp stamp) = 0;
+
+    // Files.
+    virtual int FreeFileNumber() = 0;
+    virtual void Open(std::string_view path, OpenMode mode, int fileNumber) = 0;
+    virtual std::string ReadBytes(int fileNumber, size_t count) = 0;
+    virtual void WriteBytes(int fileNumber, std::string_view bytes) = 0;
+    virtual std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) = 0;
+    virtual void WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) = 0;
+    virtual int64_t Length(int fileNumber) = 0;
+    virtual int64_t Position(int fileNumber) = 0;
+    virtual void Close(int fileNumber) = 0;
+    virtual void Delete(std::string_view path) = 0;
+
+    // Beyond DOS, for safe file operations.
+    // The status of the entry a DOS path names, or nullopt when there is none.
+    virtual std::optional<FileStatus> Status(std::string_view path) = 0;
+    // A path naming the host name of the source file inside a DOS directory
+    // (ending with a backslash): a copy or move keeps its source's host name.
+    // The result is accepted by every operation that takes a path.
+    virtual std::string JoinHostName(std::string_view directory, std::string_view sourcePath) = 0;
+    // Creates an empty, new file with a unique name in the DOS directory and
+    // returns a path naming it.
+    virtual std::string CreateTemporary(std::string_view directory) = 0;
+    // Renames within one drive, replacing the target.
+    virtual void Rename(std::string_view from, std::string_view to) = 0;
+    // Writes an open file through to the device and drops it from the cache.
+    virtual void Flush(int fileNumber) = 0;
+    virtual void FlushDirectory(std::string_view directory) = 0;
+};
+
+}  // namespace kestrix

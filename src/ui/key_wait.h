@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "app/global_state.h"
+
+namespace kestrix {
+
+// Waits for one key (with the clock when clockMode is not 0), folds a..z to
+// upper case, stores it in g.Key and returns it.
+const std::string& WaitKey(GlobalState& g, int clockMode);
+
+}  // namespace kestrix
