@@ -4,10 +4,12 @@
 // Every failure raises HostError with its numbered code.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrix {
 
@@ -48,6 +50,13 @@ struct FileStatus {
     uint8_t attribute = 0;
     bool isDirectory = false;
     bool SameFile(const FileStatus& o) const { return device == o.device && inode == o.inode; }
+};
+
+// One entry of a directory listing for the search's fast path.
+struct FoundEntry {
+    DirectoryEntry entry;  // name and attribute bit 4 always; the rest when `filled`
+    FileStatus status;     // when `filled`
+    bool filled = false;
 };
 
 enum class OpenMode {
@@ -95,6 +104,14 @@ public:
     virtual int64_t Position(int fileNumber) = 0;
     virtual void Close(int fileNumber) = 0;
     virtual void Delete(std::string_view path) = 0;
+
+    // The search's fast path: the entries that FindFirst(directory + "\\*.*",
+    // attributes) and FindNext would give, in the same order and with the same
+    // DirectoryEntry contents, except that an ordinary file whose DOS name
+    // `wanted` rejects may be left unfilled (not asked of the host).
+    virtual void ListEntries(std::string_view directory, int attributes,
+                             const std::function<bool(std::string_view dosName)>& wanted,
+                             std::vector<FoundEntry>& out) = 0;
 
     // Beyond DOS, for safe file operations.
     // The status of the entry a DOS path names, or nullopt when there is none.

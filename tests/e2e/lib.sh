@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Helpers for end-to-end tests: the real binary in a private tmux server.
+# Usage in a test: source lib.sh; e2e_start COLS ROWS [env...] -- ARGS...;
+# e2e_keys ...; e2e_wait_for TEXT; e2e_screen; e2e_end.
+set -euo pipefail
+
+E2E_BIN=${1:?binary}
+E2E_BUILD=${2:-$(dirname "$E2E_BIN")}
+E2E_SOCKET="kestrix-e2e-$$-$RANDOM"
+E2E_DIR=$(mktemp -d /tmp/kestrix-e2e-XXXXXX)
+E2E_STATUS_FILE="$E2E_DIR/status"
+E2E_STTY_FILE="$E2E_DIR/stty"
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    chmod -R u+w "$E2E_DIR" 2>/dev/null || true
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    e2e_screen >&2 || true
+    exit 1
+}
+
+# e2e_start COLS ROWS [VAR=value ...] -- [switches ...]
+# Runs the binary in a shell that records its exit status and the terminal
+# settings before and after.
+e2e_start() {
+    local cols=$1 rows=$2
+    shift 2
+    local envs=()
+    while (($#)) && [[ $1 != -- ]]; do envs+=("$1"); shift; done
+    [[ ${1:-} == -- ]] && shift
+    local cmd="stty -a > '$E2E_STTY_FILE.before'; env ${envs[*]:-} TERM=xterm-256color '$E2E_BIN' $*; echo \$? > '$E2E_STATUS_FILE'; stty -a > '$E2E_STTY_FILE.after'; sleep 600"
+    e2e_tmux new-session -d -s main -x "$cols" -y "$rows" "cd '${E2E_CWD:-$E2E_DIR}' && $cmd"
+}
+
+e2e_keys() { e2e_tmux send-keys -t main "$@"; }
+
+e2e_screen() { e2e_tmux capture-pane -p -t main; }
+
+# Waits until the pane shows TEXT (fixed string), at most E2E_TIMEOUT seconds.
+e2e_wait_for() {
+    local text=$1 limit=${E2E_TIMEOUT:-20} i
+    for ((i = 0; i < limit * 10; i++)); do
+        e2e_screen | grep -qF -- "$text" && return 0
+        sleep 0.1
+    done
+    e2e_fail "timed out waiting for: $text"
+}
+
+# Waits for the program to end; prints its exit status.
+e2e_wait_exit() {
+    local limit=${E2E_TIMEOUT:-20} i
+    for ((i = 0; i < limit * 10; i++)); do
+        [[ -s $E2E_STATUS_FILE && -s $E2E_STTY_FILE.after ]] && { cat "$E2E_STATUS_FILE"; return 0; }
+        sleep 0.1
+    done
+    e2e_fail "program did not end"
+}
+
+# The terminal settings after the end equal those before it.
+e2e_terminal_restored() {
+    diff -q "$E2E_STTY_FILE.before" "$E2E_STTY_FILE.after" >/dev/null
+}
