@@ -36,13 +36,17 @@ std::string Grouped(int64_t value) {
     return digits;
 }
 
-// A label right-aligned in the six places of "##,###" from `column`. A number
-// too wide for them widens the field to the left, so that its last digit
-// stays where it belongs and the label is never cut or shown as an overflow.
+// A label in the six places of "##,###" from `column`, right-aligned. A
+// number too wide for them gets a wider field centred on the same tick, so
+// that the label is never cut or shown as an overflow.
 void PutGroupedLabel(GlobalState& g, int row, int column, int64_t value) {
     std::string text = Grouped(value);
-    if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
-    Put(g, row, column + 6 - static_cast<int>(text.size()), text);
+    if (text.size() <= 6) {
+        text.insert(0, 6 - text.size(), ' ');
+        Put(g, row, column, text);
+    } else {
+        Put(g, row, column + 3 - static_cast<int>(text.size() - 1) / 2, text);
+    }
 }
 
 void PutPlainLabel(GlobalState& g, int row, int column, int64_t value) {

@@ -10,7 +10,9 @@
 namespace kestrix {
 
 void InitColourScheme(GlobalState&) {}
-void SetColourEntry(GlobalState& g, int n) { g.host.console.SetColour(g.ColourScheme.ColourFg[n], g.ColourScheme.ColourBg[n]); }
+void SetColourEntry(GlobalState& g, int n) {
+    g.host.console.SetColour(g.ColourScheme.ColourFg[n], g.ColourScheme.ColourBg[n]);
+}
 void Beep(GlobalState&, int) {}
 void DrawDesktop(GlobalState&) {}
 void ClearWorkArea(GlobalState&) {}
