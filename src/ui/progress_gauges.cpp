@@ -30,10 +30,13 @@ void PutChar(GlobalState& g, int row, int column, int ch) {
 
 // Digits grouped by commas, as the picture "##,###" writes them.
 std::string Grouped(int64_t value) {
-    std::string digits = std::to_string(value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ",");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 // A label in the six places of "##,###" from `column`, right-aligned. A
