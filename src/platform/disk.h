@@ -4,8 +4,8 @@
 // Every failure raises HostError with its numbered code.
 
 #include <array>
-#include <cstdint>
 #include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,7 +67,7 @@ enum class OpenMode {
 };
 
 class Disk {
-  public:
+public:
     virtual ~Disk() = default;
 
     // Drives and directories.
@@ -99,8 +99,7 @@ class Disk {
     virtual std::string ReadBytes(int fileNumber, size_t count) = 0;
     virtual void WriteBytes(int fileNumber, std::string_view bytes) = 0;
     virtual std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) = 0;
-    virtual void WriteRecord(int fileNumber, int recordNumber,
-                             const std::array<char, 12>& record) = 0;
+    virtual void WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) = 0;
     virtual int64_t Length(int fileNumber) = 0;
     virtual int64_t Position(int fileNumber) = 0;
     virtual void Close(int fileNumber) = 0;

@@ -5,11 +5,7 @@
 
 namespace kestrix {
 
-DriveMap DriveMapFromEnvironment() {
-    return {};
-}
-std::unique_ptr<Disk> MakeHostDisk(const DriveMap&) {
-    throw std::runtime_error("disk adapter not built yet");
-}
+DriveMap DriveMapFromEnvironment() { return {}; }
+std::unique_ptr<Disk> MakeHostDisk(const DriveMap&) { throw std::runtime_error("disk adapter not built yet"); }
 
 }  // namespace kestrix
