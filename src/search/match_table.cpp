@@ -24,15 +24,18 @@ void SizeMatchTable(GlobalState& g) {
     g.MatchCapacity = kSizingStep;
     g.StartCapacity = 0;
     RecreateMatchTable(g, g.MatchCapacity);
+    // Each trial step is measured rather than allocated: the budget charges
+    // every row of the table alike, so the free block a table of `rows` rows
+    // would leave follows from the one measured now.
+    const int64_t freeWithNoRows =
+        LargestFreeBlock(g) + int64_t{128} * static_cast<int64_t>(g.MatchTable.size());
     for (;;) {
         g.MatchCapacity += kSizingStep;
-        RecreateMatchTable(g, g.MatchCapacity);
-        if (LargestFreeBlock(g) < kMemoryReserve) break;
+        if (freeWithNoRows - int64_t{128} * (g.MatchCapacity + 1) < kMemoryReserve) break;
         g.StartCapacity = g.MatchCapacity;
         if (g.MatchCapacity + kSizingStep > kLargestCapacity) break;
     }
     g.MatchCapacity = g.StartCapacity;
-    // Give back what the last trial step took; the drive selection resets it again.
     RecreateMatchTable(g, g.StartCapacity);
 }
 

@@ -241,8 +241,9 @@ TEST_F(TreeSearchTest, The300thMatchEndsTheSearchWithTheTableFull) {
     p->keys.Type("x");
     SearchDrives(p->g);
     EXPECT_EQ(p->g.MatchCount, 299);
-    EXPECT_EQ(p->g.MatchCapacity, 300);  // the number message 41 names
-    EXPECT_EQ(p->keys.Pending(), 0u);    // its key was waited for
+    EXPECT_EQ(p->console.TextAt(0, 5, 7, 64),
+              "Kestrix Can Store A Maximum Of 300  Files With The Matching File");
+    EXPECT_EQ(p->keys.Pending(), 0u);  // its key was waited for
     EXPECT_EQ(p->g.MatchTable[300].path[0], '\0');
 }
 
@@ -274,7 +275,7 @@ TEST_F(TreeSearchTest, ZeroCapacityEndsAtTheFirstMatch) {
     p->keys.Type(kEnter);
     SearchDrives(p->g);
     EXPECT_EQ(p->g.MatchCount, 0);
-    EXPECT_EQ(p->g.MatchCapacity, 0);
+    EXPECT_EQ(p->console.TextAt(0, 5, 7, 34), "Kestrix Can Store A Maximum Of 0  ");
     EXPECT_EQ(p->keys.Pending(), 0u);
 }
 

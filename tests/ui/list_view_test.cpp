@@ -26,11 +26,27 @@ void FillTable(GlobalState& g, int count, const std::map<int, std::string>& mark
 
 std::string Shown(const TestProgram& p, int row) {
     std::string text = p.console.TextAt(0, row, 3, 78);
-    return text.erase(text.find_last_not_of(' ') + 1);
+    return text.erase(text.find_last_not_of(" \xDB") + 1);  // the cleared work area is solid
 }
+
+std::string Prompt(const TestProgram& p) {
+    return p.console.TextRow(0, 21);
+}
+bool Shows(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+const std::string kDisposition = "File Disposition - [G]roup or [I]ndividual File";
+const std::string kPaging = "[SPACEBAR] Next Page";
+const std::string kViewOrPrint = "[V]iew or [P]rint Files?";
 
 std::string Line(int i) {
     return " 0" + std::to_string(i % 10) + " Mar 1991 \x04 C:\\DIR\\F" + std::to_string(i) + ".BAK";
+}
+
+// Runs the view until it waits for a key that the script does not give.
+void ShowMatchListUntilKeysRunOut(TestProgram& p) {
+    p.keys.idleLimitMs = 1000;
+    EXPECT_THROW(ShowMatchList(p.g, p.g.MatchRecord), KeysExhausted);
 }
 
 TEST(ListViewTest, FourteenEntriesFitOnePageWithoutABreak) {
@@ -38,6 +54,8 @@ TEST(ListViewTest, FourteenEntriesFitOnePageWithoutABreak) {
     FillTable(p.g, 14);
     ShowMatchList(p.g, p.g.MatchRecord);  // no key typed: a page break would throw
     for (int i = 1; i <= 14; ++i) EXPECT_EQ(Shown(p, 4 + i), Line(i));
+    EXPECT_EQ(p.console.TextAt(0, 3, 13, 7), "   14  ");  // the count in the left label box
+    EXPECT_TRUE(Shows(Prompt(p), kDisposition)) << Prompt(p);
     EXPECT_EQ(p.g.ListReturn, 0);
     EXPECT_EQ(p.g.MatchCount, 14);
 }
@@ -46,11 +64,18 @@ TEST(ListViewTest, FifteenthEntryWaitsForTheSpacebar) {
     TestProgram p;
     FillTable(p.g, 15);
     p.keys.Type("x");  // ignored
+    ShowMatchListUntilKeysRunOut(p);
+    EXPECT_TRUE(Shows(Prompt(p), kPaging)) << Prompt(p);
+    EXPECT_EQ(p.console.TextAt(0, 3, 61, 7), "    1  ");  // not yet displayed
+    EXPECT_EQ(Shown(p, 18), Line(14));
+
+    FillTable(p.g, 15);
     p.keys.Type(" ");
     ShowMatchList(p.g, p.g.MatchRecord);
     EXPECT_EQ(p.keys.Pending(), 0u);
+    EXPECT_TRUE(Shows(Prompt(p), kDisposition)) << Prompt(p);
     EXPECT_EQ(Shown(p, 5), Line(15));
-    EXPECT_EQ(Shown(p, 18), Line(14));
+    EXPECT_EQ(Shown(p, 6), "");
     EXPECT_EQ(p.g.ListReturn, 0);
 }
 
@@ -60,7 +85,8 @@ TEST(ListViewTest, EAtAPageBreakEndsTheListingWithNothingMoreShown) {
     p.g.ListReturn = 1;  // left over from an earlier call
     p.keys.Type("E");
     ShowMatchList(p.g, p.g.MatchRecord);
-    EXPECT_EQ(Shown(p, 5), Line(1));  // neither the 15th nor the last entry was written
+    EXPECT_EQ(Shown(p, 5), "");  // neither the 15th nor the last entry was written
+    EXPECT_TRUE(Shows(Prompt(p), kDisposition)) << Prompt(p);
     EXPECT_EQ(p.g.ListReturn, 0);
     EXPECT_EQ(p.g.MatchCount, 16);
     EXPECT_EQ(p.g.MatchTable[16].path[0], 'C');
@@ -92,7 +118,21 @@ TEST(ListViewTest, CancelFlagOnEntryListsNothing) {
         EXPECT_EQ(Shown(p, 5), "") << count;
         EXPECT_EQ(p.g.CancelFlag, 0);
         EXPECT_EQ(p.g.ListReturn, 0);
+        EXPECT_TRUE(Shows(Prompt(p), kDisposition)) << Prompt(p);
     }
+}
+
+TEST(ListViewTest, ReadOnlyListOfFifteenBreaksItsPage) {
+    std::map<int, std::string> markers;
+    for (int i = 1; i <= 20; ++i) markers[i] = i % 4 == 0 ? "  " : "RO";
+    TestProgram p;
+    FillTable(p.g, 20, markers);
+    p.g.ReadOnlyFound = 1;
+    ShowMatchListUntilKeysRunOut(p);
+    EXPECT_EQ(p.g.ReadOnlyCount, 15);
+    EXPECT_TRUE(Shows(Prompt(p), kPaging)) << Prompt(p);
+    EXPECT_EQ(p.console.TextAt(0, 3, 61, 6), "    1 ");
+    EXPECT_EQ(Shown(p, 18), Line(18));  // the fourteenth read-only entry
 }
 
 TEST(ListViewTest, NothingFoundReturnsToTheExtensionSelection) {
@@ -122,6 +162,8 @@ TEST(ListViewTest, ViewsShowOnlyTheirEntries) {
         EXPECT_EQ(p.g.MatchCount, 7);
         EXPECT_EQ(p.g.ProcessedCount, 4);
         EXPECT_EQ(p.g.ReadOnlyCount, c.readOnlyCount);
+        EXPECT_TRUE(Shows(Prompt(p), c.readOnlyFound == 1 ? kViewOrPrint : kDisposition))
+            << Prompt(p);
     }
 }
 
