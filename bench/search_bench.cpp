@@ -2,7 +2,8 @@
 // headless console) against a one-pass reference walker and find, over the
 // same generated tree in the same run: warm cache, alternating runs, medians.
 //
-// usage: search_bench [ROOT [RUNS]]   (ROOT defaults to /tmp/kestrix-bench-tree)
+// usage: search_bench [ROOT [RUNS [search]]]   (ROOT defaults to /tmp/kestrix-bench-tree;
+// a third argument "search" runs only the search, RUNS times, for a profiler)
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -195,6 +196,11 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "search_bench: %s\n", e.what());
         return 1;
+    }
+
+    if (argc > 3 && std::string(argv[3]) == "search") {
+        for (int r = 0; r < runs; ++r) RunSearch(root);
+        return 0;
     }
 
     // Warm the cache and take the results once.
