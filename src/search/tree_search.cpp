@@ -101,31 +101,43 @@ void AssignNumber(TextCell<N>& cell, unsigned value) {
     Assign(cell, " " + std::to_string(value));
 }
 
-void FillListingEntry(ListingEntry& record, const FoundEntry& found) {
-    const DirectoryEntry& e = found.entry;
-    const std::string_view name = NameOf(e);
+// A file whose name some extension pattern accepts, as much of its entry as
+// the tests and the table need. Files no pattern accepts can never match:
+// they are only counted and ticked off.
+struct Candidate {
+    int position = 0;  // in the directory's file listing, from 1
+    uint16_t date = 0;
+    uint8_t attribute = 0;
+    std::array<char, 13> name{};
+    MatchIdentity identity;
+};
+
+Candidate CandidateOf(int position, const FoundEntry& f) {
+    return {position, f.entry.date, f.entry.attribute, f.entry.name,
+            MatchIdentity{f.status.device, f.status.inode, f.status.size}};
+}
+
+std::string_view NameOf(const Candidate& c) {
+    const auto end = std::find(c.name.begin(), c.name.end(), '\0');
+    return {c.name.data(), static_cast<size_t>(end - c.name.begin())};
+}
+
+void FillListingEntry(ListingEntry& record, const Candidate& c) {
+    const std::string_view name = NameOf(c);
     record.name.fill(' ');
     std::copy(name.begin(), name.end(), record.name.begin());
     if (name.size() < record.name.size()) record.name[name.size()] = '\0';
-    if (!found.filled) {
-        // A name no extension pattern accepts: the rest is never read.
-        record.attr.fill(' ');
-        record.sizeText.fill(' ');
-        record.monthText.fill(' ');
-        record.dayText.fill(' ');
-        record.yearText.fill(' ');
-        return;
-    }
-    record.attr = {static_cast<char>(e.attribute), ' '};
-    Assign(record.sizeText, SizeCellText(found.status.size));
-    AssignNumber(record.monthText, (e.date >> 5) & 15u);
-    AssignNumber(record.dayText, e.date & 31u);
-    AssignNumber(record.yearText, e.date >> 9);
+    record.attr = {static_cast<char>(c.attribute), ' '};
+    Assign(record.sizeText, SizeCellText(c.identity.size));
+    AssignNumber(record.monthText, (c.date >> 5) & 15u);
+    AssignNumber(record.dayText, c.date & 31u);
+    AssignNumber(record.yearText, c.date >> 9u);
 }
 
 class TreeSearch {
   public:
-    explicit TreeSearch(GlobalState& g) : g_(g), criteria_(ReadCriteria(g)) {
+    TreeSearch(GlobalState& g, const SearchTuning& tuning)
+        : g_(g), tuning_(tuning), criteria_(ReadCriteria(g)) {
         // Storage for every slot up to the lists' logical capacities.
         g_.DirectoryQueue.resize(
             std::max(g_.DirectoryQueue.size(), static_cast<size_t>(g_.DirectoryQueueLimit) + 1));
@@ -147,7 +159,17 @@ class TreeSearch {
     }
 
   private:
+    // The files of one queued directory as its first reading found them.
+    struct KeptFiles {
+        bool kept = false;
+        int files = 0;
+        size_t begin = 0;  // its candidates in kept_
+        size_t end = 0;
+    };
+
     bool Walk(const std::string& root) {
+        kept_.clear();
+        keptFiles_.assign(1, KeptFiles{});
         g_.DirectoryQueue[1] = root;
         queueCount_ = 1;
         int position = 1;
@@ -159,9 +181,11 @@ class TreeSearch {
         return true;
     }
 
-    void List(const std::string& directory, int attributes,
-              const std::function<bool(std::string_view)>& wanted) {
+    void List(const std::string& directory, int attributes, bool wantFiles) {
         found_.clear();
+        const auto wanted = [this, wantFiles](std::string_view name) {
+            return wantFiles && Wanted(name);
+        };
         try {
             g_.host.disk.ListEntries(directory, attributes, wanted, found_);
         } catch (const HostError&) {
@@ -169,9 +193,24 @@ class TreeSearch {
         }
     }
 
+    // Appends the candidates of the listing in found_; returns its number of files.
+    int TakeFiles(std::vector<Candidate>& into) const {
+        int files = 0;
+        for (const FoundEntry& f : found_) {
+            if (f.entry.attribute & kDirectoryBit) continue;
+            ++files;
+            if (f.filled) into.push_back(CandidateOf(files, f));
+        }
+        return files;
+    }
+
+    // One reading of a directory serves both passes: its subdirectories go
+    // to the queue now, and its files are kept for its scan, within a bound
+    // on memory; past the bound, directories are read again in their turn.
     void CollectSubdirectories(int k) {
         const std::string directory = g_.DirectoryQueue[static_cast<size_t>(k)];
-        List(directory, kDirectoriesAndFiles, [](std::string_view) { return false; });
+        const bool keep = kept_.size() < tuning_.keptFiles;
+        List(directory, kDirectoriesAndFiles, keep);
         for (const FoundEntry& f : found_) {
             if ((f.entry.attribute & kDirectoryBit) == 0) continue;
             const std::string_view name = NameOf(f.entry);
@@ -181,6 +220,13 @@ class TreeSearch {
             slot.assign(directory).append("\\").append(name);
             if (queueCount_ >= g_.DirectoryQueueLimit - 1) GrowDirectoryQueue(g_);
         }
+        keptFiles_.resize(static_cast<size_t>(k) + 1);
+        if (!keep) return;
+        KeptFiles& files = keptFiles_[static_cast<size_t>(k)];
+        files.begin = kept_.size();
+        files.files = TakeFiles(kept_);
+        files.end = kept_.size();
+        files.kept = true;
     }
 
     bool Wanted(std::string_view name) const {
@@ -191,48 +237,59 @@ class TreeSearch {
 
     bool ScanFiles(int k) {
         const std::string directory = g_.DirectoryQueue[static_cast<size_t>(k)];
-        List(directory, kOrdinaryFiles, [this](std::string_view name) { return Wanted(name); });
-        int count = 0;
-        for (const FoundEntry& f : found_) {
-            ++count;
-            if (count >= g_.DirectoryListingLimit - 1) GrowDirectoryListing(g_);
-            FillListingEntry(g_.DirectoryListing[static_cast<size_t>(count)], f);
+        const KeptFiles& kept = keptFiles_[static_cast<size_t>(k)];
+        const Candidate* first = kept_.data() + kept.begin;
+        const Candidate* last = kept_.data() + kept.end;
+        int files = kept.files;
+        if (!kept.kept) {
+            List(directory, kOrdinaryFiles, true);
+            rereadFiles_.clear();
+            files = TakeFiles(rereadFiles_);
+            first = rereadFiles_.data();
+            last = first + rereadFiles_.size();
         }
-        for (int j = 1; j <= count; ++j)
-            if (!TestFile(directory, j, found_[static_cast<size_t>(j - 1)])) return false;
+        // The listing records of the files no pattern accepts are never read.
+        for (int count = 1; count <= files; ++count)
+            if (count >= g_.DirectoryListingLimit - 1) GrowDirectoryListing(g_);
+        for (const Candidate* c = first; c != last; ++c)
+            FillListingEntry(g_.DirectoryListing[static_cast<size_t>(c->position)], *c);
+
+        for (int j = 1; j <= files; ++j) {
+            FileExamined();
+            if (first == last || first->position != j) continue;
+            if (!TestFile(directory, *first)) return false;
+            ++first;
+        }
         return true;
     }
 
-    bool TestFile(const std::string& directory, int j, const FoundEntry& f) {
-        FileExamined();
-        const Extension ext = ExtensionOf(NameOf(f.entry));
-        const unsigned date = f.entry.date;
-        const int year = static_cast<int>(date >> 9) + 1980;
-        const int month = static_cast<int>((date >> 5) & 15u);
-        const int day = static_cast<int>(date & 31u);
+    bool TestFile(const std::string& directory, const Candidate& file) {
+        const Extension ext = ExtensionOf(NameOf(file));
+        const int year = static_cast<int>(file.date >> 9u) + 1980;
+        const int month = static_cast<int>((file.date >> 5u) & 15u);
+        const int day = static_cast<int>(file.date & 31u);
         for (const Criterion& c : criteria_) {
             if (!PassesDate(c, year, month, day) || !MatchesPattern(c.pattern, ext)) continue;
-            if (!Record(directory, j, f, year)) return false;
+            if (!Record(directory, file, year)) return false;
         }
         return true;
     }
 
-    bool Record(const std::string& directory, int j, const FoundEntry& f, int year) {
+    bool Record(const std::string& directory, const Candidate& file, int year) {
         if (MatchTableFull(g_)) {
             ShowMessage(g_, 41);
             WaitKey(g_, 1);
             return false;
         }
         MatchFound();
-        const ListingEntry& record = g_.DirectoryListing[static_cast<size_t>(j)];
+        const ListingEntry& record = g_.DirectoryListing[static_cast<size_t>(file.position)];
         const int month = TextValue(Text(record.monthText));
         const int day = TextValue(Text(record.dayText));
         const std::string dayText =
             day < 10 ? " 0" + std::to_string(day) + " " : Text(record.dayText);
         const std::string yearText = " " + std::to_string(year);
         const MatchDate date{dayText, kMonthNames[month >= 1 && month <= 12 ? month : 0], yearText};
-        AddMatch(g_, record, directory, date,
-                 MatchIdentity{f.status.device, f.status.inode, f.status.size});
+        AddMatch(g_, record, directory, date, file.identity);
         return true;
     }
 
@@ -256,14 +313,22 @@ class TreeSearch {
     }
 
     GlobalState& g_;
+    const SearchTuning tuning_;
     const std::vector<Criterion> criteria_;
     std::vector<FoundEntry> found_;
+    std::vector<Candidate> kept_;       // the kept files of every directory, in queue order
+    std::vector<KeptFiles> keptFiles_;  // by queue position
+    std::vector<Candidate> rereadFiles_;
     int queueCount_ = 0;
 };
 
 }  // namespace
 
 void SearchDrives(GlobalState& g) {
+    SearchDrives(g, SearchTuning{});
+}
+
+void SearchDrives(GlobalState& g, const SearchTuning& tuning) {
     g.MatchCount = 0;
     ClearWorkArea(g);
     EraseRightLabelBox(g);
@@ -272,7 +337,7 @@ void SearchDrives(GlobalState& g) {
     DrawProgressPanel(g);
     LabelSearchGauge(g);
     LabelMatchGauge(g);
-    TreeSearch search(g);
+    TreeSearch search(g, tuning);
     for (int d = 1; d <= 6; ++d)
         if (g.DriveSelection[d] == 1 && !search.SearchDrive(d)) return;
 }

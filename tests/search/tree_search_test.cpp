@@ -318,5 +318,34 @@ TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
     EXPECT_EQ(p.g.DriveStats[1].searched, 0);
 }
 
+TEST_F(TreeSearchTest, FilesKeptFromTheFirstReadingGiveTheSameResultsAsReadingAgain) {
+    for (int d = 0; d < 6; ++d)
+        for (int f = 0; f < 7; ++f) {
+            const std::string name =
+                "d" + std::to_string(d) + "/s/f" + std::to_string(f) + (f % 2 ? ".bak" : ".Bax");
+            SetDate(root.Write(name, std::string(static_cast<size_t>(f), 'x')), 1990 + f, 1 + d,
+                    10 + f);
+        }
+    root.Write("top.bak");
+    const auto run = [&](size_t kept) {
+        auto p = Program();
+        AddExtension(p->g, "BA?", "06", "??", "1994");
+        AddExtension(p->g, "*");
+        SearchDrives(p->g, SearchTuning{kept});
+        std::vector<std::string> rows;
+        for (int i = 1; i <= p->g.MatchCount; ++i) {
+            const MatchEntry& e = p->g.MatchTable[static_cast<size_t>(i)];
+            rows.push_back(Text(e.attr) + Text(e.dateText) + Text(e.sizeText) + PathOf(p->g, i) +
+                           " " +
+                           std::to_string(p->g.MatchIdentities[static_cast<size_t>(i)].inode));
+        }
+        rows.push_back("examined " + std::to_string(p->g.SearchTick));
+        return rows;
+    };
+    const auto everythingKept = run(SearchTuning{}.keptFiles);
+    EXPECT_EQ(everythingKept.size(), 30u + 43u + 1u);  // dated matches, all files, the count
+    for (size_t kept : {0, 1, 10, 25}) EXPECT_EQ(run(kept), everythingKept) << kept;
+}
+
 }  // namespace
 }  // namespace kestrix::testing
