@@ -133,6 +133,45 @@ TEST(ExtensionSelect, TenExtensionsAtMost) {
     EXPECT_EQ(p.g.EntryPosition, 0);
 }
 
+// With sound on, every alert is heard: the tones tell which keys were refused.
+TEST(ExtensionSelect, FullListAlertsForAllButItsOwnKeys) {
+    FlowProgram f;
+    auto& p = f.p;
+    p.g.SoundOn = 1;
+    p.g.DriveSelection[3] = 1;
+    for (char c = 'A'; c < 'A' + 10; ++c) Type(p, {"A", std::string(1, c), Enter, Enter});
+    RunFlow(p.g, FlowState::ExtensionSelect);
+    ASSERT_EQ(p.g.ExtensionCount, 10);
+    for (const std::string& key : {std::string("A"), std::string("X"), Extended(72), Enter}) {
+        p.sound.tones.clear();
+        p.keys.Type(key);
+        RunFlow(p.g, FlowState::ExtensionSelect);
+        EXPECT_FALSE(p.sound.tones.empty()) << "no alert for key " << int(key.back());
+        EXPECT_EQ(p.g.ExtensionCount, 10);
+    }
+    p.sound.tones.clear();
+    p.keys.Type("C");
+    RunFlow(p.g, FlowState::ExtensionSelect);
+    EXPECT_TRUE(p.sound.tones.empty());
+    EXPECT_EQ(p.g.ExtensionCount, 0);
+}
+
+TEST(DriveSelect, RefusedPicksAlert) {
+    struct Pick {
+        std::string key;
+        bool alert;
+    };
+    for (const Pick& pick :
+         {Pick{"C", false}, Pick{"A", true}, Pick{"B", true}, Pick{"D", false}}) {
+        FlowProgram f;
+        f.p.g.SoundOn = 1;
+        f.p.keys.Type(pick.key);
+        RunFlow(f.p.g, FlowState::DriveSelect);
+        EXPECT_EQ(!f.p.sound.tones.empty(), pick.alert) << pick.key;
+        EXPECT_EQ(f.p.g.DriveSelection[pick.key[0] - 'A' + 1], pick.alert ? 0 : 1) << pick.key;
+    }
+}
+
 TEST(ExtensionSelect, ClearEmptiesTheList) {
     FlowProgram f;
     auto& p = f.p;
