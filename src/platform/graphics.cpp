@@ -133,6 +133,14 @@ void Graphics::Point(int x, int y, int colour) {
 void Graphics::Line(int x1, int y1, int x2, int y2, int colour) {
     CheckColour(colour);
     GraphicsPage& page = Page();
+    penX_ = x2;
+    penY_ = y2;
+    // Always stepped from the same end, so that a line drawn backwards covers
+    // the same pixels and strokes drawn side by side leave no holes.
+    if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1;
@@ -151,8 +159,6 @@ void Graphics::Line(int x1, int y1, int x2, int y2, int colour) {
             y += sy;
         }
     }
-    penX_ = x2;
-    penY_ = y2;
 }
 
 void Graphics::Box(int x1, int y1, int x2, int y2, int colour) {
@@ -181,12 +187,13 @@ void Graphics::Fill(int x, int y, int paint, int border) {
     GraphicsPage& page = Page();
     penX_ = x;
     penY_ = y;
-    if (!OnPage(x, y) || page.Pixel(x, y) == border) return;
+    if (!OnPage(x, y) || page.Pixel(x, y) == border || page.Pixel(x, y) == paint) return;
     // Span fill: each popped seed grows to its whole run on the row, then
     // seeds the rows above and below along that run.
     std::vector<uint8_t> seen(static_cast<size_t>(kPixelWidth) * kPixelHeight, 0);
     auto open = [&](int px, int py) {
-        return !seen[static_cast<size_t>(py) * kPixelWidth + px] && page.Pixel(px, py) != border;
+        const uint8_t p = page.Pixel(px, py);
+        return !seen[static_cast<size_t>(py) * kPixelWidth + px] && p != border && p != paint;
     };
     std::vector<std::pair<int, int>> stack{{x, y}};
     while (!stack.empty()) {
@@ -243,9 +250,11 @@ void Graphics::Move(int dx, int dy, bool draw) {
     int ty = dy;
     if (angle_ != 0) {
         // Counterclockwise as seen on the screen, where y grows downwards.
+        // Fractions are dropped, so that a turned move and its turned reverse
+        // cancel exactly and side-by-side strokes stay one pixel apart.
         const double a = angle_ * std::numbers::pi / 180.0;
-        tx = static_cast<int>(std::lround(dx * std::cos(a) + dy * std::sin(a)));
-        ty = static_cast<int>(std::lround(-dx * std::sin(a) + dy * std::cos(a)));
+        tx = static_cast<int>(dx * std::cos(a) + dy * std::sin(a));
+        ty = static_cast<int>(-dx * std::sin(a) + dy * std::cos(a));
     }
     const int nx = penX_ + tx;
     const int ny = penY_ + ty;

@@ -27,9 +27,10 @@ class Graphics {
     void Line(int x1, int y1, int x2, int y2, int colour);
     void Box(int x1, int y1, int x2, int y2, int colour);
     void FilledBox(int x1, int y1, int x2, int y2, int colour);
-    // Paints the 4-connected region around (x, y) that holds no pixel of the
-    // border colour. Nothing happens when (x, y) is off the page or on the
-    // border colour.
+    // Paints the 4-connected region around (x, y) up to the border colour.
+    // The paint spreads only over pixels it changes: a stroke already in the
+    // paint colour holds it back like the border. Nothing happens when (x, y)
+    // is off the page or already in either colour.
     void Fill(int x, int y, int paint, int border);
     void Fill(int x, int y, int paint) { Fill(x, y, paint, paint); }
     // A closed outline. The vertical radius is scaled for pixels that stand
@@ -40,7 +41,8 @@ class Graphics {
     // ignored: U D L R E F G H n (a move of n steps, 1 when n is left out;
     // E F G H are the diagonals up-right, down-right, down-left, up-left),
     // the prefix B (move without drawing), C n (the drawing colour), TA n (all
-    // later moves turned n degrees counterclockwise, negative allowed). The
+    // later moves turned n degrees counterclockwise, negative allowed; the
+    // fractions of a turned move are dropped). The
     // colour and the angle stay for the next strings. A malformed string
     // raises code 5.
     void Draw(std::string_view commands);

@@ -88,6 +88,17 @@ TEST_F(GraphicsTest, FillLeaksThroughAGapAndOtherColoursAreNoBorder) {
     EXPECT_EQ(other.Graphics(0).Pixel(10, 10), 2);
 }
 
+TEST_F(GraphicsTest, FillDoesNotSpreadOverAStrokeInThePaintColour) {
+    pen.Box(100, 100, 120, 110, 6);
+    pen.Line(110, 101, 110, 109, 14);
+    pen.Fill(105, 105, 14, 6);
+    EXPECT_EQ(At(105, 105), 14);
+    EXPECT_EQ(At(115, 105), 0);
+    pen.Fill(115, 105, 10, 6);  // another paint colour goes over the stroke
+    EXPECT_EQ(At(110, 105), 10);
+    EXPECT_EQ(At(105, 105), 10);
+}
+
 TEST_F(GraphicsTest, FillWithoutBorderStopsAtThePaintColourAndIgnoresSeedsOffThePageOrOnTheBorder) {
     pen.Box(50, 50, 60, 60, 15);
     pen.Fill(55, 55, 15);
@@ -145,7 +156,7 @@ TEST_F(GraphicsTest, TurtleStringsEndWhereExpected) {
         {"TA-15 E170", 308, -20, 204, 40, 15},
         {"TA-15 BE170", 308, -20, 204, 40, 0},
         {"TA90 R10", 100, 90, 100, 95, 15},
-        {"TA-15 H1", 99, 99, 99, 99, 15},
+        {"TA-15 H1", 100, 99, 100, 99, 15},  // (-0.7, -1.2): fractions dropped
         {"TA0 R3", 103, 100, 102, 100, 15},
         {"c2r2", 102, 100, 101, 100, 2},
     };
