@@ -1,0 +1,979 @@
+#include "platform/host_disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/dos_names.h"
+#include "platform/dos_time.h"
+#include "platform/errno_codes.h"
+#include "platform/error_codes.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kDrives = 6;
+constexpr size_t kLongestDirectoryPath = 93;
+constexpr size_t kLongestFilePath = 106;
+constexpr int64_t kRecordLength = 12;
+constexpr uint8_t kReadOnly = 1;
+constexpr uint8_t kSystem = 4;
+constexpr uint8_t kDirectory = 16;
+constexpr uint8_t kArchive = 32;
+
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            fd_ = std::exchange(o.fd_, -1);
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { Reset(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void Reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+int DriveIndex(char letter) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    return letter - 'A';
+}
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A path component that names a host name exactly: "<" hex digits ">". The
+// brackets cannot appear in a DOS name, so no typed name is ever read this way.
+std::string EncodeHostName(std::string_view host) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "<";
+    for (unsigned char c : host) {
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+    out.push_back('>');
+    return out;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsEncoded(std::string_view component) {
+    return !component.empty() && component.front() == '<';
+}
+
+// The host name of an encoded component; only plain visible names, never a
+// way out of the directory.
+std::string DecodeHostName(std::string_view component) {
+    if (component.size() < 4 || component.back() != '>' || component.size() % 2 != 0)
+        Raise(ErrorCode::BadFileName, std::string(component));
+    std::string host;
+    for (size_t i = 1; i + 1 < component.size(); i += 2) {
+        const int hi = HexValue(component[i]);
+        const int lo = HexValue(component[i + 1]);
+        if (hi < 0 || lo < 0) Raise(ErrorCode::BadFileName, std::string(component));
+        host.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    if (host.size() > NAME_MAX || host.front() == '.' || host.find('/') != std::string::npos ||
+        host.find('\0') != std::string::npos)
+        Raise(ErrorCode::BadFileName, std::string(component));
+    return host;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+struct DirectoryKey {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const DirectoryKey&) const = default;
+};
+
+struct DirectoryKeyHash {
+    size_t operator()(const DirectoryKey& k) const {
+        return std::hash<uint64_t>{}(static_cast<uint64_t>(k.inode) * 1000003u ^
+                                     static_cast<uint64_t>(k.device));
+    }
+};
+
+// The names of one host directory and when they were last read from it.
+struct DirectoryNames {
+    DosNameTable table;
+    bool read = false;
+    timespec modified{};
+    timespec changed{};
+    timespec readAt{};
+};
+
+// A directory reached from a drive's root.
+struct Place {
+    int drive = 0;
+    std::vector<std::string> components;  // DOS names from the root
+    Fd fd;
+    struct stat st {};
+    dev_t rootDevice = 0;
+
+    std::string DosPath() const {
+        std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+        for (size_t i = 0; i < components.size(); ++i) {
+            if (i) path += '\\';
+            path += components[i];
+        }
+        return path;
+    }
+    // The full DOS path of an entry named `name` inside.
+    size_t EntryPathLength(size_t nameLength) const {
+        size_t length = 3 + nameLength;
+        for (const auto& c : components) length += c.size() + 1;
+        return length;
+    }
+};
+
+// A DOS path taken apart: the drive, the directories from its root and the
+// last component (empty when the path names a directory itself).
+struct ParsedPath {
+    int drive = 0;
+    std::vector<std::string> directories;
+    std::string leaf;
+};
+
+struct HostEntry {
+    std::string name;
+    unsigned char type;  // DT_REG or DT_DIR
+};
+
+struct OpenFile {
+    Fd fd;
+    bool writable = false;
+};
+
+uint8_t FileAttribute(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return kDirectory;
+    if (!S_ISREG(st.st_mode)) return kSystem;
+    return static_cast<uint8_t>(kArchive | ((st.st_mode & S_IWUSR) ? 0 : kReadOnly));
+}
+
+void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& e) {
+    e = DirectoryEntry{};
+    e.attribute = FileAttribute(st);
+    const PackedStamp stamp = PackLocalTime(st.st_mtim.tv_sec);
+    e.time = stamp.time;
+    e.date = stamp.date;
+    if (S_ISREG(st.st_mode))
+        e.size = static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
+    std::copy_n(dosName.begin(), std::min<size_t>(dosName.size(), 12), e.name.begin());
+}
+
+FileStatus StatusOf(const struct stat& st) {
+    FileStatus s;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    s.attribute = FileAttribute(st);
+    s.isDirectory = S_ISDIR(st.st_mode);
+    return s;
+}
+
+// Cluster geometry in 16-bit fields whose product is the byte count where it fits.
+FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free) {
+    FreeSpaceInfo info;
+    info.bytesPerSector = 512;
+    uint64_t sectors = 1;
+    while (sectors < 32768 && capacity / (512 * sectors) > 65535) sectors *= 2;
+    const uint64_t cluster = 512 * sectors;
+    info.sectorsPerCluster = static_cast<uint16_t>(sectors);
+    info.totalClusters = static_cast<uint16_t>(std::min<uint64_t>(capacity / cluster, 65535));
+    info.freeClusters = static_cast<uint16_t>(std::min<uint64_t>(free / cluster, 65535));
+    return info;
+}
+
+class HostDisk : public Disk {
+  public:
+    explicit HostDisk(const DriveMap& map);
+
+    std::string CurrentDirectory() override;
+    void ChangeDrive(std::string_view drive) override;
+    void ChangeDirectory(std::string_view path) override;
+    void MakeDirectory(std::string_view name) override;
+    void RemoveDirectory(std::string_view name) override;
+
+    void SetTransferArea(DirectoryEntry* record) override { transfer_ = record; }
+    bool FindFirst(std::string_view pattern, int attributes) override;
+    bool FindNext() override;
+
+    FreeSpaceInfo FreeSpace(int drive) override;
+    int DriveAllocation(int drive) override;
+    DriveBytes DriveSpace(int drive) override;
+
+    void SetAttributes(std::string_view path, int attributes) override;
+    int HostHandle(int fileNumber) override { return File(fileNumber).fd.get(); }
+    PackedStamp GetFileTime(int handle) override;
+    void SetFileTime(int handle, PackedStamp stamp) override;
+
+    int FreeFileNumber() override;
+    void Open(std::string_view path, OpenMode mode, int fileNumber) override;
+    std::string ReadBytes(int fileNumber, size_t count) override;
+    void WriteBytes(int fileNumber, std::string_view bytes) override;
+    std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) override;
+    void WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) override;
+    int64_t Length(int fileNumber) override;
+    int64_t Position(int fileNumber) override;
+    void Close(int fileNumber) override { files_.erase(fileNumber); }
+    void Delete(std::string_view path) override;
+
+    void ListEntries(std::string_view directory, int attributes,
+                     const std::function<bool(std::string_view dosName)>& wanted,
+                     std::vector<FoundEntry>& out) override;
+
+    std::optional<FileStatus> Status(std::string_view path) override;
+    std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
+    std::string CreateTemporary(std::string_view directory) override;
+    void Rename(std::string_view from, std::string_view to) override;
+    void Flush(int fileNumber) override;
+    void FlushDirectory(std::string_view directory) override;
+
+    // The DOS form of a host directory inside a drive, or nullopt.
+    std::optional<std::string> DosFormOf(int drive, const std::string& relativeHostPath);
+    void StartAt(int drive) { current_ = drive; }
+
+  private:
+    ParsedPath Parse(std::string_view path, bool wantLeaf) const;
+    Place OpenRoot(int drive) const;
+    Place Enter(int drive, const std::vector<std::string>& components);
+    void EnterChild(Place& place, const std::string& dosName);
+    DirectoryNames& NamesOf(const Place& place) {
+        return names_[{place.st.st_dev, place.st.st_ino}];
+    }
+    void ReadDirectory(const Place& place, std::vector<HostEntry>& entries);
+    void Refresh(const Place& place, DirectoryNames& names, std::vector<HostEntry>& entries);
+    std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
+    void Named(const Place& place, const std::string& hostName) {
+        NamesOf(place).table.Add({hostName});
+    }
+    void List(const Place& place, int attributes,
+              const std::function<bool(std::string_view)>& wanted, std::vector<FoundEntry>& out);
+    OpenFile& File(int fileNumber);
+    OpenFile& FileByHandle(int handle);
+
+    DriveMap map_;
+    int current_ = 2;
+    std::array<std::vector<std::string>, kDrives> directories_;
+    std::unordered_map<DirectoryKey, DirectoryNames, DirectoryKeyHash> names_;
+    DirectoryEntry* transfer_ = nullptr;
+    std::vector<FoundEntry> found_;
+    size_t nextFound_ = 0;
+    std::map<int, OpenFile> files_;
+    std::vector<HostEntry> scratch_;
+};
+
+HostDisk::HostDisk(const DriveMap& map) : map_(map) {}
+
+ParsedPath HostDisk::Parse(std::string_view path, bool wantLeaf) const {
+    ParsedPath parsed;
+    parsed.drive = current_;
+    if (path.size() >= 2 && path[1] == ':') {
+        if (!IsLetter(path[0])) Raise(ErrorCode::BadFileName, std::string(path));
+        parsed.drive = DriveIndex(path[0]);
+        path.remove_prefix(2);
+    }
+    if (parsed.drive < 0 || parsed.drive >= kDrives || !map_.roots[parsed.drive])
+        Raise(ErrorCode::DeviceUnavailable,
+              std::string(1, static_cast<char>('A' + parsed.drive)) + ":");
+    if (path.empty() || path.front() != '\\') parsed.directories = directories_[parsed.drive];
+
+    std::vector<std::string_view> parts;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        const bool last = i + 1 == parts.size();
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parsed.directories.empty()) parsed.directories.pop_back();
+            continue;
+        }
+        if (IsEncoded(part)) {
+            if (!last || !wantLeaf) Raise(ErrorCode::BadFileName, std::string(part));
+            DecodeHostName(part);  // refuses what it cannot be
+            parsed.leaf = part;
+            continue;
+        }
+        auto form = ValidDosForm(part);
+        if (!form) Raise(ErrorCode::BadFileName, std::string(part));
+        if (last && wantLeaf)
+            parsed.leaf = std::move(*form);
+        else
+            parsed.directories.push_back(std::move(*form));
+    }
+    // "X:\DIR\.." names a directory: its last directory becomes the leaf.
+    if (wantLeaf && parsed.leaf.empty() && !parsed.directories.empty()) {
+        parsed.leaf = parsed.directories.back();
+        parsed.directories.pop_back();
+    }
+    return parsed;
+}
+
+Place HostDisk::OpenRoot(int drive) const {
+    if (drive < 0 || drive >= kDrives || !map_.roots[drive])
+        Raise(ErrorCode::DeviceUnavailable, std::string(1, static_cast<char>('A' + drive)) + ":");
+    Place place;
+    place.drive = drive;
+    const std::string& root = *map_.roots[drive];
+    place.fd = Fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!place.fd.valid()) Raise(ErrorCode::DiskNotReady, root + ": " + std::strerror(errno));
+    if (::fstat(place.fd.get(), &place.st) != 0) Raise(ErrorCode::DiskNotReady, root);
+    place.rootDevice = place.st.st_dev;
+    return place;
+}
+
+void HostDisk::EnterChild(Place& place, const std::string& dosName) {
+    const auto host = HostNameOf(place, dosName);
+    if (!host) Raise(ErrorCode::PathNotFound, place.DosPath() + "\\" + dosName);
+    Fd child(
+        ::openat(place.fd.get(), host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!child.valid()) {
+        // A link or a file where a directory was expected is no directory.
+        const int error = errno == ELOOP ? ENOTDIR : errno;
+        RaiseErrno(error, HostAction::PathDirectory, place.DosPath() + "\\" + dosName);
+    }
+    struct stat st {};
+    if (::fstat(child.get(), &st) != 0) RaiseErrno(errno, HostAction::PathDirectory, dosName);
+    // Another file system mounted inside a drive is not part of it.
+    if (st.st_dev != place.rootDevice)
+        Raise(ErrorCode::PathNotFound, place.DosPath() + "\\" + dosName);
+    place.fd = std::move(child);
+    place.st = st;
+    place.components.push_back(dosName);
+}
+
+Place HostDisk::Enter(int drive, const std::vector<std::string>& components) {
+    Place place = OpenRoot(drive);
+    for (const auto& c : components) EnterChild(place, c);
+    return place;
+}
+
+void HostDisk::ReadDirectory(const Place& place, std::vector<HostEntry>& entries) {
+    entries.clear();
+    const int fd = ::openat(place.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
+    }
+    errno = 0;
+    while (const dirent* d = ::readdir(dir)) {
+        if (d->d_name[0] == '.') continue;  // hidden, and "." and ".."
+        unsigned char type = d->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(place.fd.get(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
+        entries.push_back({d->d_name, type});
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0) RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
+}
+
+void HostDisk::Refresh(const Place& place, DirectoryNames& names, std::vector<HostEntry>& entries) {
+    timespec readAt{};
+    clock_gettime(CLOCK_REALTIME, &readAt);
+    struct stat before {};
+    if (::fstat(place.fd.get(), &before) != 0)
+        RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
+    ReadDirectory(place, entries);
+    std::vector<std::string> fresh;
+    for (const auto& e : entries)
+        if (!names.table.DosName(e.name)) fresh.push_back(e.name);
+    names.table.Add(std::move(fresh));
+    names.read = true;
+    names.modified = before.st_mtim;
+    names.changed = before.st_ctim;
+    names.readAt = readAt;
+}
+
+std::optional<std::string> HostDisk::HostNameOf(const Place& place, const std::string& leaf) {
+    if (IsEncoded(leaf)) return DecodeHostName(leaf);
+    DirectoryNames& names = NamesOf(place);
+    if (const std::string* host = names.table.HostName(leaf)) return *host;
+    // Read again unless the directory has plainly not changed since it was
+    // last read (unchanged times, and read well after its last change).
+    const bool settled = names.read && SameTime(names.modified, place.st.st_mtim) &&
+                         SameTime(names.changed, place.st.st_ctim) &&
+                         names.readAt.tv_sec > place.st.st_mtim.tv_sec + 3 &&
+                         names.readAt.tv_sec > place.st.st_ctim.tv_sec + 3;
+    if (settled) return std::nullopt;
+    Refresh(place, names, scratch_);
+    if (const std::string* host = names.table.HostName(leaf)) return *host;
+    return std::nullopt;
+}
+
+void HostDisk::List(const Place& place, int attributes,
+                    const std::function<bool(std::string_view)>& wanted,
+                    std::vector<FoundEntry>& out) {
+    out.clear();
+    DirectoryNames& names = NamesOf(place);
+    std::vector<HostEntry>& entries = scratch_;
+    Refresh(place, names, entries);
+    std::sort(entries.begin(), entries.end(),
+              [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+    const bool directories = (attributes & kDirectory) != 0;
+    out.reserve(entries.size() + 2);
+
+    if (directories && !place.components.empty()) {
+        struct stat self {
+        }, parent{};
+        if (::fstat(place.fd.get(), &self) == 0 &&
+            ::fstatat(place.fd.get(), "..", &parent, AT_SYMLINK_NOFOLLOW) == 0) {
+            for (const auto& [st, name] : {std::pair{&self, "."}, std::pair{&parent, ".."}}) {
+                FoundEntry& f = out.emplace_back();
+                FillEntry(*st, name, f.entry);
+                f.entry.attribute = kDirectory;
+                f.status = StatusOf(*st);
+                f.filled = true;
+            }
+        }
+    }
+    for (const HostEntry& e : entries) {
+        const std::string* dos = names.table.DosName(e.name);
+        if (!dos) continue;
+        const bool isDirectory = e.type == DT_DIR;
+        if (isDirectory && !directories) continue;
+        if (place.EntryPathLength(dos->size()) >
+            (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
+            continue;
+        if (!isDirectory && !wanted(*dos)) {
+            FoundEntry& f = out.emplace_back();
+            std::copy_n(dos->begin(), std::min<size_t>(dos->size(), 12), f.entry.name.begin());
+            f.entry.attribute = kArchive;
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(place.fd.get(), e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (isDirectory ? (!S_ISDIR(st.st_mode) || st.st_dev != place.rootDevice)
+                        : !S_ISREG(st.st_mode))
+            continue;
+        FoundEntry& f = out.emplace_back();
+        FillEntry(st, *dos, f.entry);
+        f.status = StatusOf(st);
+        f.filled = true;
+    }
+}
+
+// Drives and directories.
+
+std::string HostDisk::CurrentDirectory() {
+    Place place;
+    place.drive = current_;
+    place.components = directories_[current_];
+    return place.DosPath();
+}
+
+void HostDisk::ChangeDrive(std::string_view drive) {
+    if (drive.empty()) return;
+    if (!IsLetter(drive[0])) Raise(ErrorCode::IllegalFunctionCall, std::string(drive));
+    const int index = DriveIndex(drive[0]);
+    OpenRoot(index);  // 68 or 71
+    current_ = index;
+}
+
+void HostDisk::ChangeDirectory(std::string_view path) {
+    const ParsedPath parsed = Parse(path, false);
+    Enter(parsed.drive, parsed.directories);
+    directories_[parsed.drive] = parsed.directories;
+}
+
+void HostDisk::MakeDirectory(std::string_view name) {
+    const ParsedPath parsed = Parse(name, true);
+    if (parsed.leaf.empty() || IsEncoded(parsed.leaf))
+        Raise(ErrorCode::PathFileAccessError, std::string(name));
+    Place place = Enter(parsed.drive, parsed.directories);
+    if (HostNameOf(place, parsed.leaf)) Raise(ErrorCode::PathFileAccessError, std::string(name));
+    if (::mkdirat(place.fd.get(), parsed.leaf.c_str(), 0777) != 0)
+        RaiseErrno(errno, HostAction::MakeDirectory, std::string(name));
+    Named(place, parsed.leaf);
+}
+
+void HostDisk::RemoveDirectory(std::string_view name) {
+    const ParsedPath parsed = Parse(name, true);
+    if (parsed.leaf.empty()) Raise(ErrorCode::PathFileAccessError, std::string(name));
+    Place place = Enter(parsed.drive, parsed.directories);
+    const auto host = HostNameOf(place, parsed.leaf);
+    if (!host) Raise(ErrorCode::PathNotFound, std::string(name));
+    struct stat st {};
+    if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::RemoveDirectory, std::string(name));
+    if (!S_ISDIR(st.st_mode)) Raise(ErrorCode::PathNotFound, std::string(name));
+    if (::unlinkat(place.fd.get(), host->c_str(), AT_REMOVEDIR) != 0)
+        RaiseErrno(errno, HostAction::RemoveDirectory, std::string(name));
+}
+
+// Directory search.
+
+bool HostDisk::FindFirst(std::string_view pattern, int attributes) {
+    found_.clear();
+    nextFound_ = 0;
+    try {
+        const size_t cut = pattern.find_last_of("\\:");
+        const std::string_view directory =
+            cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1);
+        std::string names(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
+        for (char& c : names)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (names.empty()) return false;
+        const ParsedPath parsed = Parse(directory, false);
+        Place place = Enter(parsed.drive, parsed.directories);
+        auto matches = [&names](std::string_view dosName) {
+            return MatchesDosPattern(dosName, names);
+        };
+        List(place, attributes, matches, found_);
+        std::erase_if(found_, [&](const FoundEntry& f) {
+            return !f.filled || !matches(std::string_view(f.entry.name.data()));
+        });
+    } catch (const HostError&) {
+        found_.clear();
+        return false;
+    }
+    return FindNext();
+}
+
+bool HostDisk::FindNext() {
+    if (nextFound_ >= found_.size()) return false;
+    if (transfer_) *transfer_ = found_[nextFound_].entry;
+    ++nextFound_;
+    return true;
+}
+
+void HostDisk::ListEntries(std::string_view directory, int attributes,
+                           const std::function<bool(std::string_view dosName)>& wanted,
+                           std::vector<FoundEntry>& out) {
+    out.clear();
+    try {
+        const ParsedPath parsed = Parse(directory, false);
+        Place place = Enter(parsed.drive, parsed.directories);
+        List(place, attributes, wanted, out);
+    } catch (const HostError&) {
+        out.clear();  // as the directory search: an unreadable directory lists nothing
+    }
+}
+
+// Space.
+
+FreeSpaceInfo HostDisk::FreeSpace(int drive) {
+    const int index = drive == 0 ? current_ : drive - 1;
+    if (index < 0 || index >= kDrives || !map_.roots[index]) return {65535, 0, 0, 0};
+    const DriveBytes bytes = DriveSpace(index + 1);
+    return Geometry(bytes.capacity, bytes.free);
+}
+
+int HostDisk::DriveAllocation(int drive) {
+    const int index = drive == 0 ? current_ : drive - 1;
+    if (index < 0 || index >= kDrives || !map_.roots[index]) return 255;
+    return FreeSpace(index + 1).sectorsPerCluster;
+}
+
+DriveBytes HostDisk::DriveSpace(int drive) {
+    const Place root = OpenRoot(drive == 0 ? current_ : drive - 1);
+    struct statvfs vfs {};
+    if (::fstatvfs(root.fd.get(), &vfs) != 0) Raise(ErrorCode::DiskNotReady, std::strerror(errno));
+    const uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+    return {static_cast<uint64_t>(vfs.f_blocks) * unit, static_cast<uint64_t>(vfs.f_bavail) * unit};
+}
+
+// Attributes and time stamps.
+
+void HostDisk::SetAttributes(std::string_view path, int attributes) {
+    const ParsedPath parsed = Parse(path, true);
+    Place place = Enter(parsed.drive, parsed.directories);
+    const auto host = parsed.leaf.empty() ? std::nullopt : HostNameOf(place, parsed.leaf);
+    if (!host) Raise(ErrorCode::FileNotFound, std::string(path));
+    // A handle on the entry itself, so that a link put in its place is never followed.
+    Fd fd(::openat(place.fd.get(), host->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File, std::string(path));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(path));
+    mode_t mode = st.st_mode & 07777;
+    mode = (attributes & kReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
+    if (mode == (st.st_mode & 07777)) return;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    if (::chmod(self.c_str(), mode) != 0) RaiseErrno(errno, HostAction::File, std::string(path));
+}
+
+PackedStamp HostDisk::GetFileTime(int handle) {
+    struct stat st {};
+    if (::fstat(FileByHandle(handle).fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File);
+    return PackLocalTime(st.st_mtim.tv_sec);
+}
+
+void HostDisk::SetFileTime(int handle, PackedStamp stamp) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {UnpackLocalTime(stamp), 0}};
+    if (::futimens(FileByHandle(handle).fd.get(), times) != 0) RaiseErrno(errno, HostAction::File);
+}
+
+// Files.
+
+OpenFile& HostDisk::File(int fileNumber) {
+    const auto it = files_.find(fileNumber);
+    if (it == files_.end())
+        Raise(ErrorCode::IllegalFunctionCall, "file number " + std::to_string(fileNumber));
+    return it->second;
+}
+
+OpenFile& HostDisk::FileByHandle(int handle) {
+    for (auto& [number, file] : files_)
+        if (file.fd.get() == handle) return file;
+    Raise(ErrorCode::IllegalFunctionCall, "handle " + std::to_string(handle));
+}
+
+int HostDisk::FreeFileNumber() {
+    int n = 1;
+    while (files_.contains(n)) ++n;
+    return n;
+}
+
+void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
+    if (fileNumber < 1 || files_.contains(fileNumber))
+        Raise(ErrorCode::IllegalFunctionCall, "file number " + std::to_string(fileNumber));
+    const ParsedPath parsed = Parse(path, true);
+    if (parsed.leaf.empty()) Raise(ErrorCode::PathFileAccessError, std::string(path));
+    Place place = Enter(parsed.drive, parsed.directories);
+    auto host = HostNameOf(place, parsed.leaf);
+    if (host) {
+        struct stat st {};
+        if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) RaiseErrno(errno, HostAction::File, std::string(path));
+            host.reset();  // gone since it was named
+        } else if (!S_ISREG(st.st_mode)) {
+            Raise(ErrorCode::PathFileAccessError, std::string(path));
+        }
+    }
+    if (!host) {
+        if (mode == OpenMode::Binary) Raise(ErrorCode::FileNotFound, std::string(path));
+        const std::string name = IsEncoded(parsed.leaf) ? DecodeHostName(parsed.leaf) : parsed.leaf;
+        Fd created(::openat(place.fd.get(), name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!created.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
+        Named(place, name);
+        host = name;
+    }
+    const int base = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Fd fd;
+    bool writable = mode != OpenMode::RecordRead;
+    if (writable) fd = Fd(::openat(place.fd.get(), host->c_str(), O_RDWR | base));
+    // A read-only file or disk still opens for reading, as DOS's default access does.
+    if (!fd.valid() && mode != OpenMode::RecordReadWrite &&
+        (!writable || errno == EACCES || errno == EROFS)) {
+        writable = false;
+        fd = Fd(::openat(place.fd.get(), host->c_str(), O_RDONLY | base));
+    }
+    if (!fd.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        Raise(ErrorCode::PathFileAccessError, std::string(path));
+    ::fcntl(fd.get(), F_SETFL, 0);
+    files_.emplace(fileNumber, OpenFile{std::move(fd), writable});
+}
+
+std::string HostDisk::ReadBytes(int fileNumber, size_t count) {
+    const int fd = File(fileNumber).fd.get();
+    std::string bytes(count, '\0');
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, bytes.data() + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) RaiseErrno(errno, HostAction::File);
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void HostDisk::WriteBytes(int fileNumber, std::string_view bytes) {
+    OpenFile& file = File(fileNumber);
+    if (!file.writable) Raise(ErrorCode::PermissionDenied, "file opened for reading");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(file.fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) RaiseErrno(errno, HostAction::File);
+        if (n == 0) Raise(ErrorCode::DiskFull);
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::array<char, 12> HostDisk::ReadRecord(int fileNumber, int recordNumber) {
+    const int fd = File(fileNumber).fd.get();
+    if (recordNumber < 1)
+        Raise(ErrorCode::IllegalFunctionCall, "record " + std::to_string(recordNumber));
+    if (::lseek(fd, (recordNumber - 1) * kRecordLength, SEEK_SET) < 0)
+        RaiseErrno(errno, HostAction::File);
+    std::array<char, 12> record{};  // past the end: NUL bytes
+    const std::string bytes = ReadBytes(fileNumber, record.size());
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    if (::lseek(fd, recordNumber * kRecordLength, SEEK_SET) < 0)
+        RaiseErrno(errno, HostAction::File);
+    return record;
+}
+
+void HostDisk::WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) {
+    const int fd = File(fileNumber).fd.get();
+    if (recordNumber < 1)
+        Raise(ErrorCode::IllegalFunctionCall, "record " + std::to_string(recordNumber));
+    if (::lseek(fd, (recordNumber - 1) * kRecordLength, SEEK_SET) < 0)
+        RaiseErrno(errno, HostAction::File);
+    WriteBytes(fileNumber, std::string_view(record.data(), record.size()));
+}
+
+int64_t HostDisk::Length(int fileNumber) {
+    struct stat st {};
+    if (::fstat(File(fileNumber).fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File);
+    return st.st_size;
+}
+
+int64_t HostDisk::Position(int fileNumber) {
+    const off_t at = ::lseek(File(fileNumber).fd.get(), 0, SEEK_CUR);
+    if (at < 0) RaiseErrno(errno, HostAction::File);
+    return at;
+}
+
+void HostDisk::Delete(std::string_view path) {
+    const ParsedPath parsed = Parse(path, true);
+    Place place = Enter(parsed.drive, parsed.directories);
+    const auto host = parsed.leaf.empty() ? std::nullopt : HostNameOf(place, parsed.leaf);
+    if (!host) Raise(ErrorCode::FileNotFound, std::string(path));
+    struct stat st {};
+    if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
+    // A read-only file is refused, as DOS refuses it.
+    if (!(st.st_mode & S_IWUSR)) Raise(ErrorCode::PermissionDenied, std::string(path));
+    if (::unlinkat(place.fd.get(), host->c_str(), 0) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
+}
+
+// Beyond DOS.
+
+std::optional<FileStatus> HostDisk::Status(std::string_view path) {
+    const ParsedPath parsed = Parse(path, true);
+    Place place = Enter(parsed.drive, parsed.directories);
+    if (parsed.leaf.empty()) return StatusOf(place.st);
+    const auto host = HostNameOf(place, parsed.leaf);
+    if (!host) return std::nullopt;
+    struct stat st {};
+    if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    }
+    return StatusOf(st);
+}
+
+std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {
+    const ParsedPath parsed = Parse(sourcePath, true);
+    Place place = Enter(parsed.drive, parsed.directories);
+    const auto host = parsed.leaf.empty() ? std::nullopt : HostNameOf(place, parsed.leaf);
+    if (!host) Raise(ErrorCode::FileNotFound, std::string(sourcePath));
+    std::string joined(directory);
+    if (joined.empty() || joined.back() != '\\') joined += '\\';
+    return joined + EncodeHostName(*host);
+}
+
+std::string HostDisk::CreateTemporary(std::string_view directory) {
+    const ParsedPath parsed = Parse(directory, false);
+    Place place = Enter(parsed.drive, parsed.directories);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint32_t random = 0;
+        if (::getrandom(&random, sizeof random, 0) != sizeof random)
+            random = static_cast<uint32_t>(attempt * 7919);
+        char name[16];
+        std::snprintf(name, sizeof name, "~KX%05X.TMP", random & 0xFFFFF);
+        Fd fd(::openat(place.fd.get(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       0666));
+        if (!fd.valid()) {
+            if (errno == EEXIST) continue;
+            RaiseErrno(errno, HostAction::File, place.DosPath());
+        }
+        Named(place, name);
+        std::string path = place.DosPath();
+        if (path.back() != '\\') path += '\\';
+        return path + EncodeHostName(name);
+    }
+    Raise(ErrorCode::PathFileAccessError, place.DosPath());
+}
+
+void HostDisk::Rename(std::string_view from, std::string_view to) {
+    const ParsedPath source = Parse(from, true);
+    const ParsedPath target = Parse(to, true);
+    if (source.drive != target.drive) Raise(ErrorCode::PathFileAccessError, "rename across drives");
+    if (source.leaf.empty() || target.leaf.empty())
+        Raise(ErrorCode::PathFileAccessError, std::string(to));
+    Place sourcePlace = Enter(source.drive, source.directories);
+    const auto sourceHost = HostNameOf(sourcePlace, source.leaf);
+    if (!sourceHost) Raise(ErrorCode::FileNotFound, std::string(from));
+    struct stat st {};
+    if (::fstatat(sourcePlace.fd.get(), sourceHost->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(from));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(from));
+
+    Place targetPlace = Enter(target.drive, target.directories);
+    std::string targetHost = HostNameOf(targetPlace, target.leaf).value_or(target.leaf);
+    if (IsEncoded(targetHost)) targetHost = DecodeHostName(targetHost);
+    struct stat existing {};
+    if (::fstatat(targetPlace.fd.get(), targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(existing.st_mode))
+        Raise(ErrorCode::PathFileAccessError, std::string(to));
+    if (::renameat(sourcePlace.fd.get(), sourceHost->c_str(), targetPlace.fd.get(),
+                   targetHost.c_str()) != 0) {
+        const int error = errno == EXDEV ? EBUSY : errno;
+        RaiseErrno(error, HostAction::File, std::string(to));
+    }
+    Named(targetPlace, targetHost);
+}
+
+void HostDisk::Flush(int fileNumber) {
+    const int fd = File(fileNumber).fd.get();
+    if (::fsync(fd) != 0 && errno != EINVAL) RaiseErrno(errno, HostAction::File);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
+void HostDisk::FlushDirectory(std::string_view directory) {
+    const ParsedPath parsed = Parse(directory, false);
+    const Place place = Enter(parsed.drive, parsed.directories);
+    if (::fsync(place.fd.get()) != 0 && errno != EINVAL)
+        RaiseErrno(errno, HostAction::File, place.DosPath());
+}
+
+std::optional<std::string> HostDisk::DosFormOf(int drive, const std::string& relativeHostPath) {
+    try {
+        Place place = OpenRoot(drive);
+        size_t start = 0;
+        while (start < relativeHostPath.size()) {
+            size_t end = relativeHostPath.find('/', start);
+            if (end == std::string::npos) end = relativeHostPath.size();
+            const std::string host = relativeHostPath.substr(start, end - start);
+            start = end + 1;
+            if (host.empty()) continue;
+            DirectoryNames& names = NamesOf(place);
+            const std::string* dos = names.table.DosName(host);
+            if (!dos) {
+                Refresh(place, names, scratch_);
+                dos = names.table.DosName(host);
+            }
+            if (!dos) return std::nullopt;
+            EnterChild(place, *dos);
+        }
+        directories_[drive] = place.components;
+        return place.DosPath();
+    } catch (const HostError&) {
+        return std::nullopt;
+    }
+}
+
+std::string Canonical(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return {};
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
+DriveMap DriveMapFromEnvironment() {
+    DriveMap map;
+    bool any = false;
+    for (int i = 0; i < kDrives; ++i) {
+        const std::string name = std::string("KESTRIX_DRIVE_") + static_cast<char>('A' + i);
+        const char* value = std::getenv(name.c_str());
+        if (value && *value) {
+            map.roots[i] = value;
+            any = true;
+        }
+    }
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd) {
+        map.startDirectory = cwd;
+        std::free(cwd);
+    }
+    if (!any) map.roots[2] = map.startDirectory;
+    return map;
+}
+
+std::unique_ptr<Disk> MakeHostDisk(const DriveMap& map) {
+    auto disk = std::make_unique<HostDisk>(map);
+    std::string start = map.startDirectory;
+    if (start.empty()) {
+        // No start given: the first drive there is, at its root.
+        for (int i = 0; i < kDrives && start.empty(); ++i)
+            if (map.roots[i]) start = *map.roots[i];
+    }
+    const std::string real = Canonical(start);
+    int best = -1;
+    size_t bestLength = 0;
+    for (int i = 0; i < kDrives; ++i) {
+        if (!map.roots[i]) continue;
+        const std::string root = Canonical(*map.roots[i]);
+        if (root.empty()) continue;
+        const bool holds = real == root || root == "/" ||
+                           (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
+                            real[root.size()] == '/');
+        if (holds && (best < 0 || root.size() > bestLength)) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    if (!real.empty() && best >= 0) {
+        const std::string relative =
+            real.size() > bestLength ? real.substr(bestLength) : std::string{};
+        if (disk->DosFormOf(best, relative)) {
+            disk->StartAt(best);
+            return disk;
+        }
+    }
+    throw std::runtime_error(
+        "the current directory " + (real.empty() ? start : real) +
+        " lies on no drive: set KESTRIX_DRIVE_A .. KESTRIX_DRIVE_F so that one of them holds it");
+}
+
+}  // namespace kestrix
