@@ -61,6 +61,7 @@ class NoPrinter : public Printer {
 struct SearchResult {
     int matches = 0;
     int64_t examined = 0;
+    double seconds = 0;  // in SearchDrives alone: a fresh program's first search
 };
 
 SearchResult RunSearch(const std::string& root) {
@@ -85,8 +86,11 @@ SearchResult RunSearch(const std::string& root) {
     Assign(g.ExtensionList.limitMonth[1], "12");
     Assign(g.ExtensionList.limitDay[1], "31");
     Assign(g.ExtensionList.limitYear[1], "1999");
+    const auto start = std::chrono::steady_clock::now();
     SearchDrives(g);
-    return {g.MatchCount, int64_t{g.SearchScale} - 1000 + g.SearchTick};
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {g.MatchCount, int64_t{g.SearchScale} - 1000 + g.SearchTick, seconds};
 }
 
 // The practical limit of a walk that stats every entry: openat, getdents64
@@ -210,12 +214,13 @@ int main(int argc, char** argv) {
     RunFind(root);
 
     std::array<std::vector<double>, 3> times;  // search, walker, find
-    const std::array<std::function<void()>, 3> tasks = {
-        [&] { RunSearch(root); }, [&] { RunWalker(root); }, [&] { RunFind(root); }};
+    const std::array<std::function<double()>, 3> tasks = {
+        [&] { return RunSearch(root).seconds; }, [&] { return Seconds([&] { RunWalker(root); }); },
+        [&] { return Seconds([&] { RunFind(root); }); }};
     for (int r = 0; r < runs; ++r)
         for (int k = 0; k < 3; ++k) {
             const int task = (r + k) % 3;
-            times[task].push_back(Seconds(tasks[task]));
+            times[task].push_back(tasks[task]());
         }
     const double search = Median(times[0]), walker = Median(times[1]), find = Median(times[2]);
 
