@@ -95,9 +95,12 @@ void DosNameTable::Add(std::vector<std::string> hostNames) {
 
     // A valid form shows as itself only when no other new name shares it and
     // no name already given is the same.
+    hostToDos_.reserve(hostToDos_.size() + hostNames.size());
+    dosToHost_.reserve(dosToHost_.size() + hostNames.size());
     std::vector<std::optional<std::string>> forms;
     forms.reserve(hostNames.size());
     std::unordered_map<std::string, int, Hash, std::equal_to<>> sharing;
+    sharing.reserve(hostNames.size());
     for (const std::string& h : hostNames) {
         forms.push_back(ValidDosForm(h));
         if (forms.back()) ++sharing[*forms.back()];

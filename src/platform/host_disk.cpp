@@ -171,8 +171,19 @@ struct ParsedPath {
 };
 
 struct HostEntry {
-    std::string name;
+    uint32_t offset;  // of the NUL-ended name in the listing's text
+    uint32_t length;
     unsigned char type;  // DT_REG or DT_DIR
+    const std::string* dos;
+};
+
+// The visible entries of one directory read, their names in one text so that
+// a large directory costs no allocation per entry.
+struct HostListing {
+    std::string text;
+    std::vector<HostEntry> entries;
+    std::string_view Name(const HostEntry& e) const { return {text.data() + e.offset, e.length}; }
+    const char* CName(const HostEntry& e) const { return text.data() + e.offset; }
 };
 
 struct OpenFile {
@@ -277,8 +288,8 @@ class HostDisk : public Disk {
     DirectoryNames& NamesOf(const Place& place) {
         return names_[{place.st.st_dev, place.st.st_ino}];
     }
-    void ReadDirectory(const Place& place, std::vector<HostEntry>& entries);
-    void Refresh(const Place& place, DirectoryNames& names, std::vector<HostEntry>& entries);
+    void ReadDirectory(const Place& place, HostListing& listing);
+    void Refresh(const Place& place, DirectoryNames& names, HostListing& listing);
     std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
     void Named(const Place& place, const std::string& hostName) {
         NamesOf(place).table.Add({hostName});
@@ -296,7 +307,7 @@ class HostDisk : public Disk {
     std::vector<FoundEntry> found_;
     size_t nextFound_ = 0;
     std::map<int, OpenFile> files_;
-    std::vector<HostEntry> scratch_;
+    HostListing scratch_;
 };
 
 HostDisk::HostDisk(const DriveMap& map) : map_(map) {}
@@ -388,8 +399,9 @@ Place HostDisk::Enter(int drive, const std::vector<std::string>& components) {
     return place;
 }
 
-void HostDisk::ReadDirectory(const Place& place, std::vector<HostEntry>& entries) {
-    entries.clear();
+void HostDisk::ReadDirectory(const Place& place, HostListing& listing) {
+    listing.text.clear();
+    listing.entries.clear();
     const int fd = ::openat(place.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
     DIR* dir = ::fdopendir(fd);
@@ -408,24 +420,33 @@ void HostDisk::ReadDirectory(const Place& place, std::vector<HostEntry>& entries
             type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
         }
         if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
-        entries.push_back({d->d_name, type});
+        const size_t length = std::strlen(d->d_name);
+        listing.entries.push_back({static_cast<uint32_t>(listing.text.size()),
+                                   static_cast<uint32_t>(length), type, nullptr});
+        listing.text.append(d->d_name, length + 1);
     }
     const int error = errno;
     ::closedir(dir);
     if (error != 0) RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
 }
 
-void HostDisk::Refresh(const Place& place, DirectoryNames& names, std::vector<HostEntry>& entries) {
+void HostDisk::Refresh(const Place& place, DirectoryNames& names, HostListing& listing) {
     timespec readAt{};
     clock_gettime(CLOCK_REALTIME, &readAt);
     struct stat before {};
     if (::fstat(place.fd.get(), &before) != 0)
         RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
-    ReadDirectory(place, entries);
+    ReadDirectory(place, listing);
     std::vector<std::string> fresh;
-    for (const auto& e : entries)
-        if (!names.table.DosName(e.name)) fresh.push_back(e.name);
-    names.table.Add(std::move(fresh));
+    for (HostEntry& e : listing.entries) {
+        e.dos = names.table.DosName(listing.Name(e));
+        if (!e.dos) fresh.emplace_back(listing.Name(e));
+    }
+    if (!fresh.empty()) {
+        names.table.Add(std::move(fresh));
+        for (HostEntry& e : listing.entries)
+            if (!e.dos) e.dos = names.table.DosName(listing.Name(e));
+    }
     names.read = true;
     names.modified = before.st_mtim;
     names.changed = before.st_ctim;
@@ -453,10 +474,12 @@ void HostDisk::List(const Place& place, int attributes,
                     std::vector<FoundEntry>& out) {
     out.clear();
     DirectoryNames& names = NamesOf(place);
-    std::vector<HostEntry>& entries = scratch_;
-    Refresh(place, names, entries);
-    std::sort(entries.begin(), entries.end(),
-              [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+    HostListing& listing = scratch_;
+    Refresh(place, names, listing);
+    std::vector<HostEntry>& entries = listing.entries;
+    std::sort(entries.begin(), entries.end(), [&listing](const HostEntry& a, const HostEntry& b) {
+        return listing.Name(a) < listing.Name(b);
+    });
     const bool directories = (attributes & kDirectory) != 0;
     out.reserve(entries.size() + 2);
 
@@ -475,7 +498,7 @@ void HostDisk::List(const Place& place, int attributes,
         }
     }
     for (const HostEntry& e : entries) {
-        const std::string* dos = names.table.DosName(e.name);
+        const std::string* dos = e.dos;
         if (!dos) continue;
         const bool isDirectory = e.type == DT_DIR;
         if (isDirectory && !directories) continue;
@@ -489,7 +512,7 @@ void HostDisk::List(const Place& place, int attributes,
             continue;
         }
         struct stat st {};
-        if (::fstatat(place.fd.get(), e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(place.fd.get(), listing.CName(e), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (isDirectory ? (!S_ISDIR(st.st_mode) || st.st_dev != place.rootDevice)
                         : !S_ISREG(st.st_mode))
             continue;
