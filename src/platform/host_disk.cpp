@@ -551,10 +551,11 @@ void HostDisk::MakeDirectory(std::string_view name) {
     if (parsed.leaf.empty() || IsEncoded(parsed.leaf))
         Raise(ErrorCode::PathFileAccessError, std::string(name));
     Place place = Enter(parsed.drive, parsed.directories);
-    if (HostNameOf(place, parsed.leaf)) Raise(ErrorCode::PathFileAccessError, std::string(name));
-    if (::mkdirat(place.fd.get(), parsed.leaf.c_str(), 0777) != 0)
+    // A name once given keeps its host name, even while its entry is gone.
+    const auto host = HostNameOf(place, parsed.leaf).value_or(parsed.leaf);
+    if (::mkdirat(place.fd.get(), host.c_str(), 0777) != 0)
         RaiseErrno(errno, HostAction::MakeDirectory, std::string(name));
-    Named(place, parsed.leaf);
+    Named(place, host);
 }
 
 void HostDisk::RemoveDirectory(std::string_view name) {
@@ -660,7 +661,15 @@ void HostDisk::SetAttributes(std::string_view path, int attributes) {
     mode = (attributes & kReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
     if (mode == (st.st_mode & 07777)) return;
     const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-    if (::chmod(self.c_str(), mode) != 0) RaiseErrno(errno, HostAction::File, std::string(path));
+    if (::chmod(self.c_str(), mode) == 0) return;
+    if (errno != ENOENT) RaiseErrno(errno, HostAction::File, std::string(path));
+    // Without /proc: change it by name, once it is plainly still the same file.
+    struct stat again {};
+    if (::fstatat(place.fd.get(), host->c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
+        again.st_ino != st.st_ino || again.st_dev != st.st_dev || !S_ISREG(again.st_mode))
+        Raise(ErrorCode::FileNotFound, std::string(path));
+    if (::fchmodat(place.fd.get(), host->c_str(), mode, 0) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
 }
 
 PackedStamp HostDisk::GetFileTime(int handle) {
@@ -701,38 +710,37 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
     const ParsedPath parsed = Parse(path, true);
     if (parsed.leaf.empty()) Raise(ErrorCode::PathFileAccessError, std::string(path));
     Place place = Enter(parsed.drive, parsed.directories);
-    auto host = HostNameOf(place, parsed.leaf);
-    if (host) {
-        struct stat st {};
-        if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) RaiseErrno(errno, HostAction::File, std::string(path));
-            host.reset();  // gone since it was named
-        } else if (!S_ISREG(st.st_mode)) {
-            Raise(ErrorCode::PathFileAccessError, std::string(path));
-        }
-    }
-    if (!host) {
+    // A name once given keeps its host name, even while its file is gone.
+    const auto host = HostNameOf(place, parsed.leaf).value_or(parsed.leaf);
+    struct stat st {};
+    if (::fstatat(place.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        // No file for DOS, and none can be made in its place.
+        if (!S_ISREG(st.st_mode))
+            Raise(
+                mode == OpenMode::Binary ? ErrorCode::FileNotFound : ErrorCode::PathFileAccessError,
+                std::string(path));
+    } else if (errno != ENOENT) {
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    } else {
         if (mode == OpenMode::Binary) Raise(ErrorCode::FileNotFound, std::string(path));
-        const std::string name = IsEncoded(parsed.leaf) ? DecodeHostName(parsed.leaf) : parsed.leaf;
-        Fd created(::openat(place.fd.get(), name.c_str(),
+        Fd created(::openat(place.fd.get(), host.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!created.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-        Named(place, name);
-        host = name;
+        Named(place, host);
     }
     const int base = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     Fd fd;
     bool writable = mode != OpenMode::RecordRead;
-    if (writable) fd = Fd(::openat(place.fd.get(), host->c_str(), O_RDWR | base));
+    if (writable) fd = Fd(::openat(place.fd.get(), host.c_str(), O_RDWR | base));
     // A read-only file or disk still opens for reading, as DOS's default access does.
     if (!fd.valid() && mode != OpenMode::RecordReadWrite &&
         (!writable || errno == EACCES || errno == EROFS)) {
         writable = false;
-        fd = Fd(::openat(place.fd.get(), host->c_str(), O_RDONLY | base));
+        fd = Fd(::openat(place.fd.get(), host.c_str(), O_RDONLY | base));
     }
     if (!fd.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         Raise(ErrorCode::PathFileAccessError, std::string(path));
     ::fcntl(fd.get(), F_SETFL, 0);
     files_.emplace(fileNumber, OpenFile{std::move(fd), writable});

@@ -341,11 +341,13 @@ TEST(HostDiskDirectories, MakeAndRemove) {
     TempDir dir;
     dir.Write("full/x");
     auto disk = MakeHostDisk(DriveC(dir));
-    disk->MakeDirectory("testdir");
-    EXPECT_TRUE(dir.Exists("TESTDIR"));  // made in upper case
-    EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), 75);
-    disk->RemoveDirectory("TESTDIR");
-    EXPECT_FALSE(dir.Exists("TESTDIR"));
+    for (int round = 0; round < 2; ++round) {  // the write test runs again and again
+        disk->MakeDirectory("testdir");
+        EXPECT_TRUE(dir.Exists("TESTDIR"));  // made in upper case
+        EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), 75);
+        disk->RemoveDirectory("TESTDIR");
+        EXPECT_FALSE(dir.Exists("TESTDIR"));
+    }
     EXPECT_EQ(CodeOf([&] { disk->RemoveDirectory("TESTDIR"); }), 76);
     EXPECT_EQ(CodeOf([&] { disk->RemoveDirectory("FULL"); }), 75);
     EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("NOPE\\TESTDIR"); }), 76);
@@ -376,6 +378,20 @@ TEST(HostDiskFiles, RecordsAreCreatedReadPastTheEndAndExtended) {
     EXPECT_EQ(disk->FreeFileNumber(), 2);
     disk->Close(n);
     EXPECT_EQ(dir.Read("CONFIG.KSX"), std::string(24, '\0') + std::string(record.data(), 12));
+}
+
+TEST(HostDiskFiles, AFileDeletedAndMadeAgainKeepsItsHostName) {
+    TempDir dir;
+    dir.Write("config.ksx", "old");
+    auto disk = MakeHostDisk(DriveC(dir));
+    for (int round = 0; round < 2; ++round) {
+        disk->Delete("CONFIG.KSX");
+        disk->Open("CONFIG.KSX", OpenMode::RecordReadWrite, 1);
+        disk->WriteRecord(1, 1, {'Y'});
+        disk->Close(1);
+        EXPECT_EQ(Names(*disk, "C:\\*.*"), (std::vector<std::string>{"CONFIG.KSX"}));
+        EXPECT_EQ(dir.Read("config.ksx").substr(0, 1), "Y");
+    }
 }
 
 TEST(HostDiskFiles, BinaryFilesNeedToExistAndReadOnlyOnesOpenForReading) {
@@ -418,7 +434,8 @@ TEST(HostDiskFiles, LinksAndPipesAreNeverFollowedOrOpened) {
     // Named exactly (as a copy names its host name), the link is still refused.
     const std::string link = "C:\\<6c696e6b2e747874>";
     const std::string pipe = "C:\\<70697065>";
-    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::Binary, 1); }), 75);
+    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::Binary, 1); }), 53);
+    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::RecordDefault, 1); }), 75);
     EXPECT_EQ(CodeOf([&] { disk->Open(pipe, OpenMode::RecordRead, 1); }), 75);
     EXPECT_EQ(CodeOf([&] { disk->SetAttributes(link, 33); }), 75);
     EXPECT_EQ(CodeOf([&] { disk->Delete(link); }), 53);
