@@ -9,8 +9,8 @@ namespace kestrix {
 // Result codes of DriveCheck.
 enum DriveCheckResult : int {
     kDriveOk = 0,
-    kDriveUnavailable = 1,  // 68, or the directory not found in mode 3
-    kDriveNotReady = 2,     // 71
+    kDriveUnavailable = 1,     // 68, or the directory not found in mode 3
+    kDriveNotReady = 2,        // 71
     kDriveWriteProtected = 3,  // 70
     kDrivePathNotFound = 4,    // 76
     kDriveAccessError = 5,     // 75

@@ -5,9 +5,25 @@
 
 namespace kestrix {
 
+// What became of a file a run asked to copy or move.
+enum class TransferOutcome {
+    Done,          // copied (and for a move, the source deleted)
+    SameFile,      // the destination is the source itself: nothing done
+    Cancelled,     // Escape at a disk prompt: CancelFlag 1
+    VerifyFailed,  // the copy read back differently: removed, CancelFlag 1
+    Gone,          // the source no longer exists
+    ReadOnly,      // a move met a source that is read-only now: nothing done
+    Replaced,      // another file stands at the source path: nothing done
+};
+
 // Copies (and for a move, deletes) one file into DestinationPath; the caller
 // reads CancelFlag. `attrChar` is the first character of the entry's attr.
 void TransferFile(GlobalState& g, const std::string& sourcePath, const std::string& startDirectory,
                   char attrChar);
+
+// TransferFile for a run: a source that is not `expected` (when given) is left alone.
+TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
+                                  const std::string& startDirectory, char attrChar,
+                                  const MatchIdentity* expected);
 
 }  // namespace kestrix

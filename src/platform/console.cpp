@@ -6,7 +6,9 @@
 namespace kestrix {
 
 namespace {
-size_t Index(int row, int column) { return static_cast<size_t>(row - 1) * kColumns + (column - 1); }
+size_t Index(int row, int column) {
+    return static_cast<size_t>(row - 1) * kColumns + (column - 1);
+}
 void CheckPage(int page) {
     if (page < 0 || page > 1) Raise(ErrorCode::IllegalFunctionCall, "page");
 }
@@ -20,7 +22,8 @@ TextPage& Console::WrittenTextPage() {
 
 void Console::ClearScreen() {
     if (mode_ == DisplayMode::Text) {
-        for (auto& c : text_[writtenPage_]) c = Cell{' ', static_cast<uint8_t>(foreground_), static_cast<uint8_t>(background_)};
+        for (auto& c : text_[writtenPage_])
+            c = Cell{' ', static_cast<uint8_t>(foreground_), static_cast<uint8_t>(background_)};
     } else {
         auto& g = graphics_[writtenPage_];
         std::fill(g.pixels.begin(), g.pixels.end(), static_cast<uint8_t>(background_ & 15));
@@ -45,7 +48,9 @@ void Console::SetColour(int foreground, int background) {
     background_ = background;
 }
 
-void Console::SetForeground(int foreground) { SetColour(foreground, background_); }
+void Console::SetForeground(int foreground) {
+    SetColour(foreground, background_);
+}
 
 void Console::PutChar(uint8_t ch) {
     if (cursorRow_ > kRows) return;  // past the last cell: nothing to write on
@@ -74,9 +79,13 @@ void Console::WriteLine(std::string_view text) {
     if (cursorRow_ < kRows) ++cursorRow_;
 }
 
-void Console::WriteNumber(std::string_view picture, double value) { WriteText(FormatNumber(picture, value)); }
+void Console::WriteNumber(std::string_view picture, double value) {
+    WriteText(FormatNumber(picture, value));
+}
 
-void Console::WriteInteger(int64_t value) { WriteText(IntegerText(value) + " "); }
+void Console::WriteInteger(int64_t value) {
+    WriteText(IntegerText(value) + " ");
+}
 
 void Console::SetDisplayMode(DisplayMode mode, int writtenPage, int shownPage) {
     CheckPage(writtenPage);
@@ -110,11 +119,14 @@ const Cell& Console::ShownCell(int row, int column) const {
                                       : graphics_[shownPage_].text[Index(row, column)];
 }
 
-std::string Console::TextRow(int page, int row) const { return TextAt(page, row, 1, kColumns); }
+std::string Console::TextRow(int page, int row) const {
+    return TextAt(page, row, 1, kColumns);
+}
 
 std::string Console::TextAt(int page, int row, int column, int length) const {
     std::string s;
-    for (int c = column; c < column + length && c <= kColumns; ++c) s += static_cast<char>(TextCell(page, row, c).ch);
+    for (int c = column; c < column + length && c <= kColumns; ++c)
+        s += static_cast<char>(TextCell(page, row, c).ch);
     return s;
 }
 

@@ -47,14 +47,14 @@ class Console;
 // polls the keyboard or pauses; MaybePresent during long work, so that the
 // device is brought up to date at most every so often, never once per cell.
 class FrontEnd {
-public:
+  public:
     virtual ~FrontEnd() = default;
     virtual void Present(const Console& console) = 0;
     virtual void MaybePresent(const Console& console) { (void)console; }
 };
 
 class Console {
-public:
+  public:
     Console();
 
     // Screen operations. Rows and columns are 1-based.
@@ -83,7 +83,9 @@ public:
     int Background() const { return background_; }
     const Cell& TextCell(int page, int row, int column) const;
     // The cell of the text page written to (in the text mode).
-    const Cell& WrittenCell(int row, int column) const { return TextCell(writtenPage_, row, column); }
+    const Cell& WrittenCell(int row, int column) const {
+        return TextCell(writtenPage_, row, column);
+    }
     // The cell the device shows: the shown text page, or the text over the
     // shown graphics page (ch 0 where no text stands).
     const Cell& ShownCell(int row, int column) const;
@@ -102,7 +104,7 @@ public:
     void Present();
     void MaybePresent();
 
-private:
+  private:
     TextPage& WrittenTextPage();
     void PutChar(uint8_t ch);
 

@@ -1,17 +1,84 @@
 #include "platform/number_picture.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace kestrix {
 
-// Placeholder until the picture formatter lands: plain digits, no picture.
+namespace {
+
+struct Picture {
+    size_t width = 0;      // field positions, commas and point included
+    int decimals = 0;      // '#' after the point
+    bool grouped = false;  // a ',' left of the point
+    std::string_view tail;
+};
+
+Picture ParsePicture(std::string_view picture) {
+    Picture p;
+    bool afterPoint = false;
+    size_t i = 0;
+    for (; i < picture.size(); ++i) {
+        const char c = picture[i];
+        if (c == '#') {
+            if (afterPoint) ++p.decimals;
+        } else if (c == ',' && !afterPoint) {
+            p.grouped = true;
+        } else if (c == '.' && !afterPoint) {
+            afterPoint = true;
+        } else {
+            break;
+        }
+    }
+    p.width = i;
+    p.tail = picture.substr(i);
+    return p;
+}
+
+std::string GroupThousands(const std::string& digits) {
+    std::string out;
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// The rounded magnitude as "integer digits" and "decimal digits".
+// Halves round away from zero.
+void Digits(double magnitude, int decimals, std::string& whole, std::string& fraction) {
+    const double scaled = std::round(magnitude * std::pow(10.0, decimals));
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", scaled);
+    std::string all = buf;
+    if (all.size() <= static_cast<size_t>(decimals)) all.insert(0, decimals + 1 - all.size(), '0');
+    whole = all.substr(0, all.size() - decimals);
+    fraction = all.substr(all.size() - decimals);
+}
+
+}  // namespace
+
 std::string FormatNumber(std::string_view picture, double value) {
-    (void)picture;
-    return std::to_string(static_cast<long long>(std::llround(value)));
+    const Picture p = ParsePicture(picture);
+    if (!std::isfinite(value)) value = 0;
+    std::string whole, fraction;
+    Digits(std::fabs(value), p.decimals, whole, fraction);
+    std::string text = p.grouped ? GroupThousands(whole) : whole;
+    if (p.decimals > 0) text += "." + fraction;
+    // No sign on a value that rounds to zero: "-0" is no number.
+    const bool negative =
+        value < 0 && (whole + fraction).find_first_not_of('0') != std::string::npos;
+    if (negative) text.insert(0, "-");
+    if (text.size() > p.width) return "%" + text + std::string(p.tail);
+    return std::string(p.width - text.size(), ' ') + text + std::string(p.tail);
 }
 
 std::string IntegerText(int64_t value) {
-    return value < 0 ? "-" + std::to_string(-value) : " " + std::to_string(value);
+    // Through the unsigned magnitude, so that the most negative value has one.
+    const uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    return (value < 0 ? "-" : " ") + std::to_string(magnitude);
 }
 
 }  // namespace kestrix

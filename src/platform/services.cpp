@@ -31,9 +31,13 @@ std::string TodayText(Host& host) {
     return buf;
 }
 
-LocalTime Now(Host& host) { return host.clock.Now(); }
+LocalTime Now(Host& host) {
+    return host.clock.Now();
+}
 
-double SecondsSinceMidnight(Host& host) { return host.clock.SecondsSinceMidnight(); }
+double SecondsSinceMidnight(Host& host) {
+    return host.clock.SecondsSinceMidnight();
+}
 
 double Random(Host& host) {
     // A small linear congruential generator: deterministic per seed.
@@ -41,18 +45,26 @@ double Random(Host& host) {
     return static_cast<double>((host.randomState >> 8) & 0xFFFFFF) / 16777216.0;
 }
 
-void Reseed(Host& host, double seed) { host.randomState = static_cast<uint32_t>(static_cast<int64_t>(seed)); }
+void Reseed(Host& host, double seed) {
+    host.randomState = static_cast<uint32_t>(static_cast<int64_t>(seed));
+}
 
-void PrinterWrite(Host& host, std::string_view text) { host.printer.Write(text); }
+void PrinterWrite(Host& host, std::string_view text) {
+    host.printer.Write(text);
+}
 
 void PrinterWriteLine(Host& host, std::string_view text) {
     host.printer.Write(text);
     host.printer.Write("\r\n");
 }
 
-void PrinterFinish(Host& host) { host.printer.Finish(); }
+void PrinterFinish(Host& host) {
+    host.printer.Finish();
+}
 
-int64_t FreeTextSpace(const Host& host) { return host.memory.freeTextSpace; }
+int64_t FreeTextSpace(const Host& host) {
+    return host.memory.freeTextSpace;
+}
 
 std::string CommandTail(const Host& host) {
     std::string tail = host.commandTail;
@@ -63,6 +75,8 @@ std::string CommandTail(const Host& host) {
     return tail;
 }
 
-void EndProgram() { throw ProgramExit{0}; }
+void EndProgram() {
+    throw ProgramExit{0};
+}
 
 }  // namespace kestrix

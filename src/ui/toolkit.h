@@ -4,6 +4,19 @@
 
 namespace kestrix {
 
+// Code page 437 characters the blocks are drawn with.
+inline constexpr int kFullBlock = 219;
+inline constexpr int kLowerHalf = 220;
+inline constexpr int kUpperHalf = 223;
+
+// How every building block writes: the cursor to (row, column), then one
+// character in the colour set just before.
+void PutCell(GlobalState& g, int row, int column, int ch);
+// A block character as the presentation draws it: a blank in monochrome mode.
+int Block(const GlobalState& g, int ch);
+// A direct foreground/background pair.
+void SetColourPair(GlobalState& g, int foreground, int background);
+
 void Beep(GlobalState& g, int pauseAfter);
 void DrawDesktop(GlobalState& g);
 void ClearWorkArea(GlobalState& g);

@@ -28,6 +28,7 @@ e2e_fail() {
 }
 
 # e2e_start COLS ROWS [VAR=value ...] -- [switches ...]
+# E2E_PROGRAM, when set, is run in place of the binary (a tool, say).
 # Runs the binary in a shell that records its exit status and the terminal
 # settings before and after.
 e2e_start() {
@@ -36,7 +37,7 @@ e2e_start() {
     local envs=()
     while (($#)) && [[ $1 != -- ]]; do envs+=("$1"); shift; done
     [[ ${1:-} == -- ]] && shift
-    local cmd="stty -a > '$E2E_STTY_FILE.before'; env ${envs[*]:-} TERM=xterm-256color '$E2E_BIN' $*; echo \$? > '$E2E_STATUS_FILE'; stty -a > '$E2E_STTY_FILE.after'; sleep 600"
+    local cmd="stty -a > '$E2E_STTY_FILE.before'; env ${envs[*]:-} TERM=xterm-256color '${E2E_PROGRAM:-$E2E_BIN}' $*; echo \$? > '$E2E_STATUS_FILE'; stty -a > '$E2E_STTY_FILE.after'; sleep 600"
     e2e_tmux new-session -d -s main -x "$cols" -y "$rows" "cd '${E2E_CWD:-$E2E_DIR}' && $cmd"
 }
 
@@ -68,3 +69,11 @@ e2e_wait_exit() {
 e2e_terminal_restored() {
     diff -q "$E2E_STTY_FILE.before" "$E2E_STTY_FILE.after" >/dev/null
 }
+
+# The pane with its colours and attributes as SGR sequences.
+e2e_screen_sgr() { e2e_tmux capture-pane -p -e -t main; }
+
+# A tmux format of the pane, e.g. '#{alternate_on}' or '#{cursor_flag}'.
+e2e_pane() { e2e_tmux display-message -p -t main "$1"; }
+
+e2e_resize() { e2e_tmux resize-window -t main -x "$1" -y "$2"; }

@@ -1,0 +1,76 @@
+#include "app/start_up.h"
+
+#include "platform/error_codes.h"
+#include "platform/services.h"
+#include "search/match_table.h"
+#include "ui/colour_scheme.h"
+#include "ui/messages.h"
+#include "ui/title_screen.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kInitialLimit = 50;
+constexpr int kTextTitleMessage = 28;
+
+void CreateTables(GlobalState& g) {
+    g.MatchCapacity = kInitialLimit;
+    g.DirectoryQueueLimit = kInitialLimit;
+    g.DirectoryListingLimit = kInitialLimit;
+    RecreateMatchTable(g, g.MatchCapacity);
+    g.DirectoryQueue.assign(static_cast<size_t>(g.DirectoryQueueLimit) + 1, std::string{});
+    g.DirectoryListing.assign(static_cast<size_t>(g.DirectoryListingLimit) + 1, ListingEntry{});
+    g.ExtensionList = ExtensionTables{};
+    g.DriveStats = {};
+    g.DriveSelection = {};
+    g.PathChars = {};
+    g.ColourScheme = ColourTables{};
+}
+
+}  // namespace
+
+void StartUp(GlobalState& g) {
+    CreateTables(g);
+    // The program-wide trap is armed by the caller (RunProgram) around this whole run.
+    SizeMatchTable(g);
+    ParseSwitches(g, g.FastTitle);
+    SetScreenMode(g);
+    InitColourScheme(g);
+    g.StartDirectory = g.host.disk.CurrentDirectory();
+    g.ConfigPath = MakeConfigPath(g.StartDirectory);
+    ShowTitleScreen(g, g.FastTitle);
+    g.host.console.ClearScreen();
+    if (g.MonochromeMode == 1) ShowMessage(g, kTextTitleMessage);
+    DrawDesktop(g);
+}
+
+void ParseSwitches(GlobalState& g, int& fastTitle) {
+    const std::string tail = CommandTail(g.host);
+    for (size_t i = 0; i + 1 < tail.size(); ++i) {
+        const std::string_view two = std::string_view(tail).substr(i, 2);
+        if (two == "/M") g.MonochromeMode = 1;
+        if (two == "/F") fastTitle = 1;
+        if (two == "/S") g.SoundOn = 1;
+    }
+}
+
+void SetScreenMode(GlobalState& g) {
+    if (g.MonochromeMode == 1) return;
+    try {
+        g.host.console.SetDisplayMode(DisplayMode::Graphics, 0, 0);
+    } catch (const HostError& e) {
+        if (!e.Is(ErrorCode::IllegalFunctionCall)) throw;
+        g.MonochromeMode = 1;
+        g.host.console.SetDisplayMode(DisplayMode::Text, 0, 0);
+    }
+}
+
+std::string MakeConfigPath(const std::string& startDirectory) {
+    if (!startDirectory.empty() && startDirectory.back() == '\\')
+        return startDirectory + "CONFIG.KSX";
+    return startDirectory + "\\CONFIG.KSX";
+}
+
+}  // namespace kestrix

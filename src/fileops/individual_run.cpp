@@ -1,0 +1,142 @@
+#include <string>
+
+#include "fileops/destination_entry.h"
+#include "fileops/entry_text.h"
+#include "fileops/run_steps.h"
+#include "fileops/runs.h"
+#include "ui/colour_scheme.h"
+#include "ui/key_wait.h"
+#include "ui/list_view.h"
+#include "ui/messages.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kMessageSizeLabel = 35;
+constexpr int kMessageNoDestination = 46;
+constexpr int kMessageChoices = 20;
+constexpr int kMessageReturnToList = 73;
+constexpr int kEntryRow = 10;
+
+enum class Step { Next, Restart, EndByCancel, Leave, LeaveForDestination };
+
+int Digits(int64_t n) {
+    return static_cast<int>(std::to_string(n < 0 ? -n : n).size());
+}
+
+int64_t EntrySize(const GlobalState& g, int slot) {
+    if (const MatchIdentity* id = RecordedIdentity(g, slot)) return static_cast<int64_t>(id->size);
+    try {
+        return std::stoll(Text(g.MatchTable[static_cast<size_t>(slot)].sizeText));
+    } catch (...) {
+        return 0;
+    }
+}
+
+void ShowEntry(GlobalState& g, int slot) {
+    Console& con = g.host.console;
+    const MatchEntry& entry = g.MatchTable[static_cast<size_t>(slot)];
+    const int after = g.MatchCount - slot;
+    SetColourEntry(g, 5);
+    con.SetCursor(3, (1 + Digits(after)) / 2 + 12);
+    con.WriteNumber("##,### ", after);
+
+    SetColourEntry(g, 6);
+    for (int row = kEntryRow; row <= kEntryRow + 1; ++row) {
+        con.SetCursor(row, 2);
+        con.WriteText(std::string(78, ' '));
+    }
+    con.SetCursor(kEntryRow, 3);
+    con.WriteText(Text(entry.dateText) + " ");
+    SetColourEntry(g, 15);
+    con.WriteText("\x04");
+    SetColourEntry(g, 6);
+    con.WriteText(" " + EntryPath(entry));
+
+    ShowMessage(g, kMessageSizeLabel);
+    const int64_t size = EntrySize(g, slot);
+    SetColourEntry(g, 5);
+    con.SetCursor(3, (1 + Digits(size)) / 2 + 60);
+    con.WriteNumber("##,###,###  ", static_cast<double>(size));
+}
+
+// One entry's key wait and what the key does.
+Step HandleEntry(GlobalState& g, int slot) {
+    ShowEntry(g, slot);
+    for (;;) {
+        const std::string key = WaitKey(g, 0);
+        if (key == "D") {
+            g.FileOperation = 0;
+            g.LastDeletePath.clear();
+            return DisposeEntry(g, slot) ? Step::Next : Step::EndByCancel;
+        }
+        if (key == "M" || key == "C") {
+            g.LastDeletePath.clear();
+            g.FileOperation = key == "M" ? 1 : 2;
+            if (g.DestinationPath.empty()) {
+                ShowMessage(g, kMessageNoDestination);
+                g.FileOperation = 0;
+                continue;
+            }
+            const bool goOn = key == "M" ? DisposeEntry(g, slot) : CopyEntry(g, slot);
+            return goOn ? Step::Next : Step::EndByCancel;
+        }
+        if (key == " ") {
+            g.FileOperation = 0;
+            return Step::Next;
+        }
+        if (key == "P") {
+            g.DestinationPath.clear();
+            if (!EnterDestination(g)) return Step::LeaveForDestination;
+            ShowMessage(g, kMessageChoices);
+            ShowMessage(g, kMessageReturnToList);
+            return Step::Restart;
+        }
+        if (key == "\x1b") return Step::Leave;
+        ShowMessage(g, kMessageSizeLabel);
+    }
+}
+
+FlowState Leave(GlobalState& g) {
+    ReturnToDrive(g, g.StartDirectory);
+    if (g.ReadOnlyFound == 1) g.ReadOnlyFound = 2;
+    g.IndividualMode = 0;
+    g.FileOperation = 0;
+    ClearDestinationEditor(g);
+    return FlowState::MatchList;
+}
+
+}  // namespace
+
+FlowState IndividualRun(GlobalState& g) {
+    for (bool restart = true; restart;) {
+        restart = false;
+        RecountMatches(g, g.MatchRecord);
+        const int last = std::min(g.MatchCount, MatchTableUpper(g));
+        for (int i = 1; i <= last && !restart; ++i) {
+            const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
+            if (IsMarked(entry)) continue;
+            if (EntryPath(entry).empty()) break;
+            switch (HandleEntry(g, i)) {
+                case Step::Next:
+                    break;
+                case Step::Restart:
+                    restart = true;
+                    break;
+                case Step::EndByCancel:
+                case Step::LeaveForDestination:
+                    return EndOfRun(g);
+                case Step::Leave:
+                    return Leave(g);
+            }
+        }
+    }
+    // The last entry was reached. FileOperation goes back to 0 as after any run,
+    // so that the group menu never inherits the last key's operation.
+    g.FileOperation = 0;
+    ReturnToDrive(g, g.StartDirectory);
+    return AfterRun(g);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,90 @@
+#include "fileops/printed_listing.h"
+
+#include "fileops/entry_text.h"
+#include "platform/error_codes.h"
+#include "platform/services.h"
+#include "ui/messages.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kMessagePrinting = 21;
+constexpr int kMessagePrinterNotReady = 40;
+constexpr int kLinesAfterHeader = 5;
+constexpr int kPageFull = 62;
+constexpr const char* kHeaderLine = " File Date     File Name";
+
+bool InView(const GlobalState& g, const MatchEntry& entry) {
+    const std::string attr = EntryAttr(entry);
+    if (attr == "**") return false;
+    return g.ReadOnlyFound == 1 ? attr == "RO" : attr != "RO";
+}
+
+bool IsPrinterNotReady(const HostError& e) {
+    return e.Is(ErrorCode::DeviceTimeout) || e.Is(ErrorCode::DeviceFault) ||
+           e.Is(ErrorCode::OutOfPaper);
+}
+
+// Ends the printer output on every way out, so that a pipe never stays open.
+class PrinterSession {
+  public:
+    explicit PrinterSession(Host& host) : host_(host) {}
+    PrinterSession(const PrinterSession&) = delete;
+    PrinterSession& operator=(const PrinterSession&) = delete;
+    ~PrinterSession() {
+        if (finished_) return;
+        try {
+            PrinterFinish(host_);
+        } catch (...) {
+        }
+    }
+    void Finish() {
+        finished_ = true;
+        PrinterFinish(host_);
+    }
+
+  private:
+    Host& host_;
+    bool finished_ = false;
+};
+
+void PrintLines(GlobalState& g, MatchEntry& record) {
+    Host& host = g.host;
+    for (int i = 0; i < 3; ++i) PrinterWriteLine(host, "");
+    PrinterWriteLine(host, kHeaderLine);
+    PrinterWriteLine(host, "");
+    int lines = kLinesAfterHeader;
+    const int last = std::min(g.MatchCapacity, MatchTableUpper(g));
+    for (int i = 1; i <= last; ++i) {
+        record = g.MatchTable[static_cast<size_t>(i)];
+        if (EntryPath(record).empty()) break;
+        if (!InView(g, record)) continue;
+        PrinterWriteLine(host, Text(record.dateText) + " - " + EntryPath(record));
+        if (++lines == kPageFull) {
+            for (int k = 0; k < 6; ++k) PrinterWriteLine(host, "");
+            PrinterWriteLine(host, kHeaderLine);
+            PrinterWriteLine(host, "");
+            lines = kLinesAfterHeader;
+        }
+    }
+    PrinterWrite(host, "\f");
+}
+
+}  // namespace
+
+void PrintMatchList(GlobalState& g, MatchEntry& record) {
+    g.CancelFlag = 0;
+    ShowMessage(g, kMessagePrinting);
+    PrinterSession session(g.host);
+    try {
+        PrintLines(g, record);
+        session.Finish();
+    } catch (const HostError& e) {
+        if (!IsPrinterNotReady(e)) throw;
+        ShowMessage(g, kMessagePrinterNotReady);
+        g.CancelFlag = 1;
+    }
+}
+
+}  // namespace kestrix

@@ -1,0 +1,114 @@
+#include "fileops/run_steps.h"
+
+#include "fileops/delete_file.h"
+#include "fileops/entry_text.h"
+#include "fileops/transfer.h"
+#include "ui/colour_scheme.h"
+#include "ui/messages.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kMessageMoving = 30;
+constexpr int kMessageFrameLine = 16;
+
+void WriteBack(GlobalState& g, int slot, const char* marker) {
+    MarkEntry(g.MatchRecord, marker);
+    g.MatchTable[static_cast<size_t>(slot)] = g.MatchRecord;
+}
+
+void KeepReadOnly(GlobalState& g, int slot) {
+    g.ReadOnlyFound = 1;
+    WriteBack(g, slot, "RO");
+}
+
+bool EndsRun(TransferOutcome outcome) {
+    return outcome == TransferOutcome::Cancelled || outcome == TransferOutcome::VerifyFailed;
+}
+
+TransferOutcome Move(GlobalState& g, int slot, const std::string& path) {
+    const char attr = g.MatchRecord.attr[0];
+    const MatchIdentity* id = RecordedIdentity(g, slot);
+    if (g.IndividualMode == 1) {
+        ShowMessage(g, kMessageMoving);
+        const TransferOutcome outcome = TransferMatchFile(g, path, g.StartDirectory, attr, id);
+        ShowMessage(g, kMessageFrameLine);
+        return outcome;
+    }
+    ShowTransferPath(g, path);
+    return TransferMatchFile(g, path, g.StartDirectory, attr, id);
+}
+
+}  // namespace
+
+bool DisposeEntry(GlobalState& g, int slot) {
+    g.MatchRecord = g.MatchTable[static_cast<size_t>(slot)];
+    if (IsReadOnlyEntry(g.MatchRecord)) {
+        KeepReadOnly(g, slot);
+        return true;
+    }
+    if (!IsWritableEntry(g.MatchRecord)) return true;  // already marked
+    const std::string path = EntryPath(g.MatchRecord);
+
+    TransferOutcome outcome;
+    if (g.FileOperation == 1) {
+        outcome = Move(g, slot, path);
+    } else {
+        switch (DeleteMatchFile(g, path, RecordedIdentity(g, slot))) {
+            case DeleteOutcome::Deleted:
+            case DeleteOutcome::Gone:
+                outcome = TransferOutcome::Done;
+                break;
+            case DeleteOutcome::Cancelled:
+                outcome = TransferOutcome::Cancelled;
+                break;
+            case DeleteOutcome::ReadOnly:
+                outcome = TransferOutcome::ReadOnly;
+                break;
+            default:
+                outcome = TransferOutcome::Replaced;
+                break;
+        }
+    }
+    if (EndsRun(outcome)) return false;
+    switch (outcome) {
+        case TransferOutcome::ReadOnly:
+            KeepReadOnly(g, slot);
+            break;
+        case TransferOutcome::Replaced:
+            break;  // another file stands there now: leave the entry pending
+        default:
+            WriteBack(g, slot, "**");
+            break;
+    }
+    return true;
+}
+
+bool CopyEntry(GlobalState& g, int slot) {
+    g.MatchRecord = g.MatchTable[static_cast<size_t>(slot)];
+    const std::string path = EntryPath(g.MatchRecord);
+    if (g.IndividualMode != 1) ShowTransferPath(g, path);
+    const TransferOutcome outcome = TransferMatchFile(
+        g, path, g.StartDirectory, g.MatchRecord.attr[0], RecordedIdentity(g, slot));
+    return !EndsRun(outcome);
+}
+
+void ShowTransferPath(GlobalState& g, const std::string& path) {
+    SetColourEntry(g, 1);
+    g.host.console.SetCursor(21, 8);
+    g.host.console.WriteText(std::string(66, ' '));
+    g.host.console.SetCursor(21, 8);
+    g.host.console.WriteText(path);
+}
+
+void ClearDestinationEditor(GlobalState& g) {
+    g.PathChars.fill('\0');
+    g.PathPos = 1;
+}
+
+FlowState AfterRun(const GlobalState& g) {
+    return g.ReadOnlyFound != 0 ? FlowState::ReadOnlyScreen : FlowState::MatchList;
+}
+
+}  // namespace kestrix

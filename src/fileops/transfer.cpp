@@ -1,0 +1,246 @@
+#include "fileops/transfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "fileops/delete_file.h"
+#include "fileops/drive_check.h"
+#include "fileops/entry_text.h"
+#include "platform/error_codes.h"
+#include "platform/services.h"
+#include "ui/key_wait.h"
+#include "ui/messages.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int64_t kTransferCap = 32767;
+constexpr int64_t kVerifyCap = 16382;
+constexpr int kAttrArchive = 32;
+constexpr int kAttrArchiveReadOnly = 33;
+constexpr int kMessageVerifyError = 12;
+constexpr int kMessageWipe = 29;
+constexpr int kMessageWriteProtected = 54;
+constexpr int kMessageNotReady = 55;
+constexpr int kMessageNoSpace = 63;
+
+// The files one transfer opens, closed on every way out, and its temporary
+// copy, removed unless it was put in place.
+class TransferFiles {
+  public:
+    explicit TransferFiles(Disk& disk) : disk_(disk) {}
+    TransferFiles(const TransferFiles&) = delete;
+    TransferFiles& operator=(const TransferFiles&) = delete;
+    ~TransferFiles() {
+        try {
+            CloseAll();
+        } catch (...) {
+        }
+        DiscardTemporary();
+    }
+
+    int Open(const std::string& path) {
+        const int number = disk_.FreeFileNumber();
+        disk_.Open(path, OpenMode::Binary, number);
+        open_.push_back(number);
+        return number;
+    }
+    void Close(int number) {
+        open_.erase(std::remove(open_.begin(), open_.end(), number), open_.end());
+        disk_.Close(number);
+    }
+    void CloseAll() {
+        while (!open_.empty()) Close(open_.back());
+    }
+    const std::string& CreateTemporary(const std::string& directory) {
+        temporary_ = disk_.CreateTemporary(directory);
+        return temporary_;
+    }
+    void Kept() { temporary_.clear(); }
+    void DiscardTemporary() {
+        if (temporary_.empty()) return;
+        try {
+            disk_.SetAttributes(temporary_, 0);
+        } catch (...) {
+        }
+        try {
+            disk_.Delete(temporary_);
+        } catch (...) {
+        }
+        temporary_.clear();
+    }
+
+  private:
+    Disk& disk_;
+    std::vector<int> open_;
+    std::string temporary_;
+};
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A directory path as Status takes it: no final backslash but on a root.
+std::string DirectoryForStatus(const std::string& directory) {
+    if (directory.size() > 3 && directory.back() == '\\')
+        return directory.substr(0, directory.size() - 1);
+    return directory;
+}
+
+bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
+    if (Upper(a) == Upper(b)) return true;
+    const std::optional<FileStatus> sa = disk.Status(DirectoryForStatus(a));
+    const std::optional<FileStatus> sb = disk.Status(DirectoryForStatus(b));
+    return sa && sb && sa->SameFile(*sb);
+}
+
+bool Matches(const FileStatus& status, const MatchIdentity& id) {
+    return status.device == id.device && status.inode == id.inode;
+}
+
+// The space prompt: true when the user asks to try again, false on Escape.
+bool AskForSpace(GlobalState& g) {
+    ShowMessage(g, kMessageNoSpace);
+    for (;;) {
+        const std::string key = WaitKey(g, 0);
+        if (key == "\x1b") return false;
+        if (key != "\r") continue;
+        g.BoxRowOffset = 5;
+        ShowMessage(g, kMessageWipe);
+        const int code = DriveCheck(g, g.StartDirectory, g.DestinationPath, 2);
+        g.CurrentDrive = DriveNumberOf(g.DestinationPath);
+        if (code == kDriveOk) return true;
+        // A drive or directory that went away is reported as not ready.
+        ShowMessage(g, code == kDriveWriteProtected || code == kDriveAccessError
+                           ? kMessageWriteProtected
+                           : kMessageNotReady);
+    }
+}
+
+void CopyBytes(Disk& disk, int from, int to, int64_t length, int64_t bufferSize) {
+    for (int64_t copied = 0; copied < length;) {
+        const auto count = static_cast<size_t>(std::min(bufferSize, length - copied));
+        const std::string bytes = disk.ReadBytes(from, count);
+        if (bytes.empty()) return;  // the source shrank: the read-back will tell
+        disk.WriteBytes(to, bytes);
+        copied += static_cast<int64_t>(bytes.size());
+    }
+}
+
+bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
+    const int64_t length = disk.Length(source);
+    if (disk.Length(copy) != length) return false;
+    for (int64_t done = 0; done < length;) {
+        const auto count = static_cast<size_t>(std::min(bufferSize, length - done));
+        const std::string a = disk.ReadBytes(source, count);
+        const std::string b = disk.ReadBytes(copy, count);
+        if (a.size() != count || a != b) return false;
+        done += static_cast<int64_t>(count);
+    }
+    return true;
+}
+
+TransferOutcome MoveOutcome(DeleteOutcome deleted) {
+    switch (deleted) {
+        case DeleteOutcome::Deleted:
+        case DeleteOutcome::Gone:
+            return TransferOutcome::Done;
+        case DeleteOutcome::Cancelled:
+            return TransferOutcome::Cancelled;
+        case DeleteOutcome::ReadOnly:
+            return TransferOutcome::ReadOnly;
+        case DeleteOutcome::Replaced:
+            return TransferOutcome::Replaced;
+    }
+    return TransferOutcome::Done;
+}
+
+}  // namespace
+
+TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
+                                  const std::string& startDirectory, char attrChar,
+                                  const MatchIdentity* expected) {
+    Disk& disk = g.host.disk;
+    g.CancelFlag = 0;
+    const bool move = g.FileOperation == 1;
+    const auto c = static_cast<unsigned char>(attrChar);
+    // An entry marked "RO" is a read-only file too: its copy stays read-only.
+    const bool readOnlySource = c == 1 || c == 33 || c == 'R';
+    const int copyAttributes = !move && readOnlySource ? kAttrArchiveReadOnly : kAttrArchive;
+
+    const size_t slash = sourcePath.rfind('\\');
+    const std::string sourceDirectory =
+        sourcePath.substr(0, slash == std::string::npos ? 0 : slash + 1);
+
+    for (;;) {
+        if (SameDirectory(disk, sourceDirectory, g.DestinationPath))
+            return TransferOutcome::SameFile;
+        const std::optional<FileStatus> source = disk.Status(sourcePath);
+        if (!source) return TransferOutcome::Gone;
+        if (source->isDirectory || (expected && !Matches(*source, *expected))) {
+            return TransferOutcome::Replaced;
+        }
+        const std::string destination = disk.JoinHostName(g.DestinationPath, sourcePath);
+        // Another name of the source itself (a hard link): writing it would destroy the source.
+        if (const auto existing = disk.Status(destination);
+            existing && existing->SameFile(*source)) {
+            return TransferOutcome::SameFile;
+        }
+        if (move && (source->attribute & 1) != 0) return TransferOutcome::ReadOnly;
+
+        TransferFiles files(disk);
+        const int from = files.Open(sourcePath);
+        const int64_t length = disk.Length(from);
+        g.CurrentDrive = DriveNumberOf(g.DestinationPath);
+        if (length > DiskSpace(g, g.CurrentDrive, 2)) {
+            files.CloseAll();
+            if (AskForSpace(g)) continue;  // the user may have changed the disk
+            g.CancelFlag = 1;
+            ReturnToDrive(g, startDirectory);
+            return TransferOutcome::Cancelled;
+        }
+
+        // The copy is made under a temporary name, so that an earlier file of
+        // the destination's name stays as it was until the copy is proven good.
+        const std::string temporary = files.CreateTemporary(g.DestinationPath);
+        int to = files.Open(temporary);
+        const int64_t freeText = FreeTextSpace(g.host);
+        CopyBytes(disk, from, to, length, std::max<int64_t>(1, std::min(freeText, kTransferCap)));
+        disk.Flush(to);  // the read-back must see the device, not the cache
+        files.CloseAll();
+
+        to = files.Open(temporary);
+        const int reread = files.Open(sourcePath);
+        const int64_t verifySize =
+            freeText > kVerifyCap ? kVerifyCap : std::max<int64_t>(1, freeText / 2);
+        if (!SameBytes(disk, reread, to, verifySize)) {
+            files.CloseAll();
+            files.DiscardTemporary();
+            ShowMessage(g, kMessageVerifyError);
+            g.CancelFlag = 1;
+            return TransferOutcome::VerifyFailed;
+        }
+        const PackedStamp stamp = disk.GetFileTime(disk.HostHandle(reread));
+        files.Close(reread);
+        disk.SetFileTime(disk.HostHandle(to), stamp);
+        files.Close(to);
+        disk.SetAttributes(temporary, copyAttributes);
+        disk.Rename(temporary, destination);
+        files.Kept();
+        disk.FlushDirectory(g.DestinationPath);
+
+        if (!move) return TransferOutcome::Done;
+        const MatchIdentity copied{source->device, source->inode, source->size};
+        return MoveOutcome(DeleteMatchFile(g, sourcePath, &copied));
+    }
+}
+
+void TransferFile(GlobalState& g, const std::string& sourcePath, const std::string& startDirectory,
+                  char attrChar) {
+    TransferMatchFile(g, sourcePath, startDirectory, attrChar, nullptr);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,156 @@
+#include "platform/host_printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/error_codes.h"
+
+namespace kestrix {
+
+namespace {
+
+// Exit statuses of the shell for a command that could not be started.
+constexpr int kShellNotExecutable = 126;
+constexpr int kShellNotFound = 127;
+
+bool Blank(const std::string& s) {
+    return s.find_first_not_of(" \t") == std::string::npos;
+}
+
+[[noreturn]] void RaiseForWrite(int error) {
+    if (error == ENOSPC || error == EDQUOT) Raise(ErrorCode::OutOfPaper, "printer: no space left");
+    Raise(ErrorCode::DeviceIoError, "printer: write failed");
+}
+
+}  // namespace
+
+std::optional<PrinterTarget> ParsePrinterSetting(const std::optional<std::string>& value,
+                                                 bool lpOnPath) {
+    if (!value)
+        return lpOnPath ? PrinterTarget{PrinterTarget::Kind::Command, "lp"} : PrinterTarget{};
+    if (!value->empty() && (*value)[0] == '|') {
+        const std::string command = value->substr(1);
+        if (Blank(command)) return std::nullopt;
+        return PrinterTarget{PrinterTarget::Kind::Command, command};
+    }
+    if (value->empty()) return std::nullopt;
+    return PrinterTarget{PrinterTarget::Kind::File, *value};
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    const std::string all = path;
+    size_t start = 0;
+    while (start <= all.size()) {
+        const size_t end = std::min(all.find(':', start), all.size());
+        const std::string dir = end > start ? all.substr(start, end - start) : ".";
+        const std::string file = dir + "/" + program;
+        struct stat st {};
+        if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+HostPrinter::~HostPrinter() {
+    if (fd_ >= 0) Stop();
+}
+
+void HostPrinter::Start() {
+    if (target_.kind == PrinterTarget::Kind::NotReady)
+        Raise(ErrorCode::DeviceTimeout, "printer not ready");
+    if (target_.kind == PrinterTarget::Kind::File) {
+        fd_ = open(target_.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) Raise(ErrorCode::DeviceTimeout, "printer: cannot open " + target_.where);
+        return;
+    }
+    // A command that stops reading must be an error code here, not the end of the process.
+    signal(SIGPIPE, SIG_IGN);
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) Raise(ErrorCode::DeviceTimeout, "printer: cannot start");
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        Raise(ErrorCode::DeviceTimeout, "printer: cannot start");
+    }
+    if (pid == 0) {
+        // The command reads the listing; whatever it says must not land on the screen.
+        dup2(pipeFds[0], STDIN_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        signal(SIGPIPE, SIG_DFL);
+        execl("/bin/sh", "sh", "-c", target_.where.c_str(), static_cast<char*>(nullptr));
+        _exit(kShellNotFound);
+    }
+    close(pipeFds[0]);
+    fd_ = pipeFds[1];
+    child_ = pid;
+}
+
+void HostPrinter::Write(std::string_view bytes) {
+    if (fd_ < 0) Start();
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            if (error == EPIPE) {
+                // The command stopped reading: its status says why.
+                const int status = Stop();
+                if (status == kShellNotFound || status == kShellNotExecutable)
+                    Raise(ErrorCode::DeviceTimeout, "printer: command cannot start");
+                if (status != 0) Raise(ErrorCode::DeviceFault, "printer: command failed");
+                Raise(ErrorCode::DeviceIoError, "printer: command stopped reading");
+            }
+            Stop();
+            RaiseForWrite(error);
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+int HostPrinter::Stop() {
+    int result = 0;
+    if (fd_ >= 0) {
+        if (close(fd_) != 0 && child_ < 0)
+            result = errno == ENOSPC || errno == EDQUOT ? -ENOSPC : -EIO;
+        fd_ = -1;
+    }
+    if (child_ > 0) {
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        }
+        child_ = -1;
+        result = WIFEXITED(status) ? WEXITSTATUS(status)
+                                   : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    }
+    return result;
+}
+
+void HostPrinter::Finish() {
+    if (fd_ < 0) return;
+    const bool command = child_ > 0;
+    const int status = Stop();
+    if (!command) {
+        if (status == -ENOSPC) Raise(ErrorCode::OutOfPaper, "printer: no space left");
+        if (status != 0) Raise(ErrorCode::DeviceIoError, "printer: close failed");
+        return;
+    }
+    if (status == kShellNotFound || status == kShellNotExecutable)
+        Raise(ErrorCode::DeviceTimeout, "printer: command cannot start");
+    if (status != 0) Raise(ErrorCode::DeviceFault, "printer: command failed");
+}
+
+}  // namespace kestrix

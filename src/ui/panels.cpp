@@ -1,0 +1,72 @@
+// The drive panel (left label box) and the extension panel (info bar count
+// and list box rows): pure displays of the selection.
+#include "ui/panels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/services.h"
+#include "ui/colour_scheme.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr char kQuote = '"';
+
+std::string DateLimit(GlobalState& g, int i) {
+    const auto& list = g.ExtensionList;
+    const std::string limit =
+        Text(list.limitMonth[i]) + "-" + Text(list.limitDay[i]) + "-" + Text(list.limitYear[i]);
+    // No limit reads as "not newer than today".
+    return limit == "?\?-?\?-19?\?" ? TodayText(g.host) : limit;
+}
+
+void WriteAt(GlobalState& g, int row, int column, int entry, std::string_view text) {
+    SetColourEntry(g, entry);
+    g.host.console.SetCursor(row, column);
+    g.host.console.WriteText(text);
+}
+
+}  // namespace
+
+void DrawDrivePanel(GlobalState& g) {
+    WriteAt(g, 2, 6, 19, "Disk Drives Selected: ");
+    WriteAt(g, 3, 6, 31, "A   B   C   D   E   F");
+    SetColourEntry(g, 42);
+    for (int d = 1; d <= 6; ++d) {
+        if (g.DriveSelection[d] != 1) continue;
+        g.host.console.SetCursor(3, 6 + 4 * (d - 1));
+        g.host.console.WriteText(std::string(1, static_cast<char>('A' + d - 1)));
+    }
+}
+
+void DrawExtensionPanel(GlobalState& g) {
+    Console& console = g.host.console;
+    const int remaining = 10 - g.ExtensionCount;
+    if (remaining == 1) {
+        WriteAt(g, 5, 21, 1, " Extension");
+        WriteAt(g, 5, 17, 2, "   1");
+    } else {
+        WriteAt(g, 5, 21, 1, "Extensions");
+        console.SetCursor(5, remaining == 10 ? 17 : 18);
+        SetColourEntry(g, g.ExtensionCount == 10 ? 35 : 2);
+        console.WriteInteger(remaining);
+    }
+
+    const int count = std::clamp(g.ExtensionCount, 0, 10);
+    for (int i = 1; i <= count; ++i) {
+        const auto& pattern = g.ExtensionList.pattern[i];
+        std::string shown{kQuote, '.', pattern[1], pattern[2], pattern[3], kQuote};
+        WriteAt(g, 7 + i, 52, 22, shown);
+        console.SetCursor(7 + i, 59);
+        SetColourEntry(g, 21);
+        console.WriteText(" <=  ");
+        SetColourEntry(g, 22);
+        console.WriteText(DateLimit(g, i));
+    }
+    EraseEntryBox(g);
+}
+
+}  // namespace kestrix

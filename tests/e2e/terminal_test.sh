@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The terminal front end in a real terminal: the character and colour maps,
+# blinking, centring, the request in a small window, the keys, and the
+# terminal given back on every way out.
+source "$(dirname "$0")/lib.sh"
+
+E2E_PROGRAM="$E2E_BUILD/terminal_probe"
+PID_FILE="$E2E_DIR/probe.pid"
+ESC=$'\e'
+
+expect_line() {  # LINE-NUMBER (1-based) TEXT: the pane's line equals TEXT
+    local got
+    got=$(e2e_screen | sed -n "${1}p")
+    [[ $got == "$2" ]] || e2e_fail "line $1: expected [$2], got [$got]"
+}
+
+expect_given_back() {  # STATUS: the settings (but the window size) as before, the screen as before
+    local status
+    status=$(e2e_wait_exit)
+    [[ $status == "$1" ]] || e2e_fail "exit status $status, expected $1"
+    diff <(sed 's/rows [0-9]*; columns [0-9]*;//' "$E2E_STTY_FILE.before") \
+         <(sed 's/rows [0-9]*; columns [0-9]*;//' "$E2E_STTY_FILE.after") >&2 ||
+        e2e_fail "terminal settings differ after the end"
+    [[ $(e2e_pane '#{alternate_on}') == 0 ]] || e2e_fail "still on the alternate screen"
+    [[ $(e2e_pane '#{cursor_flag}') == 1 ]] || e2e_fail "cursor left hidden"
+}
+
+restart() { e2e_tmux kill-server >/dev/null 2>&1 || true; rm -f "$E2E_STATUS_FILE" "$E2E_STTY_FILE".*; }
+
+# --- 80 x 25: the grid fills the terminal.
+e2e_start 80 25 LANG=C.UTF-8 -- --pid-file "$PID_FILE"
+e2e_wait_for PROBE
+expect_line 2 "█▄▀═║♦►◄↑─┘☺ |"
+expect_line 3 "abcdefghijklmnop"
+expect_line 25 "$(printf '%79sZ' '')"
+sgr=$(e2e_screen_sgr)
+# Foregrounds 0..15 in the ANSI order (0 4 2 6 1 5 3 7, then the bright forms).
+row3=$(sed -n 3p <<<"$sgr")
+want="${ESC}[30m${ESC}[47ma${ESC}[34m${ESC}[40mb${ESC}[32mc${ESC}[36md${ESC}[31me${ESC}[35mf${ESC}[33mg${ESC}[37mh"
+want+="${ESC}[90mi${ESC}[94mj${ESC}[92mk${ESC}[96ml${ESC}[91mm${ESC}[95mn${ESC}[93mo${ESC}[97mp"
+[[ $row3 == "$want"* ]] || e2e_fail "foreground colours: $(cat -v <<<"$row3")"
+row4=$(sed -n 4p <<<"$sgr")
+[[ $row4 == *"0${ESC}[44m1${ESC}[42m2${ESC}[46m3${ESC}[41m4${ESC}[45m5${ESC}[43m6${ESC}[47m7"* ]] ||
+    e2e_fail "background colours: $(cat -v <<<"$row4")"
+row5=$(sed -n 5p <<<"$sgr")
+[[ $row5 == *"${ESC}[5m"*BLINK* && $row5 == *"${ESC}[93m"* && $row5 == *"${ESC}[41m"* ]] ||
+    e2e_fail "blinking yellow on red: $(cat -v <<<"$row5")"
+
+# Keys as the program reads them.
+for case in "Up:KEY 0 72" "Down:KEY 0 80" "Left:KEY 0 75" "Right:KEY 0 77" "Home:KEY 0 71" "End:KEY 0 79" \
+            "PageUp:KEY 0 73" "PageDown:KEY 0 81" "IC:KEY 0 82" "DC:KEY 0 83" "F1:KEY 0 59" "F10:KEY 0 68" \
+            "F11:KEY 0 133" "F12:KEY 0 134" "BSpace:KEY 8" "Enter:KEY 13" "Escape:KEY 27" "x:KEY 120"; do
+    e2e_keys "${case%%:*}"
+    e2e_wait_for "${case#*:}"
+    expect_line 10 "${case#*:}"
+done
+e2e_keys -l "é"
+e2e_wait_for "KEY 130"
+e2e_keys q
+expect_given_back 0
+
+# --- 100 x 31: the grid stands centred (3 lines down, 10 columns in).
+restart
+e2e_start 100 31 LANG=C.UTF-8 --
+e2e_wait_for PROBE
+expect_line 4 "          PROBE"
+expect_line 28 "$(printf '%89sZ' '')"
+e2e_keys q
+expect_given_back 0
+
+# --- Too small: a one-line request, then everything once the window is large enough.
+restart
+e2e_start 60 20 LANG=C.UTF-8 --
+e2e_wait_for "Please make this window"
+e2e_screen | grep -q PROBE && e2e_fail "grid drawn in a small window"
+e2e_resize 80 24
+e2e_keys x  # the screen follows at the next poll
+e2e_wait_for PROBE
+expect_line 3 "abcdefghijklmnop"
+e2e_keys q
+expect_given_back 0
+
+# --- SIGTERM, SIGHUP and a crash give the terminal back too.
+for way in TERM HUP SEGV; do
+    restart
+    e2e_start 80 25 LANG=C.UTF-8 -- --pid-file "$PID_FILE"
+    e2e_wait_for PROBE
+    case $way in
+        SEGV) e2e_keys s; expected=139 ;;
+        TERM) kill -TERM "$(cat "$PID_FILE")"; expected=143 ;;
+        HUP) kill -HUP "$(cat "$PID_FILE")"; expected=129 ;;
+    esac
+    expect_given_back "$expected"
+done
+
+# --- Graphics mode: half blocks over the whole terminal, text over them.
+restart
+e2e_start 80 25 LANG=C.UTF-8 -- --graphics
+e2e_wait_for PROBE
+expect_line 3 "abcdefghijklmnop▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"
+e2e_keys q
+expect_given_back 0
+echo "terminal front end: ok"

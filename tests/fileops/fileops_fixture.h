@@ -1,0 +1,89 @@
+#pragma once
+// Drives C: and D: over a temporary tree, a program on the real disk adapter
+// (seen through a ForwardingDisk), and a table filled the way a search fills it.
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "app/global_state.h"
+#include "support/fakes.h"
+#include "support/forwarding_disk.h"
+
+namespace kestrix::testing {
+
+inline DriveMap TwoDrives(const std::string& c, const std::string& d) {
+    DriveMap map;
+    map.roots[2] = c;
+    map.roots[3] = d;
+    map.startDirectory = c;
+    return map;
+}
+
+struct StatFacts {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t mtime = 0;
+    bool readOnly = false;
+};
+
+inline StatFacts StatOf(const std::string& hostPath) {
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtime, (st.st_mode & S_IWUSR) == 0};
+}
+
+class FileOpsProgram {
+  public:
+    // Drive C: is `root`/c and D: is `root`/d unless other roots are given.
+    explicit FileOpsProgram(const std::string& root, std::string c = {}, std::string d = {})
+        : cRoot(c.empty() ? root + "/c" : c),
+          dRoot(d.empty() ? root + "/d" : d),
+          program(TwoDrives(MakeDirs(cRoot), MakeDirs(dRoot))),
+          disk(*program.disk),
+          host{program.console, program.keys, program.clock,   program.sound,
+               program.printer, disk,         MemoryFigures{}, std::string{}},
+          g(host) {
+        g.StartDirectory = "C:\\";
+        g.MatchCapacity = MatchTableUpper(g);
+    }
+
+    // Adds a table entry for a file as the search would: attr character,
+    // path, and the identity of the host file (when it exists).
+    int Add(const std::string& dosPath, int attrChar) {
+        const int slot = ++g.MatchCount;
+        MatchEntry& e = g.MatchTable[static_cast<size_t>(slot)];
+        e.attr = {static_cast<char>(attrChar), ' '};
+        Assign(e.dateText, " 15 Mar 1991");
+        const StatFacts facts = StatOf(HostPath(dosPath));
+        Assign(e.sizeText, " " + std::to_string(facts.size));
+        Assign(e.path, dosPath);
+        if (facts.exists)
+            g.MatchIdentities[static_cast<size_t>(slot)] = {facts.device, facts.inode,
+                                                            static_cast<uint64_t>(facts.size)};
+        return slot;
+    }
+    std::string Attr(int slot) const { return Text(g.MatchTable[static_cast<size_t>(slot)].attr); }
+
+    // "C:\A\B.BAK" -> the host file (the tests use upper-case host names).
+    std::string HostPath(const std::string& dosPath) const {
+        std::string rest = dosPath.substr(3);
+        for (char& ch : rest)
+            if (ch == '\\') ch = '/';
+        return (dosPath[0] == 'C' ? cRoot : dRoot) + "/" + rest;
+    }
+
+    std::string cRoot;
+    std::string dRoot;
+    TestProgram program;
+    ForwardingDisk disk;
+    Host host;
+    GlobalState g;
+
+  private:
+    static const std::string& MakeDirs(const std::string& dir);
+};
+
+}  // namespace kestrix::testing

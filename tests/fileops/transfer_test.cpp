@@ -1,0 +1,263 @@
+#include "fileops/transfer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "fileops/fileops_fixture.h"
+#include "support/isolated.h"
+
+namespace kestrix {
+namespace {
+
+using namespace kestrix::testing;
+namespace fs = std::filesystem;
+
+// An even second (time stamps are kept to two seconds) in the past.
+constexpr time_t kStamp = 1'590'000'000;
+
+std::string Bytes(size_t n, unsigned seed = 1) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 251) & 0xFF);
+    return s;
+}
+
+void SetStamp(const std::string& path, time_t t) {
+    const struct timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class TransferTest : public ::testing::Test {
+  protected:
+    TempDir tmp;
+    FileOpsProgram f{tmp.path()};
+    std::string Src(const std::string& name) { return f.cRoot + "/SRC/" + name; }
+    std::string Dst(const std::string& name) { return f.dRoot + "/OUT/" + name; }
+    void SetUp() override {
+        fs::create_directories(f.cRoot + "/SRC");
+        fs::create_directories(f.dRoot + "/OUT");
+        f.g.DestinationPath = "D:\\OUT\\";
+    }
+};
+
+TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
+    struct Case {
+        const char* name;
+        size_t length;
+        int attrChar;
+        std::string earlier;  // an existing destination of that name
+        bool earlierReadOnly;
+        bool expectReadOnly;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", 0, 32, "", false, false},
+        {"one buffer exactly", 32767, 32, "", false, false},
+        {"two buffers exactly", 65534, 0, "", false, false},
+        {"several buffers and a tail", 100'001, 32, "", false, false},
+        {"longer destination replaced", 10, 32, Bytes(50'000, 9), false, false},
+        {"read-only destination replaced", 5000, 32, Bytes(70, 3), true, false},
+        {"read-only source, attr 33", 700, 33, "", false, true},
+        {"read-only source, attr 1", 700, 1, "", false, true},
+        {"entry marked RO", 700, 'R', "", false, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "F" + std::to_string(++n) + ".BAK";
+        const std::string content = Bytes(c.length, static_cast<unsigned>(n));
+        tmp.Write(Src(name).substr(tmp.path().size() + 1), content);
+        SetStamp(Src(name), kStamp);
+        if (!c.earlier.empty()) {
+            tmp.Write(Dst(name).substr(tmp.path().size() + 1), c.earlier);
+            if (c.earlierReadOnly)
+                fs::permissions(Dst(name), fs::perms::owner_write, fs::perm_options::remove);
+        }
+        f.g.FileOperation = 2;
+        f.g.CancelFlag = 1;
+        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", static_cast<char>(c.attrChar));
+        EXPECT_EQ(f.g.CancelFlag, 0) << c.name;
+        EXPECT_EQ(tmp.Read(Dst(name).substr(tmp.path().size() + 1)), content) << c.name;
+        EXPECT_EQ(tmp.Read(Src(name).substr(tmp.path().size() + 1)), content) << c.name;
+        const StatFacts copy = StatOf(Dst(name));
+        EXPECT_EQ(copy.mtime, kStamp) << c.name;
+        EXPECT_EQ(copy.readOnly, c.expectReadOnly) << c.name;
+    }
+    // Nothing but the copies is left behind in the destination.
+    EXPECT_EQ(Names(f.dRoot + "/OUT").size(), cases.size());
+}
+
+TEST_F(TransferTest, MoveDeletesTheSourceAndGivesAPlainCopy) {
+    tmp.Write("c/SRC/M.BAK", "moved");
+    fs::permissions(Src("M.BAK"), fs::perms::owner_write, fs::perm_options::add);
+    f.g.FileOperation = 1;
+    TransferFile(f.g, "C:\\SRC\\M.BAK", "C:\\", 33);
+    EXPECT_EQ(f.g.CancelFlag, 0);
+    EXPECT_FALSE(StatOf(Src("M.BAK")).exists);
+    EXPECT_EQ(tmp.Read("d/OUT/M.BAK"), "moved");
+    EXPECT_FALSE(StatOf(Dst("M.BAK")).readOnly);
+}
+
+TEST_F(TransferTest, KeepsTheSourceHostName) {
+    tmp.Write("c/SRC/Mixed.Name.bak", "x");
+    DirectoryEntry entry;
+    f.disk.SetTransferArea(&entry);
+    ASSERT_TRUE(f.disk.FindFirst("C:\\SRC\\*.BAK", 0));
+    const std::string alias = entry.name.data();
+    f.g.FileOperation = 2;
+    TransferFile(f.g, "C:\\SRC\\" + alias, "C:\\", 32);
+    EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"Mixed.Name.bak"});
+}
+
+TEST_F(TransferTest, TheSourceItselfIsNeverWritten) {
+    const std::string content = Bytes(40'000);
+    tmp.Write("c/SRC/SAME.BAK", content);
+    fs::create_directories(f.dRoot + "/LINKS");
+    ASSERT_EQ(::link(Src("SAME.BAK").c_str(), (f.dRoot + "/LINKS/SAME.BAK").c_str()), 0);
+    fs::create_directories(f.cRoot + "/SRC/SUB");
+    struct Case {
+        const char* name;
+        std::string destination;
+    };
+    const std::vector<Case> cases = {
+        {"same spelling", "C:\\SRC\\"}, {"lower case", "c:\\src\\"},
+        {"dotted", "C:\\SRC\\.\\"},     {"through a parent", "C:\\SRC\\SUB\\..\\"},
+        {"hard link", "D:\\LINKS\\"},
+    };
+    for (int op : {1, 2}) {
+        for (const Case& c : cases) {
+            f.g.FileOperation = op;
+            f.g.DestinationPath = c.destination;
+            f.g.CancelFlag = 1;
+            const TransferOutcome outcome =
+                TransferMatchFile(f.g, "C:\\SRC\\SAME.BAK", "C:\\", 32, nullptr);
+            EXPECT_EQ(outcome, TransferOutcome::SameFile) << c.name << " op " << op;
+            EXPECT_EQ(f.g.CancelFlag, 0) << c.name;
+            EXPECT_EQ(tmp.Read("c/SRC/SAME.BAK"), content) << c.name;
+        }
+    }
+    EXPECT_EQ(Names(f.cRoot + "/SRC"), (std::vector<std::string>{"SAME.BAK", "SUB"}));
+    EXPECT_EQ(Names(f.dRoot + "/LINKS"), std::vector<std::string>{"SAME.BAK"});
+}
+
+TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
+    TempDir tmp;
+    // D: is the directory C:\SRC itself.
+    FileOpsProgram f(tmp.path(), tmp.path() + "/c", tmp.path() + "/c/SRC");
+    tmp.Write("c/SRC/N.BAK", "nested");
+    f.g.DestinationPath = "D:\\";
+    for (int op : {1, 2}) {
+        f.g.FileOperation = op;
+        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", 32, nullptr),
+                  TransferOutcome::SameFile);
+        EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "nested");
+    }
+}
+
+TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
+    tmp.Write("c/SRC/V.BAK", Bytes(50'000));
+    tmp.Write("d/OUT/V.BAK", "earlier");
+    // The device gives back other bytes than were written to the copy on D:.
+    f.disk.afterRead = [&](int number, std::string& bytes) {
+        if (f.disk.openPaths[number].rfind("D:", 0) == 0 && !bytes.empty()) bytes[0] ^= 1;
+    };
+    for (int op : {2, 1}) {
+        f.g.FileOperation = op;
+        TransferFile(f.g, "C:\\SRC\\V.BAK", "C:\\", 32);
+        EXPECT_EQ(f.g.CancelFlag, 1) << op;
+        EXPECT_EQ(tmp.Read("c/SRC/V.BAK"), Bytes(50'000)) << op;
+        EXPECT_EQ(tmp.Read("d/OUT/V.BAK"), "earlier") << op;
+        EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"V.BAK"}) << op;
+    }
+}
+
+TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
+    tmp.Write("c/SRC/R.BAK", "first");
+    const MatchIdentity found{StatOf(Src("R.BAK")).device, StatOf(Src("R.BAK")).inode, 5};
+    tmp.Write("c/SRC/R.NEW", "second");
+    fs::rename(Src("R.NEW"), Src("R.BAK"));
+    f.g.FileOperation = 1;
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found),
+              TransferOutcome::Replaced);
+    EXPECT_EQ(tmp.Read("c/SRC/R.BAK"), "second");
+    EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
+    fs::remove(Src("R.BAK"));
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found), TransferOutcome::Gone);
+}
+
+TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {
+    tmp.Write("c/SRC/RO.BAK", "keep");
+    fs::permissions(Src("RO.BAK"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    f.g.FileOperation = 1;
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\RO.BAK", "C:\\", 32, nullptr),
+              TransferOutcome::ReadOnly);
+    EXPECT_EQ(tmp.Read("c/SRC/RO.BAK"), "keep");
+    EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
+}
+
+// A small tmpfs as drive D: the space prompt, and a disk that fills while the
+// copy is being written.
+TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
+    const auto result = RunInMountNamespace([]() -> std::string {
+        TempDir tmp;
+        fs::create_directories(tmp.path() + "/d");
+        if (!MountSmallTmpfs(tmp.path() + "/d", 512 * 1024)) return "tmpfs mount failed";
+        FileOpsProgram f(tmp.path());
+        const std::string big = Bytes(1024 * 1024);
+        const std::string mid = Bytes(200 * 1024, 5);
+        tmp.Write("c/BIG.BAK", big);
+        tmp.Write("c/MID.BAK", mid);
+        tmp.Write("d/MID.BAK", "earlier copy");
+        f.g.DestinationPath = "D:\\";
+        f.g.FileOperation = 1;
+
+        // Longer than the free space: the prompt, Enter tries again, Escape gives up.
+        f.program.keys.Type("\r");
+        f.program.keys.Type("\x1b");
+        TransferFile(f.g, "C:\\BIG.BAK", "C:\\", 32);
+        if (f.g.CancelFlag != 1) return "no space: CancelFlag not 1";
+        if (tmp.Read("c/BIG.BAK") != big) return "no space: source changed";
+        if (fs::exists(tmp.path() + "/d/BIG.BAK")) return "no space: a copy was made";
+        if (f.program.keys.Pending() != 0) return "no space: keys left";
+
+        // Room at the test, then another writer fills the disk meanwhile.
+        bool filled = false;
+        f.disk.beforeWrite = [&](int) {
+            if (filled) return;
+            filled = true;
+            std::string rest(400 * 1024, 'x');
+            FILE* out = std::fopen((tmp.path() + "/d/FILLER").c_str(), "wb");
+            if (out) {
+                std::fwrite(rest.data(), 1, rest.size(), out);
+                std::fclose(out);
+            }
+        };
+        try {
+            TransferFile(f.g, "C:\\MID.BAK", "C:\\", 32);
+            return "disk full: no error";
+        } catch (const HostError& e) {
+            if (e.Code() != 61) return "disk full: error " + std::to_string(e.Code());
+        }
+        if (tmp.Read("c/MID.BAK") != mid) return "disk full: source changed";
+        if (tmp.Read("d/MID.BAK") != "earlier copy") return "disk full: earlier copy changed";
+        if (Names(tmp.path() + "/d") != std::vector<std::string>{"FILLER", "MID.BAK"}) {
+            return "disk full: something was left behind";
+        }
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "");
+}
+
+}  // namespace
+}  // namespace kestrix

@@ -1,0 +1,78 @@
+#include "platform/number_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace kestrix {
+namespace {
+
+struct PictureCase {
+    const char* picture;
+    double value;
+    const char* expected;
+};
+
+TEST(NumberPicture, EveryPictureInUse) {
+    const PictureCase cases[] = {
+        // "##,###": six places, commas taking one.
+        {"##,###", 0, "     0"},
+        {"##,###", 7, "     7"},
+        {"##,###", 1234, " 1,234"},
+        {"##,###", 99999, "99,999"},
+        {"##,###", 1234.5, " 1,235"},  // halves round away from zero
+        {"##,###", 1234.49, " 1,234"},
+        {"##,###", -1234, "-1,234"},  // the sign takes a place
+        {"##,###", -5, "    -5"},
+        {"##,###", -0.4, "     0"},  // rounds to zero: no sign
+        {"##,###", 100000, "%100,000"},
+        {"##,###", -12345, "%-12,345"},
+        {"##,###", 99999.5, "%100,000"},  // rounding pushes it over
+        // "##,### ": the same field and a blank after it.
+        {"##,### ", 42, "    42 "},
+        {"##,### ", -42, "   -42 "},
+        {"##,### ", 123456, "%123,456 "},
+        // "##,###,###  ": ten places and two blanks.
+        {"##,###,###  ", 1234567, " 1,234,567  "},
+        {"##,###,###  ", 99999999, "99,999,999  "},
+        {"##,###,###  ", -1234567, "-1,234,567  "},
+        {"##,###,###  ", 0.5, "         1  "},
+        {"##,###,###  ", 123456789, "%123,456,789  "},
+        // "####,###,###": twelve places.
+        {"####,###,###", 2147483647, "%2,147,483,647"},
+        {"####,###,###", 999999999, " 999,999,999"},
+        {"####,###,###", 12, "          12"},
+        {"####,###,###", -999999999, "-999,999,999"},
+        {"####,###,###", 1e10, "%10,000,000,000"},
+        // "#,###.##%": two decimals and a percent sign after the field.
+        {"#,###.##%", 0, "    0.00%"},
+        {"#,###.##%", 12.345, "   12.35%"},
+        {"#,###.##%", 0.004, "    0.00%"},
+        {"#,###.##%", 100, "  100.00%"},
+        {"#,###.##%", 1234.5, "1,234.50%"},
+        {"#,###.##%", -3.5, "   -3.50%"},
+        {"#,###.##%", -0.001, "    0.00%"},
+        {"#,###.##%", 9999.995, "%10,000.00%"},
+        {"#,###.##%", -1234.5, "%-1,234.50%"},
+        // "#,###  " and "#,### ": five places.
+        {"#,###  ", 300, "  300  "},
+        {"#,###  ", 9999, "9,999  "},
+        {"#,###  ", -999, " -999  "},
+        {"#,###  ", 10000, "%10,000  "},
+        {"#,### ", 1000, "1,000 "},
+        {"#,### ", 2.5, "    3 "},
+        {"#,### ", -1000, "%-1,000 "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.picture, c.value), c.expected) << c.picture << " with " << c.value;
+}
+
+TEST(NumberPicture, IntegerTextHasBlankOrSign) {
+    EXPECT_EQ(IntegerText(0), " 0");
+    EXPECT_EQ(IntegerText(32767), " 32767");
+    EXPECT_EQ(IntegerText(-5), "-5");
+    EXPECT_EQ(IntegerText(INT64_MIN), "-9223372036854775808");
+}
+
+}  // namespace
+}  // namespace kestrix

@@ -1,0 +1,85 @@
+#pragma once
+// A disk that passes every call to another and lets a test watch or disturb
+// chosen calls: the real adapter with a hook or a tally where a test needs one.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+
+namespace kestrix::testing {
+
+class ForwardingDisk : public Disk {
+  public:
+    explicit ForwardingDisk(Disk& inner) : inner_(inner) {}
+
+    // Drive letter current at each MakeDirectory (the write tests).
+    std::vector<char> madeDirectoryOn;
+    // Called before each WriteBytes with the file number.
+    std::function<void(int)> beforeWrite;
+    // May change what ReadBytes gives (file number, bytes read).
+    std::function<void(int, std::string&)> afterRead;
+    // The path each open file number was opened with.
+    std::map<int, std::string> openPaths;
+
+    std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+    void ChangeDrive(std::string_view d) override { inner_.ChangeDrive(d); }
+    void ChangeDirectory(std::string_view p) override { inner_.ChangeDirectory(p); }
+    void MakeDirectory(std::string_view n) override {
+        const std::string current = inner_.CurrentDirectory();
+        madeDirectoryOn.push_back(current.empty() ? '?' : current[0]);
+        inner_.MakeDirectory(n);
+    }
+    void RemoveDirectory(std::string_view n) override { inner_.RemoveDirectory(n); }
+    void SetTransferArea(DirectoryEntry* r) override { inner_.SetTransferArea(r); }
+    bool FindFirst(std::string_view p, int a) override { return inner_.FindFirst(p, a); }
+    bool FindNext() override { return inner_.FindNext(); }
+    FreeSpaceInfo FreeSpace(int d) override { return inner_.FreeSpace(d); }
+    int DriveAllocation(int d) override { return inner_.DriveAllocation(d); }
+    DriveBytes DriveSpace(int d) override { return inner_.DriveSpace(d); }
+    void SetAttributes(std::string_view p, int a) override { inner_.SetAttributes(p, a); }
+    int HostHandle(int n) override { return inner_.HostHandle(n); }
+    PackedStamp GetFileTime(int h) override { return inner_.GetFileTime(h); }
+    void SetFileTime(int h, PackedStamp s) override { inner_.SetFileTime(h, s); }
+    int FreeFileNumber() override { return inner_.FreeFileNumber(); }
+    void Open(std::string_view p, OpenMode m, int n) override {
+        inner_.Open(p, m, n);
+        openPaths[n] = std::string(p);
+    }
+    std::string ReadBytes(int n, size_t c) override {
+        std::string bytes = inner_.ReadBytes(n, c);
+        if (afterRead) afterRead(n, bytes);
+        return bytes;
+    }
+    void WriteBytes(int n, std::string_view b) override {
+        if (beforeWrite) beforeWrite(n);
+        inner_.WriteBytes(n, b);
+    }
+    std::array<char, 12> ReadRecord(int n, int r) override { return inner_.ReadRecord(n, r); }
+    void WriteRecord(int n, int r, const std::array<char, 12>& rec) override {
+        inner_.WriteRecord(n, r, rec);
+    }
+    int64_t Length(int n) override { return inner_.Length(n); }
+    int64_t Position(int n) override { return inner_.Position(n); }
+    void Close(int n) override { inner_.Close(n); }
+    void Delete(std::string_view p) override { inner_.Delete(p); }
+    void ListEntries(std::string_view d, int a, const std::function<bool(std::string_view)>& w,
+                     std::vector<FoundEntry>& out) override {
+        inner_.ListEntries(d, a, w, out);
+    }
+    std::optional<FileStatus> Status(std::string_view p) override { return inner_.Status(p); }
+    std::string JoinHostName(std::string_view d, std::string_view s) override {
+        return inner_.JoinHostName(d, s);
+    }
+    std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
+    void Rename(std::string_view f, std::string_view t) override { inner_.Rename(f, t); }
+    void Flush(int n) override { inner_.Flush(n); }
+    void FlushDirectory(std::string_view d) override { inner_.FlushDirectory(d); }
+
+  private:
+    Disk& inner_;
+};
+
+}  // namespace kestrix::testing

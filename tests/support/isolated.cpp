@@ -1,0 +1,87 @@
+#include "support/isolated.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace kestrix::testing {
+
+namespace {
+
+constexpr int kNotPermitted = 77;
+
+bool WriteFile(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
+}
+
+bool EnterMountNamespace() {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        // Without the capability: a user namespace that maps us to root.
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        WriteFile("/proc/self/setgroups", "deny");
+        if (!WriteFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")) return false;
+        if (!WriteFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) return false;
+    }
+    // Nothing mounted here may reach the parent's namespace.
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> RunInMountNamespace(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::string("pipe failed");
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return std::string("fork failed");
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (!EnterMountNamespace()) ::_exit(kNotPermitted);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& e) {
+            result = std::string("exception: ") + e.what();
+        } catch (...) {
+            result = "unknown exception";
+        }
+        if (!result.empty() && ::write(fds[1], result.data(), result.size()) < 0) ::_exit(2);
+        ::_exit(result.empty() ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        result.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNotPermitted) return std::nullopt;
+    if (!WIFEXITED(status))
+        return std::string("child ended by signal ") + std::to_string(WTERMSIG(status));
+    if (WEXITSTATUS(status) != 0 && result.empty()) return std::string("child failed");
+    return result;
+}
+
+bool MountSmallTmpfs(const std::string& directory, uint64_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes);
+    return ::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool MountReadOnly(const std::string& directory) {
+    if (::mount(directory.c_str(), directory.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    return ::mount(nullptr, directory.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                   nullptr) == 0;
+}
+
+}  // namespace kestrix::testing
