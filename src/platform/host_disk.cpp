@@ -173,8 +173,8 @@ struct ParsedPath {
 struct HostEntry {
     uint32_t offset;  // of the NUL-ended name in the listing's text
     uint32_t length;
-    unsigned char type;  // DT_REG or DT_DIR
-    const std::string* dos;
+    unsigned char type;    // DT_REG or DT_DIR
+    std::string_view dos;  // empty: no DOS name
 };
 
 // The visible entries of one directory read, their names in one text so that
@@ -421,8 +421,8 @@ void HostDisk::ReadDirectory(const Place& place, HostListing& listing) {
         }
         if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
         const size_t length = std::strlen(d->d_name);
-        listing.entries.push_back({static_cast<uint32_t>(listing.text.size()),
-                                   static_cast<uint32_t>(length), type, nullptr});
+        listing.entries.push_back(
+            {static_cast<uint32_t>(listing.text.size()), static_cast<uint32_t>(length), type, {}});
         listing.text.append(d->d_name, length + 1);
     }
     const int error = errno;
@@ -439,13 +439,14 @@ void HostDisk::Refresh(const Place& place, DirectoryNames& names, HostListing& l
     ReadDirectory(place, listing);
     std::vector<std::string> fresh;
     for (HostEntry& e : listing.entries) {
-        e.dos = names.table.DosName(listing.Name(e));
-        if (!e.dos) fresh.emplace_back(listing.Name(e));
+        e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
+        if (e.dos.empty()) fresh.emplace_back(listing.Name(e));
     }
     if (!fresh.empty()) {
         names.table.Add(std::move(fresh));
+        // Adding may move the table's text: look every name up again.
         for (HostEntry& e : listing.entries)
-            if (!e.dos) e.dos = names.table.DosName(listing.Name(e));
+            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
     }
     names.read = true;
     names.modified = before.st_mtim;
@@ -456,7 +457,7 @@ void HostDisk::Refresh(const Place& place, DirectoryNames& names, HostListing& l
 std::optional<std::string> HostDisk::HostNameOf(const Place& place, const std::string& leaf) {
     if (IsEncoded(leaf)) return DecodeHostName(leaf);
     DirectoryNames& names = NamesOf(place);
-    if (const std::string* host = names.table.HostName(leaf)) return *host;
+    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
     // Read again unless the directory has plainly not changed since it was
     // last read (unchanged times, and read well after its last change).
     const bool settled = names.read && SameTime(names.modified, place.st.st_mtim) &&
@@ -465,7 +466,7 @@ std::optional<std::string> HostDisk::HostNameOf(const Place& place, const std::s
                          names.readAt.tv_sec > place.st.st_ctim.tv_sec + 3;
     if (settled) return std::nullopt;
     Refresh(place, names, scratch_);
-    if (const std::string* host = names.table.HostName(leaf)) return *host;
+    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
     return std::nullopt;
 }
 
@@ -498,16 +499,16 @@ void HostDisk::List(const Place& place, int attributes,
         }
     }
     for (const HostEntry& e : entries) {
-        const std::string* dos = e.dos;
-        if (!dos) continue;
+        const std::string_view dos = e.dos;
+        if (dos.empty()) continue;
         const bool isDirectory = e.type == DT_DIR;
         if (isDirectory && !directories) continue;
-        if (place.EntryPathLength(dos->size()) >
+        if (place.EntryPathLength(dos.size()) >
             (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
             continue;
-        if (!isDirectory && !wanted(*dos)) {
+        if (!isDirectory && !wanted(dos)) {
             FoundEntry& f = out.emplace_back();
-            std::copy_n(dos->begin(), std::min<size_t>(dos->size(), 12), f.entry.name.begin());
+            std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
             f.entry.attribute = kArchive;
             continue;
         }
@@ -517,7 +518,7 @@ void HostDisk::List(const Place& place, int attributes,
                         : !S_ISREG(st.st_mode))
             continue;
         FoundEntry& f = out.emplace_back();
-        FillEntry(st, *dos, f.entry);
+        FillEntry(st, dos, f.entry);
         f.status = StatusOf(st);
         f.filled = true;
     }
@@ -926,13 +927,10 @@ std::optional<std::string> HostDisk::DosFormOf(int drive, const std::string& rel
             start = end + 1;
             if (host.empty()) continue;
             DirectoryNames& names = NamesOf(place);
-            const std::string* dos = names.table.DosName(host);
-            if (!dos) {
-                Refresh(place, names, scratch_);
-                dos = names.table.DosName(host);
-            }
+            if (!names.table.Contains(host)) Refresh(place, names, scratch_);
+            const auto dos = names.table.DosName(host);
             if (!dos) return std::nullopt;
-            EnterChild(place, *dos);
+            EnterChild(place, std::string(*dos));
         }
         directories_[drive] = place.components;
         return place.DosPath();
