@@ -307,14 +307,18 @@ TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
     p.g.DriveSelection[3] = p.g.DriveSelection[4] = 1;
     p.g.DriveStats[3].freeAtFirstSearch = 5000;  // as the first search of C left it
     p.g.DriveStats[3].totalBytes = 1;
+    int64_t firstFreeOfD = 0;
     for (int run = 0; run < 2; ++run) {
         SearchDrives(p.g);
+        if (run == 0) firstFreeOfD = p.g.DriveStats[4].freeAtFirstSearch;
+        other.Write("grown" + std::to_string(run), std::string(100'000, 'x'));
         EXPECT_EQ(p.g.DriveStats[3].freeAtFirstSearch, 5000);
         EXPECT_EQ(p.g.DriveStats[3].totalBytes, DiskSpace(p.g, 3, 1));
-        EXPECT_EQ(p.g.DriveStats[4].freeAtFirstSearch, DiskSpace(p.g, 4, 2));
+        EXPECT_EQ(p.g.DriveStats[4].freeAtFirstSearch, firstFreeOfD);
         EXPECT_EQ(p.g.DriveStats[3].searched, 1);
         EXPECT_EQ(p.g.DriveStats[4].searched, 1);
     }
+    EXPECT_GT(firstFreeOfD, 0);
     EXPECT_EQ(p.g.DriveStats[1].searched, 0);
 }
 
