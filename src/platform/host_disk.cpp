@@ -528,7 +528,13 @@ void HostDisk::MakeDirectory(std::string_view name) {
     if (parsed.leaf.empty() || IsEncoded(parsed.leaf))
         Raise(ErrorCode::PathFileAccessError, std::string(name));
     Place place = Enter(parsed.drive, parsed.directories);
-    if (HostNameOf(place, parsed.leaf)) Raise(ErrorCode::PathFileAccessError, std::string(name));
+    // The name table remembers removed entries too: only an entry that is
+    // still there makes the name taken.
+    if (const auto host = HostNameOf(place, parsed.leaf)) {
+        struct stat st {};
+        if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            Raise(ErrorCode::PathFileAccessError, std::string(name));
+    }
     if (::mkdirat(place.fd.get(), parsed.leaf.c_str(), 0777) != 0)
         RaiseErrno(errno, HostAction::MakeDirectory, std::string(name));
     Named(place, parsed.leaf);

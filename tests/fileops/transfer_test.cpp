@@ -171,8 +171,10 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
     };
     for (int op : {2, 1}) {
         f.g.FileOperation = op;
+        f.program.keys.Type("X");  // the verification error waits for a key
         TransferFile(f.g, "C:\\SRC\\V.BAK", "C:\\", 32);
         EXPECT_EQ(f.g.CancelFlag, 1) << op;
+        EXPECT_EQ(f.program.keys.Pending(), 0u) << op;
         EXPECT_EQ(tmp.Read("c/SRC/V.BAK"), Bytes(50'000)) << op;
         EXPECT_EQ(tmp.Read("d/OUT/V.BAK"), "earlier") << op;
         EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"V.BAK"}) << op;
