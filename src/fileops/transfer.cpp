@@ -22,6 +22,7 @@ constexpr int kAttrArchive = 32;
 constexpr int kAttrArchiveReadOnly = 33;
 constexpr int kMessageVerifyError = 12;
 constexpr int kMessageWipe = 29;
+constexpr int kMessageNoDestination = 46;
 constexpr int kMessageWriteProtected = 54;
 constexpr int kMessageNotReady = 55;
 constexpr int kMessageNoSpace = 63;
@@ -171,6 +172,12 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
     const bool readOnlySource = c == 1 || c == 33 || c == 'R';
     const int copyAttributes = !move && readOnlySource ? kAttrArchiveReadOnly : kAttrArchive;
 
+    if (g.DestinationPath.empty()) {
+        // Nowhere to put the file: never mark it moved.
+        ShowMessage(g, kMessageNoDestination);
+        g.CancelFlag = 1;
+        return TransferOutcome::Cancelled;
+    }
     const size_t slash = sourcePath.rfind('\\');
     const std::string sourceDirectory =
         sourcePath.substr(0, slash == std::string::npos ? 0 : slash + 1);

@@ -195,6 +195,16 @@ TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found), TransferOutcome::Gone);
 }
 
+TEST_F(TransferTest, NoDestinationEndsTheRunAndTouchesNothing) {
+    tmp.Write("c/SRC/N.BAK", "stays");
+    f.g.DestinationPath.clear();
+    f.g.FileOperation = 1;
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", 32, nullptr),
+              TransferOutcome::Cancelled);
+    EXPECT_EQ(f.g.CancelFlag, 1);
+    EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "stays");
+}
+
 TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {
     tmp.Write("c/SRC/RO.BAK", "keep");
     fs::permissions(Src("RO.BAK"),
