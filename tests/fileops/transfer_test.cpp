@@ -90,6 +90,9 @@ TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
         const StatFacts copy = StatOf(Dst(name));
         EXPECT_EQ(copy.mtime, kStamp) << c.name;
         EXPECT_EQ(copy.readOnly, c.expectReadOnly) << c.name;
+        const auto status = f.disk.Status("D:\\OUT\\" + name);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(status->attribute, c.expectReadOnly ? 33 : 32) << c.name;
     }
     // Nothing but the copies is left behind in the destination.
     EXPECT_EQ(Names(f.dRoot + "/OUT").size(), cases.size());
