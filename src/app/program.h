@@ -9,7 +9,8 @@ namespace kestrix {
 int RunProgram(GlobalState& g);
 
 // Runs `body` under the program-wide trap: a HostError that reaches it ends
-// the program through the error screen. Returns the exit status.
+// the program through the error screen. Returns the exit status, 0 on every
+// ending, also when the error screen itself fails.
 template <class Body>
 int UnderProgramTrap(GlobalState& g, Body&& body);
 
@@ -31,6 +32,9 @@ int UnderProgramTrap(GlobalState& g, Body&& body) {
         }
     } catch (const ProgramExit& exit) {
         return exit.status;
+    } catch (const HostError&) {
+        // Raised while the error screen was being shown: the program ends all the same.
+        return 0;
     }
     return 0;
 }

@@ -59,7 +59,9 @@ TEST(StartUp, SetsUpTheStateFromTheHost) {
     TestProgram p;  // no drives: the start directory is C:\ .
     p.host.commandTail = "/s /f";
     p.console.SetGraphicsAvailable(false);
+    p.keys.Type(" ");  // the plain title page of the monochrome mode waits for a key
     StartUp(p.g);
+    EXPECT_EQ(p.keys.Pending(), 0u);
     EXPECT_EQ(p.g.SoundOn, 1);
     EXPECT_EQ(p.g.FastTitle, 1);
     EXPECT_EQ(p.g.MonochromeMode, 1);

@@ -1,0 +1,77 @@
+#include <string>
+
+#include "app/flow_screens.h"
+#include "config/config_file.h"
+#include "fileops/drive_check.h"
+#include "ui/key_wait.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+bool AnyDriveSelected(const GlobalState& g) {
+    for (int d = 1; d <= 6; ++d)
+        if (g.DriveSelection[d] != 0) return true;
+    return false;
+}
+
+void ClearDriveSelection(GlobalState& g) {
+    for (int d = 1; d <= 6; ++d) g.DriveSelection[d] = 0;
+    g.DrivesChosen = 0;
+}
+
+// A drive is selected once it is installed and ready; a write-protected one
+// may still be searched.
+void PickDrive(GlobalState& g, int d) {
+    g.CurrentDrive = d;
+    const bool floppy = d <= 2;
+    const std::string drive = std::string(1, static_cast<char>('A' + d - 1)) + ":";
+    if (floppy) ShowMessage(g, 56);
+    if (DriveCheck(g, g.StartDirectory, drive, 1) == kDriveUnavailable) {
+        ShowMessage(g, 38);
+        return;
+    }
+    if (DriveCheck(g, g.StartDirectory, drive, 2) == kDriveNotReady) {
+        ShowMessage(g, 39);
+        return;
+    }
+    g.DriveSelection[d] = 1;
+    if (floppy) ShowMessage(g, 29);
+    ShowMessage(g, 23);
+    g.DrivesChosen = 1;
+}
+
+}  // namespace
+
+FlowState DriveSelectScreen(GlobalState& g) {
+    ClearWorkArea(g);
+    EraseLeftLabelBox(g);
+    ResetTables(g, g.StartCapacity);
+    ShowMessage(g, 22);
+    for (;;) {
+        const std::string& key = WaitKey(g, 1);
+        if (key == kEscapeKey) {
+            if (!AnyDriveSelected(g)) return FlowState::Statistics;
+            ShowMessage(g, 22);
+            ClearDriveSelection(g);
+            continue;
+        }
+        if (key == kEnterKey) {
+            if (AnyDriveSelected(g)) return FlowState::ExtensionSelect;
+            ShowMessage(g, 47);
+            continue;
+        }
+        g.ProgramSection = 1;
+        if (key == "S") {
+            SaveConfig(g, g.ConfigPath, 1);
+        } else if (key == "L") {
+            LoadConfig(g, g.ConfigPath, 1, g.DrivesChosen);
+        } else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'F') {
+            PickDrive(g, key[0] - 'A' + 1);
+        }
+    }
+}
+
+}  // namespace kestrix

@@ -1,0 +1,71 @@
+#include <string>
+
+#include "app/flow_screens.h"
+#include "config/config_file.h"
+#include "ui/extension_entry.h"
+#include "ui/key_wait.h"
+#include "ui/messages.h"
+#include "ui/panels.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kMaxExtensions = 10;
+
+void DrawEmptyListLayout(GlobalState& g) {
+    ClearWorkArea(g);
+    DrawLeftLabelBox(g);
+    if (g.MonochromeMode == 1) EraseRightLabelBox(g);
+    ResetTables(g, g.StartCapacity);
+    OpenInfoBar(g);
+    ShowMessage(g, 4);
+    ShowMessage(g, 43);
+}
+
+FlowState LeaveToDriveSelect(GlobalState& g) {
+    g.DrivesChosen = 0;
+    for (int d = 1; d <= 6; ++d) g.DriveSelection[d] = 0;
+    return FlowState::DriveSelect;
+}
+
+// The keys that work with a full list without the "list full" alert.
+bool AllowedWhenFull(const std::string& key) {
+    return key == kEscapeKey || key == "C" || key == "S" || key == "F" || key == "L";
+}
+
+}  // namespace
+
+FlowState ExtensionSelectScreen(GlobalState& g) {
+    ShowMessage(g, 3);
+    if (g.ExtensionCount == 0) DrawEmptyListLayout(g);
+    for (;;) {
+        g.ProgramSection = 2;
+        const std::string& key = WaitKey(g, 1);
+        if (g.ExtensionCount == kMaxExtensions && !AllowedWhenFull(key)) ShowMessage(g, 5);
+        if (key == kEscapeKey) return LeaveToDriveSelect(g);
+        if (key == "L") {
+            LoadConfig(g, g.ConfigPath, 2, g.DrivesChosen);
+            DrawExtensionPanel(g);
+        } else if (key == "S") {
+            SaveConfig(g, g.ConfigPath, 2);
+        } else if (key == "C") {
+            EraseListBox(g);
+            EraseEntryBox(g);
+            ResetTables(g, g.StartCapacity);
+            return FlowState::ExtensionSelect;
+        } else if (key == "F") {
+            if (g.ExtensionCount > 0) return FlowState::Search;
+            ShowMessage(g, 13);
+        } else if (key == "A" && g.ExtensionCount < kMaxExtensions) {
+            if (g.ExtensionCount == 0) DrawListBox(g);
+            DrawEntryBox(g);
+            ++g.ExtensionCount;
+            if (EnterExtension(g) == ExtensionResult::Escaped) return LeaveToDriveSelect(g);
+            return FlowState::ExtensionSelect;
+        }
+    }
+}
+
+}  // namespace kestrix

@@ -1,0 +1,119 @@
+// The file-disposition menu and the group menus that lead to a run.
+#include <string>
+
+#include "app/flow_screens.h"
+#include "fileops/destination_entry.h"
+#include "fileops/printed_listing.h"
+#include "fileops/runs.h"
+#include "ui/key_wait.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+void ShowDestinationChoice(GlobalState& g) {
+    ShowMessage(g, 51);
+    ShowMessage(g, 66);
+}
+
+}  // namespace
+
+FlowState FileDispositionScreen(GlobalState& g) {
+    ShowMessage(g, 67);
+    if (g.ReadOnlyFound == 2) g.ReadOnlyFound = 1;
+    if (g.MonochromeMode == 1) EraseRightLabelBox(g);
+    const std::string& key = WaitKey(g, 1);
+    if (key == kEscapeKey) {
+        ClearWorkArea(g);
+        ResetTables(g, g.StartCapacity);
+        return FlowState::ExtensionSelect;
+    }
+    if (key == "G") {
+        g.IndividualMode = 0;
+        ClearWorkArea(g);
+        EraseLeftLabelBox(g);
+        ShowScreenTitle(g, 8);
+        ShowMessage(g, 51);
+        ShowMessage(g, 73);
+        return FlowState::GroupMenu;
+    }
+    if (key == "I") {
+        g.IndividualMode = 1;
+        ClearWorkArea(g);
+        EraseRightLabelBox(g);
+        DrawRightLabelBox(g);
+        ShowScreenTitle(g, 13);
+        ShowMessage(g, 20);
+        ShowMessage(g, 73);
+        ShowMessage(g, 34);
+        return FlowState::IndividualRun;
+    }
+    if (key == "P") {
+        ClearWorkArea(g);
+        PrintMatchList(g, g.MatchRecord);
+        return FlowState::MatchList;
+    }
+    if (key == "R") return FlowState::MatchList;
+    return FlowState::FileDisposition;
+}
+
+FlowState GroupMenuScreen(GlobalState& g) {
+    for (;;) {
+        const std::string& key = WaitKey(g, 1);
+        if (key == kEscapeKey) return FlowState::MatchList;
+        if (key == "D") {
+            g.DestinationPath.clear();
+            ShowMessage(g, 19);
+            return FlowState::GroupConfirmation;
+        }
+        if (key == "C" || key == "M") {
+            // Only the destination here: the operation is chosen on the next menu.
+            if (!EnterDestination(g)) return EndOfRun(g);
+            EraseLeftLabelBox(g);
+            ShowDestinationChoice(g);
+            return FlowState::GroupDestinationMenu;
+        }
+    }
+}
+
+FlowState GroupDestinationMenuScreen(GlobalState& g) {
+    for (;;) {
+        const std::string key = WaitKey(g, 1);
+        if (key == kEscapeKey) {
+            g.ReadOnlyFound = 0;
+            ClearWorkArea(g);
+            g.PathChars.fill('\0');
+            if (!EnterDestination(g)) return EndOfRun(g);
+            ShowDestinationChoice(g);
+            continue;
+        }
+        if (key == "C" || key == "M") {
+            g.FileOperation = key == "C" ? 2 : 1;
+            if (g.DestinationPath.empty() && !EnterDestination(g)) return EndOfRun(g);
+            ShowMessage(g, 19);
+            return FlowState::GroupConfirmation;
+        }
+        if (key == "D") {
+            ShowMessage(g, 19);
+            return FlowState::GroupConfirmation;
+        }
+    }
+}
+
+FlowState GroupConfirmationScreen(GlobalState& g) {
+    for (;;) {
+        const std::string& key = WaitKey(g, 1);
+        if (key == "Y") return FlowState::GroupRun;
+        if (key == "N") {
+            g.FileOperation = 0;
+            ClearPromptArea(g);
+            ShowScreenTitle(g, 14);
+            ShowDestinationChoice(g);
+            return FlowState::GroupDestinationMenu;
+        }
+    }
+}
+
+}  // namespace kestrix

@@ -1,0 +1,227 @@
+// CONFIG.KSX: 16 records of 12 bytes. Records 1..10 hold the extension list
+// (one extension each), records 11..16 the drive selection (A..F). Each
+// section is written without touching the other's records, so the two can be
+// saved and loaded independently.
+#include "config/config_file.h"
+
+#include <algorithm>
+
+#include "fileops/drive_check.h"
+#include "platform/disk.h"
+#include "platform/error_codes.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kDriveSection = 1;
+constexpr int kExtensionSection = 2;
+constexpr int kExtensionRecords = 10;  // records 1..10
+constexpr int kFirstDriveRecord = 11;  // records 11..16
+constexpr int kLastDriveRecord = 16;
+
+// The bytes after `present` and `selected` in every drive record.
+constexpr std::array<char, 10> kDriveFiller = {0, 0, 0, ' ', 0, ' ', 0, ' ', ' ', ' '};
+
+// Messages that depend on the screen the request came from.
+struct CheckMessages {
+    int notReady;
+    int writeProtected;
+};
+constexpr CheckMessages kDriveScreenMessages{39, 49};
+constexpr CheckMessages kExtensionScreenMessages{8, 9};
+
+// One open record file; closed on every path out of the routine.
+class RecordFile {
+  public:
+    RecordFile(Disk& disk, const std::string& path, OpenMode mode)
+        : disk_(disk), number_(disk.FreeFileNumber()) {
+        disk_.Open(path, mode, number_);
+        open_ = true;
+    }
+    ~RecordFile() {
+        if (!open_) return;
+        try {
+            disk_.Close(number_);
+        } catch (const HostError&) {
+            // Already unwinding from another failure: that one is reported.
+        }
+    }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    ConfigRecord Read(int record) { return disk_.ReadRecord(number_, record); }
+    void Write(int record, const ConfigRecord& bytes) { disk_.WriteRecord(number_, record, bytes); }
+    void Close() {
+        open_ = false;
+        disk_.Close(number_);
+    }
+
+  private:
+    Disk& disk_;
+    int number_;
+    bool open_ = false;
+};
+
+int DriveOfPath(const std::string& path) {
+    if (path.empty()) return 0;
+    char letter = path[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    return letter - 'A' + 1;
+}
+
+// The write check every routine begins with; leaves the path's drive current.
+int WriteCheck(GlobalState& g, const std::string& path) {
+    g.CurrentDrive = DriveOfPath(path);
+    return DriveCheck(g, "", path, 2);
+}
+
+void ShowForSection(GlobalState& g, int drivesMessage, int extensionsMessage) {
+    if (g.ProgramSection == 1) ShowMessage(g, drivesMessage);
+    if (g.ProgramSection == 2) ShowMessage(g, extensionsMessage);
+}
+
+bool ValidPresent(char c) {
+    return c == 'Y' || c == 'N';
+}
+
+// Reads each record and writes it back with an invalid `present` byte made "N"
+// (a new file gets "N" records of NULs).
+void RepairRecords(GlobalState& g, RecordFile& file, int first, int last) {
+    for (int r = first; r <= last; ++r) {
+        g.ConfigRecordBuffer = file.Read(r);
+        if (!ValidPresent(g.ConfigRecordBuffer[0])) g.ConfigRecordBuffer[0] = 'N';
+        file.Write(r, g.ConfigRecordBuffer);
+    }
+}
+
+void SaveDrives(GlobalState& g, RecordFile& file) {
+    RepairRecords(g, file, 1, kExtensionRecords);
+    int selected = 0;
+    for (int d = 1; d <= 6; ++d) selected += g.DriveSelection[d];
+    for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
+        g.ConfigRecordBuffer = file.Read(r);  // overwritten whole below
+        auto& rec = g.ConfigRecordBuffer;
+        rec[0] = selected == 0 ? 'N' : 'Y';
+        rec[1] = g.DriveSelection[r - 10] == 1 ? '1' : '0';
+        std::copy(kDriveFiller.begin(), kDriveFiller.end(), rec.begin() + 2);
+        file.Write(r, rec);
+    }
+}
+
+void SaveExtensions(GlobalState& g, RecordFile& file) {
+    RepairRecords(g, file, kFirstDriveRecord, kLastDriveRecord);
+    const auto& list = g.ExtensionList;
+    const char present = list.pattern[1][1] != '\0' ? 'Y' : 'N';
+    for (int i = 1; i <= kExtensionRecords; ++i) {
+        auto& rec = g.ConfigRecordBuffer;
+        rec[0] = present;
+        std::copy_n(list.pattern[i].begin() + 1, 3, rec.begin() + 1);
+        std::copy_n(list.limitDay[i].begin(), 2, rec.begin() + 4);
+        std::copy_n(list.limitMonth[i].begin(), 2, rec.begin() + 6);
+        std::copy_n(list.limitYear[i].begin(), 4, rec.begin() + 8);
+        file.Write(i, rec);
+    }
+}
+
+void LoadDrives(GlobalState& g, RecordFile& file, int& loaded) {
+    int selected = 0;
+    for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
+        g.ConfigRecordBuffer = file.Read(r);
+        g.DriveSelection[r - 10] = g.ConfigRecordBuffer[1] == '1' ? 1 : 0;
+        selected += g.DriveSelection[r - 10];
+    }
+    file.Close();
+    if (selected == 0) {
+        ShowMessage(g, 36);
+    } else {
+        ShowMessage(g, 23);
+        loaded = 1;
+    }
+}
+
+void LoadExtensions(GlobalState& g, RecordFile& file) {
+    g.ConfigRecordBuffer = file.Read(1);
+    if (g.ConfigRecordBuffer[0] != 'Y') {
+        file.Close();
+        ShowMessage(g, 37);
+        return;
+    }
+    g.ExtensionCount = 0;
+    DrawListBox(g);
+    auto& list = g.ExtensionList;
+    for (int i = 1; i <= kExtensionRecords; ++i) {
+        g.ConfigRecordBuffer = file.Read(i);
+        const auto& rec = g.ConfigRecordBuffer;
+        std::copy_n(rec.begin() + 1, 3, list.pattern[i].begin() + 1);
+        std::copy_n(rec.begin() + 4, 2, list.limitDay[i].begin());
+        std::copy_n(rec.begin() + 6, 2, list.limitMonth[i].begin());
+        std::copy_n(rec.begin() + 8, 4, list.limitYear[i].begin());
+        if (list.limitMonth[i][0] == '\0') break;  // end of the stored list
+        ++g.ExtensionCount;
+    }
+    file.Close();
+}
+
+// Counts the records from `first` whose `present` is "Y", up to the first that is not.
+bool AllPresent(GlobalState& g, RecordFile& file, int first, int last) {
+    for (int r = first; r <= last; ++r) {
+        g.ConfigRecordBuffer = file.Read(r);
+        if (g.ConfigRecordBuffer[0] != 'Y') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SaveConfig(GlobalState& g, const std::string& path, int section) {
+    const int check = WriteCheck(g, path);
+    if (check == kDriveNotReady) {
+        ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
+        return;
+    }
+    if (check == kDriveWriteProtected || check == kDriveAccessError) {
+        ShowForSection(g, kDriveScreenMessages.writeProtected,
+                       kExtensionScreenMessages.writeProtected);
+        return;
+    }
+    RecordFile file(g.host.disk, path, OpenMode::RecordReadWrite);
+    if (section == kDriveSection) SaveDrives(g, file);
+    if (section == kExtensionSection) SaveExtensions(g, file);
+    file.Close();
+}
+
+void LoadConfig(GlobalState& g, const std::string& path, int section, int& loaded) {
+    const int check = WriteCheck(g, path);
+    if (check == kDriveNotReady) {
+        ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
+        return;
+    }
+    // An access error does not stop a load: only writing needs the drive writable.
+    if (check == kDriveWriteProtected) {
+        ShowForSection(g, kDriveScreenMessages.writeProtected,
+                       kExtensionScreenMessages.writeProtected);
+        return;
+    }
+    RecordFile file(g.host.disk, path, OpenMode::RecordDefault);
+    if (section == kDriveSection) LoadDrives(g, file, loaded);
+    if (section == kExtensionSection) LoadExtensions(g, file);
+}
+
+void ConfigHousekeeping(GlobalState& g, const std::string& path) {
+    const int check = WriteCheck(g, path);
+    if (check == kDriveNotReady) return;
+    if (check == kDriveWriteProtected || check == kDriveAccessError) {
+        ShowMessage(g, 65);
+        return;
+    }
+    RecordFile file(g.host.disk, path, OpenMode::RecordRead);
+    const bool keep = AllPresent(g, file, 1, kExtensionRecords) ||
+                      AllPresent(g, file, kFirstDriveRecord, kLastDriveRecord);
+    file.Close();
+    if (!keep) g.host.disk.Delete(path);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,206 @@
+#include "fileops/destination_entry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "fileops/drive_check.h"
+#include "platform/error_codes.h"
+#include "ui/colour_scheme.h"
+#include "ui/key_wait.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kCells = 64;
+constexpr char kBackspaceChar = 8;
+constexpr char kEnterChar = 13;
+constexpr char kEscapeChar = 27;
+
+class DestinationEditor {
+  public:
+    explicit DestinationEditor(GlobalState& g) : g_(g) {}
+
+    bool Run() {
+        if (g_.IndividualMode == 0) {
+            ClearWorkArea(g_);
+            EraseLeftLabelBox(g_);
+            ClearPromptArea(g_);
+        }
+        // The field starts empty on screen, so it starts empty in the cells too:
+        // what is accepted is always what was typed here.
+        ClearCells();
+        g_.PathPos = 1;
+        ShowPrompt();
+        ShowMessage(g_, 52);
+        ShowMessage(g_, g_.IndividualMode == 0 ? 70 : 72);
+        for (;;) {
+            const std::string& key = WaitKey(g_, 1);
+            const char c = key.empty() ? '\0' : key[0];
+            if (c == kEscapeChar) return Cancel();
+            if (c == kEnterChar) {
+                if (TextLength() == 0) {
+                    ShowMessage(g_, 57);
+                } else if (Complete() && Validate()) {
+                    return true;
+                }
+            } else if (c == kBackspaceChar) {
+                EraseLast();
+            } else if (key.size() == 1 && static_cast<unsigned char>(c) > ' ') {
+                Type(c);
+            }
+            // Blanks, control characters and extended keys would end the path
+            // text where they stand (unseen), so they are not taken.
+        }
+    }
+
+  private:
+    char& Cell(int k) { return g_.PathChars[k]; }
+
+    void ClearCells() { g_.PathChars.fill('\0'); }
+
+    void ShowPrompt() {
+        g_.BoxColour = 1;
+        g_.BoxWidth = 20;
+        ShowMessage(g_, 42);
+        ShowMessage(g_, 59);
+    }
+
+    // The path text runs from cell 1 up to the first code below 33.
+    int TextLength() {
+        int n = 0;
+        while (n<kCells&& static_cast<unsigned char>(Cell(n + 1))> ' ') ++n;
+        return n;
+    }
+    std::string PathText() { return std::string(&g_.PathChars[1], TextLength()); }
+
+    bool Cancel() {
+        g_.BoxRowOffset = 5;
+        ShowMessage(g_, 29);
+        g_.PathPos = 1;
+        g_.CancelFlag = 1;
+        ClearCells();
+        return false;
+    }
+
+    void Type(char c) {
+        Cell(g_.PathPos) = c;
+        ++g_.PathPos;
+        if (g_.PathPos > kCells) {
+            ShowMessage(g_, 53);
+            g_.PathPos = kCells;
+            return;
+        }
+        Redisplay();
+    }
+
+    void EraseLast() {
+        const int length = TextLength();
+        if (length == 0) return;
+        // With all 64 cells full the cursor stays on cell 64, which holds the
+        // last character: that is the one to erase.
+        if (length == kCells) {
+            Cell(kCells) = '\0';
+        } else {
+            g_.PathPos = std::max(g_.PathPos - 1, 1);
+            Cell(g_.PathPos) = '\0';
+        }
+        if (g_.PathPos == 1) {
+            ShowMessage(g_, 29);
+            ShowPrompt();
+            ClearCells();
+        }
+        Redisplay();
+    }
+
+    // Ends the text with a backslash; false (message 53) when it does not fit.
+    bool Complete() {
+        g_.BoxRowOffset = 5;
+        ShowMessage(g_, 29);
+        const int length = TextLength();
+        if (Cell(length) == '\\') return true;
+        if (length == kCells) {
+            // A backslash would have to replace the 64th character typed and
+            // so name another directory: the user shortens the path instead.
+            ShowMessage(g_, 53);
+            return false;
+        }
+        Cell(g_.PathPos) = '\\';
+        ++g_.PathPos;
+        if (g_.PathPos > kCells) {
+            ShowMessage(g_, 53);
+            g_.PathPos = kCells;
+            return false;
+        }
+        return true;
+    }
+
+    void Redisplay() {
+        g_.DestinationPath.clear();
+        SetColourEntry(g_, 16);
+        for (int column = 70; column >= 7; --column) {
+            g_.host.console.SetCursor(11, column);
+            g_.host.console.WriteText(" ");
+        }
+        g_.DestinationPath = PathText();
+        g_.host.console.SetCursor(11, 7);
+        g_.host.console.WriteText(g_.DestinationPath);
+    }
+
+    void Refuse(int message) {
+        ShowMessage(g_, 16);
+        ShowMessage(g_, message);
+    }
+
+    bool Validate() {
+        Redisplay();
+        ShowMessage(g_, 62);
+        const std::string& path = g_.DestinationPath;
+        // Only a drive letter and a colon can start a path the checks can
+        // test; anything else is a typing slip, not a reason to stop.
+        if (path.size() < 2 || path[0] < 'A' || path[0] > 'Z' || path[1] != ':') {
+            Refuse(57);
+            return false;
+        }
+        const int write = DriveCheck(g_, g_.StartDirectory, path, 2);
+        g_.CurrentDrive = path[0] - 'A' + 1;
+        if (write == kDriveNotReady) {
+            Refuse(55);
+            return false;
+        }
+        if (write == kDriveWriteProtected || write == kDriveAccessError) {
+            Refuse(54);
+            return false;
+        }
+        if (!DirectoryExists(path)) {
+            Refuse(57);
+            return false;
+        }
+        ShowMessage(g_, 58);
+        ShowScreenTitle(g_, g_.IndividualMode == 0 ? 14 : 13);
+        return true;
+    }
+
+    // Any failure of the directory test means no directory to copy into; a
+    // name the disk cannot take is the same typing slip.
+    bool DirectoryExists(const std::string& path) {
+        try {
+            return DriveCheck(g_, g_.StartDirectory, path, 3) == kDriveOk;
+        } catch (const HostError& e) {
+            if (e.Is(ErrorCode::BadFileName)) return false;
+            throw;
+        }
+    }
+
+    GlobalState& g_;
+};
+
+}  // namespace
+
+bool EnterDestination(GlobalState& g) {
+    return DestinationEditor(g).Run();
+}
+
+}  // namespace kestrix

@@ -1,0 +1,103 @@
+#include "search/match_table.h"
+
+#include <algorithm>
+
+#include "fileops/drive_check.h"
+#include "platform/error_codes.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kSizingStep = 50;
+constexpr int64_t kMemoryReserve = 64000;
+constexpr int kLargestCapacity = 32767;
+constexpr uint64_t kSizeCellLimit = 10'000'000;  // a blank and seven digits
+
+void SpendOneSlot(GlobalState& g) {
+    g.MatchCapacity = std::max(g.MatchCapacity - 1, 0);
+}
+
+}  // namespace
+
+void SizeMatchTable(GlobalState& g) {
+    g.MatchCapacity = kSizingStep;
+    g.StartCapacity = 0;
+    RecreateMatchTable(g, g.MatchCapacity);
+    for (;;) {
+        g.MatchCapacity += kSizingStep;
+        RecreateMatchTable(g, g.MatchCapacity);
+        if (LargestFreeBlock(g) < kMemoryReserve) break;
+        g.StartCapacity = g.MatchCapacity;
+        if (g.MatchCapacity + kSizingStep > kLargestCapacity) break;
+    }
+    g.MatchCapacity = g.StartCapacity;
+    // Give back what the last trial step took; the drive selection resets it again.
+    RecreateMatchTable(g, g.StartCapacity);
+}
+
+void RefreshFreeSpace(GlobalState& g) {
+    for (int d = 1; d <= 6; ++d) {
+        DriveStatsRow& row = g.DriveStats[d];
+        if (row.searched != 1) continue;
+        g.CurrentDrive = d;
+        try {
+            row.freeNow = DiskSpace(g, d, 2);
+        } catch (const HostError&) {
+            // The root went away or is not ready: its figures can no longer be trusted.
+            row.unavailable = 1;
+        }
+    }
+}
+
+bool MatchTableFull(const GlobalState& g) {
+    return g.MatchCount + 1 >= g.MatchCapacity || g.MatchCount + 1 > MatchTableUpper(g);
+}
+
+AddResult AddMatch(GlobalState& g, const ListingEntry& record, std::string_view directory,
+                   const MatchDate& date, const MatchIdentity& identity) {
+    if (MatchTableFull(g)) return AddResult::Full;
+    ++g.MatchCount;
+    MatchEntry& entry = g.MatchTable[static_cast<size_t>(g.MatchCount)];
+    entry.attr = record.attr;
+    entry.sizeText = record.sizeText;
+    std::string dateText;
+    dateText.reserve(12);
+    dateText.append(date.dayText).append(date.monthName).append(date.yearText);
+    Assign(entry.dateText, dateText);
+
+    const char* nameEnd = std::find(record.name.begin(), record.name.end(), '\0');
+    std::string path;
+    path.reserve(directory.size() + 14);
+    path.append(directory).append("\\").append(record.name.begin(), nameEnd);
+    Assign(entry.path, path);
+    g.MatchIdentities[static_cast<size_t>(g.MatchCount)] = identity;
+    return AddResult::Stored;
+}
+
+std::string SizeCellText(uint64_t size) {
+    if (size < kSizeCellLimit) return " " + std::to_string(size);
+    return "%";
+}
+
+std::string MatchSizeText(const GlobalState& g, int slot) {
+    const uint64_t size = g.MatchIdentities.at(static_cast<size_t>(slot)).size;
+    if (size < kSizeCellLimit) return " " + std::to_string(size);
+    return "%" + std::to_string(size);
+}
+
+void GrowDirectoryQueue(GlobalState& g) {
+    g.DirectoryQueueLimit += 2;
+    SpendOneSlot(g);
+    g.DirectoryQueue.resize(static_cast<size_t>(g.DirectoryQueueLimit) + 1);
+}
+
+void GrowDirectoryListing(GlobalState& g) {
+    // The table keeps its storage: lowering MatchCapacity is the whole of its
+    // re-allocation, so no stored entry ever loses its slot.
+    SpendOneSlot(g);
+    g.DirectoryListingLimit += 3;
+    g.DirectoryListing.resize(static_cast<size_t>(g.DirectoryListingLimit) + 1);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,200 @@
+#include "ui/list_view.h"
+
+#include <string>
+
+#include "ui/colour_scheme.h"
+#include "ui/key_wait.h"
+#include "ui/messages.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kFirstRow = 5;
+constexpr int kPageEndRow = 19;  // the row after a full page of 14
+constexpr int kPageSize = 14;
+
+std::string Trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+int Digits(int n) {
+    return static_cast<int>(std::to_string(n < 0 ? -n : n).size());
+}
+
+bool IsMarked(const MatchEntry& e, const char* marker) {
+    return e.attr[0] == marker[0] && e.attr[1] == marker[1];
+}
+
+// A count centred in a label box whose middle lies near `base`.
+void WriteCount(GlobalState& g, int base, int n, const char* picture) {
+    SetColourEntry(g, 5);
+    g.host.console.SetCursor(3, (1 + Digits(n)) / 2 + base);
+    g.host.console.WriteNumber(picture, n);
+}
+
+class ListView {
+  public:
+    ListView(GlobalState& g, MatchEntry& record) : g_(g), r_(record) {}
+
+    void Run() {
+        ClearWorkArea(g_);
+        g_.DestinationPath.clear();
+        if (g_.MonochromeMode == 1) EraseRightLabelBox(g_);
+        RecountMatches(g_, r_);
+        if (g_.MatchCount == 0) {
+            ShowMessage(g_, 18);
+            Leave();
+            return;
+        }
+        left_ = g_.MatchCount;
+        DrawLeftLabelBox(g_);
+        ShowMessage(g_, 32);
+        WriteCount(g_, 12, ListSize(), "#,###  ");
+        ShowTitleAndFirstPrompt();
+        for (int i = 1; i <= g_.MatchCount; ++i) {
+            r_ = g_.MatchTable[static_cast<size_t>(i)];
+            if (!Belongs(r_)) {
+                --left_;
+                continue;
+            }
+            if (g_.CancelFlag == 1) {
+                EndListing();
+            } else if (row_ == kPageEndRow) {
+                if (!PageBreak()) return;
+            }
+            if (!ended_) WriteRow();
+            --left_;
+        }
+        ShowMessage(g_, 33);
+        g_.ListReturn = 0;
+    }
+
+  private:
+    bool ReadOnlyList() const { return g_.ReadOnlyFound == 1; }
+
+    int ListSize() const {
+        return ReadOnlyList() ? g_.ReadOnlyCount : g_.MatchCount - g_.ProcessedCount;
+    }
+
+    bool Belongs(const MatchEntry& e) const {
+        if (IsMarked(e, "**")) return false;
+        return IsMarked(e, "RO") == ReadOnlyList();
+    }
+
+    int FinalPrompt() const { return ReadOnlyList() ? 26 : 15; }
+
+    void ShowTitleAndFirstPrompt() {
+        if (ReadOnlyList()) {
+            ShowScreenTitle(g_, 5);
+            if (g_.ReadOnlyCount > kPageSize) {
+                ShowMessage(g_, 17);
+            } else {
+                ShowMessage(g_, 26);
+                ShowMessage(g_, 67);
+            }
+            return;
+        }
+        ShowScreenTitle(g_, 4);
+        ShowMessage(g_, ListSize() > kPageSize && g_.CancelFlag == 0 ? 17 : 15);
+    }
+
+    void WriteRow() {
+        Console& c = g_.host.console;
+        SetColourEntry(g_, 6);
+        c.SetCursor(row_, 3);
+        c.WriteText(Text(r_.dateText) + " ");
+        SetColourEntry(g_, 15);
+        c.WriteText("\x04");
+        SetColourEntry(g_, 6);
+        c.WriteText(" " + Trimmed(Text(r_.path)));
+        ++shown_;
+        ++row_;
+    }
+
+    // False when the user left the list with ESC.
+    bool PageBreak() {
+        ShowMessage(g_, 67);
+        ShowMessage(g_, 33);
+        if (ReadOnlyList())
+            WriteCount(g_, 60, g_.ReadOnlyCount - shown_, "#,### ");
+        else
+            WriteCount(g_, 60, g_.MatchCount - g_.ProcessedCount - shown_, "#,###  ");
+        for (;;) {
+            const std::string& key = WaitKey(g_, 0);
+            if (key == "\x1b") {
+                Leave();
+                return false;
+            }
+            if (key == " ") {
+                if (g_.MonochromeMode == 1) EraseRightLabelBox(g_);
+                TurnPage();
+                return true;
+            }
+            if (key == "E") {
+                EndListing();
+                return true;
+            }
+        }
+    }
+
+    // The rest of the list is passed over; its last entry included, so that
+    // an ended listing shows nothing more.
+    void EndListing() {
+        g_.ListReturn = 0;
+        g_.CancelFlag = 0;
+        ended_ = true;
+        ShowMessage(g_, FinalPrompt());
+        ShowMessage(g_, 67);
+        TurnPage();
+    }
+
+    void TurnPage() {
+        ClearWorkArea(g_);
+        if (left_ <= kPageSize && !ended_) {
+            ShowMessage(g_, FinalPrompt());
+            ShowMessage(g_, 67);
+        }
+        row_ = kFirstRow;
+    }
+
+    void Leave() {
+        g_.ReadOnlyFound = 0;
+        ClearWorkArea(g_);
+        ResetTables(g_, g_.StartCapacity);
+        g_.ListReturn = 1;
+    }
+
+    GlobalState& g_;
+    MatchEntry& r_;
+    int row_ = kFirstRow;
+    int shown_ = 0;
+    int left_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+void RecountMatches(GlobalState& g, MatchEntry& record) {
+    g.MatchCount = 0;
+    g.ProcessedCount = 0;
+    g.ReadOnlyCount = 0;
+    // Every slot of the table, not only those below MatchCapacity: the budget
+    // trades of a search may lower the capacity under entries already stored.
+    const int upper = MatchTableUpper(g);
+    for (int i = 1; i <= upper; ++i) {
+        record = g.MatchTable[static_cast<size_t>(i)];
+        if (record.path[0] == '\0') break;
+        ++g.MatchCount;
+        if (IsMarked(record, "**") || IsMarked(record, "RO")) ++g.ProcessedCount;
+        if (g.ReadOnlyFound == 1 && IsMarked(record, "RO")) ++g.ReadOnlyCount;
+    }
+}
+
+void ShowMatchList(GlobalState& g, MatchEntry& record) {
+    ListView(g, record).Run();
+}
+
+}  // namespace kestrix

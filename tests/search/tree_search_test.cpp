@@ -1,0 +1,321 @@
+#include "search/tree_search.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "fileops/drive_check.h"
+#include "search/match_table.h"
+#include "search/search_helpers.h"
+
+namespace kestrix::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
+
+class TreeSearchTest : public ::testing::Test {
+  protected:
+    TempDir root;
+
+    // A program with drive C over the temporary tree and a table of `capacity`.
+    std::unique_ptr<TestProgram> Program(int capacity = 300) {
+        auto p = std::make_unique<TestProgram>(DriveC(root));
+        GiveCapacity(p->g, capacity);
+        SelectOnly(p->g, 3);
+        return p;
+    }
+};
+
+std::string DirectoryOf(const std::string& path) {
+    return path.substr(0, path.rfind('\\'));
+}
+
+TEST_F(TreeSearchTest, QueuesDirectoriesBreadthFirstAndScansThemInQueueOrder) {
+    for (const char* f : {"r.bak", "a/a.bak", "b/b.bak", "a/a1/a1.bak", "a/a2/a2.bak",
+                          "b/b1/b1.bak", "a/a1/x/x.bak"})
+        root.Write(f);
+    root.MakeDir("a/a1/x/empty");
+    root.Write(".hidden/h.bak");
+    root.Write("a/.deep/h.bak");
+    auto p = Program();
+    AddExtension(p->g, "BAK");
+    SearchDrives(p->g);
+
+    // The queue as it stands: every directory once, hidden ones never.
+    std::vector<std::string> queue;
+    for (size_t i = 1; i < p->g.DirectoryQueue.size() && !p->g.DirectoryQueue[i].empty(); ++i)
+        queue.push_back(p->g.DirectoryQueue[i]);
+    EXPECT_THAT(queue, UnorderedElementsAre("C:", "C:\\A", "C:\\B", "C:\\A\\A1", "C:\\A\\A2",
+                                            "C:\\B\\B1", "C:\\A\\A1\\X", "C:\\A\\A1\\X\\EMPTY"));
+    // Breadth-first: each entry's parent stands earlier, and parents never go back.
+    int lastParent = 0;
+    for (size_t i = 1; i < queue.size(); ++i) {
+        const auto parent =
+            std::find(queue.begin(), queue.end(), DirectoryOf(queue[i])) - queue.begin();
+        ASSERT_LT(parent, static_cast<long>(i)) << queue[i];
+        EXPECT_GE(parent, lastParent) << queue[i];
+        lastParent = static_cast<int>(parent);
+    }
+    // Matches come in queue order, each once.
+    std::vector<std::string> order;
+    for (const std::string& path : MatchPaths(p->g)) order.push_back(DirectoryOf(path));
+    std::vector<std::string> expected;
+    for (const std::string& q : queue)
+        if (std::count(order.begin(), order.end(), q)) expected.push_back(q);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(p->g.MatchCount, 7);
+    EXPECT_EQ(p->g.DriveStats[3].searched, 1);
+}
+
+TEST_F(TreeSearchTest, DriveWithoutSubdirectoriesScansItsRootOnce) {
+    root.Write("one.txt");
+    root.Write("two.txt");
+    auto p = Program();
+    AddExtension(p->g, "*");
+    SearchDrives(p->g);
+    EXPECT_THAT(MatchPaths(p->g), UnorderedElementsAre("C:\\ONE.TXT", "C:\\TWO.TXT"));
+    EXPECT_EQ(p->g.DirectoryQueue[1], "C:");
+    EXPECT_EQ(p->g.DirectoryQueue[2], "");
+    EXPECT_EQ(p->g.SearchTick, 2);
+}
+
+TEST_F(TreeSearchTest, DateLimitKeepsFilesNotNewerThanIt) {
+    const std::map<std::string, std::array<int, 3>> files = {
+        {"D15MAR91.BAK", {1991, 3, 15}},  {"D16MAR91.BAK", {1991, 3, 16}},
+        {"D20FEB91.BAK", {1991, 2, 20}},  {"D01JAN92.BAK", {1992, 1, 1}},
+        {"D31DEC91.BAK", {1991, 12, 31}}, {"D10JAN91.BAK", {1991, 1, 10}},
+        {"D01JAN85.BAK", {1985, 1, 1}},   {"D01JAN44.BAK", {2044, 1, 1}},
+    };
+    for (const auto& [name, ymd] : files) SetDate(root.Write(name), ymd[0], ymd[1], ymd[2]);
+
+    struct Case {
+        std::string month, day, year;
+        std::set<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"03", "15", "1991", {"D15MAR91.BAK", "D20FEB91.BAK", "D10JAN91.BAK", "D01JAN85.BAK"}},
+        {"??",
+         "??",
+         "19??",
+         {"D15MAR91.BAK", "D16MAR91.BAK", "D20FEB91.BAK", "D01JAN92.BAK", "D31DEC91.BAK",
+          "D10JAN91.BAK", "D01JAN85.BAK", "D01JAN44.BAK"}},
+        {"??",
+         "??",
+         "1991",
+         {"D15MAR91.BAK", "D16MAR91.BAK", "D20FEB91.BAK", "D31DEC91.BAK", "D10JAN91.BAK",
+          "D01JAN85.BAK"}},
+        // Any month: within the limit's year only the day counts.
+        {"??", "15", "1991", {"D15MAR91.BAK", "D10JAN91.BAK", "D01JAN85.BAK"}},
+        {"03",
+         "??",
+         "1991",
+         {"D15MAR91.BAK", "D16MAR91.BAK", "D20FEB91.BAK", "D10JAN91.BAK", "D01JAN85.BAK"}},
+        {"01",
+         "01",
+         "2044",
+         {"D15MAR91.BAK", "D16MAR91.BAK", "D20FEB91.BAK", "D01JAN92.BAK", "D31DEC91.BAK",
+          "D10JAN91.BAK", "D01JAN85.BAK", "D01JAN44.BAK"}},
+    };
+    for (const Case& c : cases) {
+        auto p = Program();
+        AddExtension(p->g, "BAK", c.month, c.day, c.year);
+        SearchDrives(p->g);
+        std::set<std::string> kept;
+        for (const std::string& path : MatchPaths(p->g)) kept.insert(path.substr(3));
+        EXPECT_EQ(kept, c.kept) << c.month << "-" << c.day << "-" << c.year;
+    }
+}
+
+TEST_F(TreeSearchTest, PatternPlacesMatchWildcardsBlanksAndMissingExtensions) {
+    for (const char* f : {"a.bak", "B.BA", "c.B", "D", "E.TXT", "f.bAx", "G.KAB"}) root.Write(f);
+    const std::vector<std::pair<std::string, std::set<std::string>>> cases = {
+        {"*", {"A.BAK", "B.BA", "C.B", "D", "E.TXT", "F.BAX", "G.KAB"}},
+        {"???", {"A.BAK", "B.BA", "C.B", "D", "E.TXT", "F.BAX", "G.KAB"}},
+        {"BA?", {"A.BAK", "B.BA", "F.BAX"}},
+        {"BA", {"B.BA"}},
+        {"B", {"C.B"}},
+        {"", {"D"}},
+        {"?A*", {"A.BAK", "B.BA", "F.BAX", "G.KAB"}},
+        {"B*K", {"A.BAK", "B.BA", "C.B", "F.BAX"}},
+        {"BAK", {"A.BAK"}},
+    };
+    for (const auto& [pattern, expected] : cases) {
+        auto p = Program();
+        AddExtension(p->g, pattern);
+        SearchDrives(p->g);
+        std::set<std::string> found;
+        for (const std::string& path : MatchPaths(p->g)) found.insert(path.substr(3));
+        EXPECT_EQ(found, expected) << "pattern \"" << pattern << "\"";
+    }
+}
+
+TEST_F(TreeSearchTest, FileMatchingTwoEntriesIsStoredOnceForEach) {
+    root.Write("x.bak");
+    root.Write("y.txt");
+    auto p = Program();
+    AddExtension(p->g, "BAK");
+    AddExtension(p->g, "B?K");
+    SearchDrives(p->g);
+    EXPECT_THAT(MatchPaths(p->g), ElementsAre("C:\\X.BAK", "C:\\X.BAK"));
+    EXPECT_EQ(p->g.MatchTick, 2);
+    EXPECT_EQ(p->g.MatchArrow, 2);
+}
+
+TEST_F(TreeSearchTest, EntryFieldsAndIdentityDescribeTheFile) {
+    const std::string plain = root.Write("sub/plain.bak", "12345");
+    SetDate(plain, 1991, 3, 5);
+    const std::string locked = root.Write("locked.bak", "");
+    SetDate(locked, 2044, 12, 31);
+    chmod(locked.c_str(), 0444);
+    auto p = Program();
+    AddExtension(p->g, "BAK");
+    SearchDrives(p->g);
+    ASSERT_EQ(p->g.MatchCount, 2);
+    const MatchEntry& first = p->g.MatchTable[1];  // the root is scanned first
+    EXPECT_EQ(Text(first.attr), "! ");             // read-only and archive: 33
+    EXPECT_EQ(Text(first.dateText), " 31 Dec 2044");
+    EXPECT_EQ(Text(first.sizeText), " 0      ");
+    EXPECT_EQ(PathOf(p->g, 1), "C:\\LOCKED.BAK");
+    const MatchEntry& second = p->g.MatchTable[2];
+    EXPECT_EQ(Text(second.attr), "  ");  // archive only: 32
+    EXPECT_EQ(Text(second.dateText), " 05 Mar 1991");
+    EXPECT_EQ(Text(second.sizeText), " 5      ");
+    EXPECT_EQ(PathOf(p->g, 2), "C:\\SUB\\PLAIN.BAK");
+
+    struct stat st {};
+    ASSERT_EQ(stat(plain.c_str(), &st), 0);
+    EXPECT_EQ(p->g.MatchIdentities[2].device, static_cast<uint64_t>(st.st_dev));
+    EXPECT_EQ(p->g.MatchIdentities[2].inode, static_cast<uint64_t>(st.st_ino));
+    EXPECT_EQ(p->g.MatchIdentities[2].size, 5u);
+}
+
+TEST_F(TreeSearchTest, SizesTooWideForTheCellKeepTheirTrueFigure) {
+    const std::vector<std::pair<uint64_t, std::string>> cases = {
+        {9'999'999, " 9999999"}, {10'000'000, "%10000000"}, {5'000'000'000, "%5000000000"}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = root.Write("f" + std::to_string(i) + ".big");
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(cases[i].first)), 0);
+    }
+    auto p = Program();
+    AddExtension(p->g, "BIG");
+    SearchDrives(p->g);
+    ASSERT_EQ(p->g.MatchCount, 3);
+    std::map<std::string, std::pair<std::string, std::string>> seen;  // name -> cell, shown
+    for (int i = 1; i <= 3; ++i)
+        seen[PathOf(p->g, i)] = {Text(p->g.MatchTable[i].sizeText), MatchSizeText(p->g, i)};
+    EXPECT_EQ(seen["C:\\F0.BIG"], std::make_pair(std::string(" 9999999"), std::string(" 9999999")));
+    EXPECT_EQ(seen["C:\\F1.BIG"],
+              std::make_pair(std::string("%       "), std::string("%10000000")));
+    EXPECT_EQ(seen["C:\\F2.BIG"],
+              std::make_pair(std::string("%       "), std::string("%5000000000")));
+}
+
+// 300 files in ten directories, so that no budget trade lowers the capacity.
+void WriteMatches(const TempDir& root, int count) {
+    for (int i = 0; i < count; ++i)
+        root.Write("d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".bak");
+}
+
+TEST_F(TreeSearchTest, CapacityOf300StoresUpTo299Files) {
+    WriteMatches(root, 299);
+    auto p = Program(300);
+    AddExtension(p->g, "BAK");
+    SearchDrives(p->g);  // no key typed: a message 41 wait would throw
+    EXPECT_EQ(p->g.MatchCount, 299);
+    EXPECT_EQ(p->g.MatchCapacity, 300);
+}
+
+TEST_F(TreeSearchTest, The300thMatchEndsTheSearchWithTheTableFull) {
+    WriteMatches(root, 300);
+    root.Write("zz/later.txt");
+    auto p = Program(300);
+    AddExtension(p->g, "BAK");
+    p->keys.Type("x");
+    SearchDrives(p->g);
+    EXPECT_EQ(p->g.MatchCount, 299);
+    EXPECT_EQ(p->g.MatchCapacity, 300);  // the number message 41 names
+    EXPECT_EQ(p->keys.Pending(), 0u);    // its key was waited for
+    EXPECT_EQ(p->g.MatchTable[300].path[0], '\0');
+}
+
+TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
+    root.Write("a/1.bak");
+    root.Write("a/2.bak");
+    for (int i = 0; i < 5; ++i) root.Write("b/" + std::to_string(i) + ".bak");
+    root.Write("c/late.bak");
+    TempDir other;
+    other.Write("d.bak");
+    DriveMap map = DriveC(root);
+    map.roots[3] = other.path();
+    TestProgram p(map);
+    GiveCapacity(p.g, 4);
+    p.g.DriveSelection[3] = p.g.DriveSelection[4] = 1;
+    AddExtension(p.g, "BAK");
+    p.keys.Type(kEnter);
+    SearchDrives(p.g);
+    EXPECT_EQ(p.g.MatchCount, 3);
+    EXPECT_EQ(p.g.SearchTick, 4);  // two of a, then b's first two: the second found no room
+    EXPECT_EQ(p.g.DriveStats[4].searched, 0);
+    EXPECT_EQ(p.keys.Pending(), 0u);
+}
+
+TEST_F(TreeSearchTest, ZeroCapacityEndsAtTheFirstMatch) {
+    root.Write("a.bak");
+    auto p = Program(0);
+    AddExtension(p->g, "BAK");
+    p->keys.Type(kEnter);
+    SearchDrives(p->g);
+    EXPECT_EQ(p->g.MatchCount, 0);
+    EXPECT_EQ(p->g.MatchCapacity, 0);
+    EXPECT_EQ(p->keys.Pending(), 0u);
+}
+
+TEST_F(TreeSearchTest, BudgetTradesLowerTheCapacityAndNeverBelowZero) {
+    // 60 directories in all: the queue grows at counts 49, 51, ..., 59.
+    for (int i = 0; i < 59; ++i) root.MakeDir("d" + std::to_string(i));
+    // 100 files in one directory: the listing grows at counts 49, 52, ..., 100.
+    for (int i = 0; i < 100; ++i) root.Write("d0/f" + std::to_string(i) + ".txt");
+    auto p = Program(300);
+    AddExtension(p->g, "BAK");
+    SearchDrives(p->g);
+    EXPECT_EQ(p->g.DirectoryQueueLimit, 50 + 2 * 6);
+    EXPECT_EQ(p->g.DirectoryListingLimit, 50 + 3 * 18);
+    EXPECT_EQ(p->g.MatchCapacity, 300 - 6 - 18);
+
+    auto q = Program(10);
+    AddExtension(q->g, "BAK");
+    SearchDrives(q->g);
+    EXPECT_EQ(q->g.MatchCapacity, 0);
+}
+
+TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
+    TempDir other;
+    DriveMap map = DriveC(root);
+    map.roots[3] = other.path();
+    TestProgram p(map);
+    GiveCapacity(p.g, 300);
+    AddExtension(p.g, "BAK");
+    p.g.DriveSelection[3] = p.g.DriveSelection[4] = 1;
+    p.g.DriveStats[3].freeAtFirstSearch = 5000;  // as the first search of C left it
+    p.g.DriveStats[3].totalBytes = 1;
+    for (int run = 0; run < 2; ++run) {
+        SearchDrives(p.g);
+        EXPECT_EQ(p.g.DriveStats[3].freeAtFirstSearch, 5000);
+        EXPECT_EQ(p.g.DriveStats[3].totalBytes, DiskSpace(p.g, 3, 1));
+        EXPECT_EQ(p.g.DriveStats[4].freeAtFirstSearch, DiskSpace(p.g, 4, 2));
+        EXPECT_EQ(p.g.DriveStats[3].searched, 1);
+        EXPECT_EQ(p.g.DriveStats[4].searched, 1);
+    }
+    EXPECT_EQ(p.g.DriveStats[1].searched, 0);
+}
+
+}  // namespace
+}  // namespace kestrix::testing
