@@ -144,6 +144,12 @@ bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
     return true;
 }
 
+// A file an earlier move put here is the only copy of its source: never replace it.
+bool WasMovedHere(const GlobalState& g, const FileStatus& status) {
+    return std::any_of(g.MovedIntoPlace.begin(), g.MovedIntoPlace.end(),
+                       [&](const MatchIdentity& id) { return Matches(status, id); });
+}
+
 TransferOutcome MoveOutcome(DeleteOutcome deleted) {
     switch (deleted) {
         case DeleteOutcome::Deleted:
@@ -195,6 +201,8 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         if (const auto existing = disk.Status(destination);
             existing && existing->SameFile(*source)) {
             return TransferOutcome::SameFile;
+        } else if (existing && WasMovedHere(g, *existing)) {
+            return TransferOutcome::Occupied;
         }
         if (move && (source->attribute & 1) != 0) return TransferOutcome::ReadOnly;
 
@@ -240,6 +248,9 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         disk.FlushDirectory(g.DestinationPath);
 
         if (!move) return TransferOutcome::Done;
+        if (const auto placed = disk.Status(destination)) {
+            g.MovedIntoPlace.push_back({placed->device, placed->inode, placed->size});
+        }
         const MatchIdentity copied{source->device, source->inode, source->size};
         return MoveOutcome(DeleteMatchFile(g, sourcePath, &copied));
     }
