@@ -38,14 +38,14 @@ int main(int argc, char** argv) {
     std::string problem;
     const HostSettings settings = ReadHostSettings(problem);
     if (!problem.empty()) return Refuse(problem);
-    problem = TerminalFrontEnd::CheckTerminal();
-    if (!problem.empty()) return Refuse(problem);
     std::unique_ptr<Disk> disk;
     try {
         disk = MakeHostDisk(DriveMapFromEnvironment());
     } catch (const std::exception& e) {
         return Refuse(e.what());
     }
+    problem = TerminalFrontEnd::CheckTerminal();
+    if (!problem.empty()) return Refuse(problem);
 
     SystemClock clock;
     TerminalKeyboard keyboard(STDIN_FILENO);

@@ -16,6 +16,9 @@ expect_refused "memory not a number" KESTRIX_MEMORY env KESTRIX_MEMORY=lots "$E2
 expect_refused "memory zero" KESTRIX_MEMORY env KESTRIX_MEMORY=0 "$E2E_BIN"
 expect_refused "memory negative" KESTRIX_MEMORY env KESTRIX_MEMORY=-5 "$E2E_BIN"
 expect_refused "empty printer command" KESTRIX_PRINTER env "KESTRIX_PRINTER=|  " "$E2E_BIN"
+mkdir -p "$E2E_DIR/drive-d" "$E2E_DIR/elsewhere"
+(cd "$E2E_DIR/elsewhere" && expect_refused "start directory on no drive" KESTRIX_DRIVE \
+    env KESTRIX_DRIVE_D="$E2E_DIR/drive-d" "$E2E_BIN")
 expect_refused "no terminal" terminal "$E2E_BIN"  # standard output is a pipe here
 
 # Inside a terminal: an unknown terminal type is refused before the screen is taken.

@@ -1,0 +1,103 @@
+#include "platform/host_printer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/error_codes.h"
+#include "platform/settings.h"
+#include "support/fakes.h"
+
+namespace kestrix {
+namespace {
+
+using testing::TempDir;
+
+int CodeOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const HostError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+PrinterTarget File(const std::string& path) {
+    return {PrinterTarget::Kind::File, path};
+}
+PrinterTarget Command(const std::string& command) {
+    return {PrinterTarget::Kind::Command, command};
+}
+
+TEST(PrinterSetting, PathCommandOrNothing) {
+    using K = PrinterTarget::Kind;
+    EXPECT_EQ(ParsePrinterSetting(std::nullopt, true)->where, "lp");
+    EXPECT_EQ(ParsePrinterSetting(std::nullopt, true)->kind, K::Command);
+    EXPECT_EQ(ParsePrinterSetting(std::nullopt, false)->kind, K::NotReady);
+    EXPECT_EQ(ParsePrinterSetting("/tmp/out.txt", false)->kind, K::File);
+    EXPECT_EQ(ParsePrinterSetting("|lpr -P x", false)->where, "lpr -P x");
+    EXPECT_EQ(ParsePrinterSetting("|", true), std::nullopt);
+    EXPECT_EQ(ParsePrinterSetting("|  ", true), std::nullopt);
+    EXPECT_EQ(ParsePrinterSetting("", true), std::nullopt);
+}
+
+TEST(HostPrinter, FileIsAppendedTo) {
+    TempDir dir;
+    dir.Write("out.txt", "old\n");
+    HostPrinter p(File(dir / "out.txt"));
+    p.Write("one\r\n");
+    p.Write("\f");
+    p.Finish();
+    p.Write("two\r\n");
+    p.Finish();
+    EXPECT_EQ(dir.Read("out.txt"), "old\none\r\n\ftwo\r\n");
+}
+
+TEST(HostPrinter, CommandGetsTheListing) {
+    TempDir dir;
+    HostPrinter p(Command("cat > '" + (dir / "piped.txt") + "'"));
+    p.Write("line\r\n");
+    p.Finish();
+    EXPECT_EQ(dir.Read("piped.txt"), "line\r\n");
+}
+
+TEST(HostPrinter, FailuresCarryTheirCodes) {
+    TempDir dir;
+    EXPECT_EQ(CodeOf([] { HostPrinter({}).Write("x"); }), 24);  // not ready
+    EXPECT_EQ(CodeOf([&] { HostPrinter(File(dir / "no/such/dir/out")).Write("x"); }), 24);
+    EXPECT_EQ(CodeOf([] { HostPrinter(File("/dev/full")).Write("x"); }), 27);
+    EXPECT_EQ(CodeOf([] {
+                  HostPrinter p(Command("cat >/dev/null; exit 3"));
+                  p.Write("x");
+                  p.Finish();
+              }),
+              25);
+    EXPECT_EQ(CodeOf([] {
+                  HostPrinter p(Command("no-such-printer-command-here"));
+                  p.Write("x");
+                  p.Finish();
+              }),
+              24);
+    // A command that stops reading early: the write or the end reports it.
+    EXPECT_EQ(CodeOf([] {
+                  HostPrinter p(Command("exit 4"));
+                  for (int i = 0; i < 2000; ++i) p.Write(std::string(1000, 'x'));
+                  p.Finish();
+              }),
+              25);
+}
+
+TEST(MemorySetting, PositiveWholeNumbersOnly) {
+    EXPECT_EQ(ParseMemorySetting(std::nullopt)->budget, 4'300'000);
+    EXPECT_EQ(ParseMemorySetting("105000")->budget, 105'000);
+    EXPECT_EQ(ParseMemorySetting("105000")->freeTextSpace, 1'048'576);
+    for (const char* bad : {"", "0", "-5", "12k", " 100", "1e6", "99999999999999999999"})
+        EXPECT_EQ(ParseMemorySetting(std::string(bad)), std::nullopt) << bad;
+}
+
+TEST(CommandTailArguments, JoinedWithSingleBlanks) {
+    const char* argv[] = {"kestrix", "/m", "x", "/S"};
+    EXPECT_EQ(JoinArguments(4, argv), "/m x /S");
+    EXPECT_EQ(JoinArguments(1, argv), "");
+}
+
+}  // namespace
+}  // namespace kestrix

@@ -1,0 +1,158 @@
+// Draws every numbered message on the desktop through the real terminal
+// front end, one per key press, then the extension panel; Q ends it.
+// Usage: screen_demo [--mono] [--start N]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/global_state.h"
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/host_disk.h"
+#include "platform/host_printer.h"
+#include "platform/system_clock.h"
+#include "platform/terminal_front_end.h"
+#include "platform/terminal_keyboard.h"
+#include "ui/colour_scheme.h"
+#include "ui/key_wait.h"
+#include "ui/messages.h"
+#include "ui/panels.h"
+#include "ui/toolkit.h"
+
+using namespace kestrix;
+
+namespace {
+
+// The demo stays silent; the alerts still pause.
+class Silence : public Sound {
+  public:
+    void Tone(int, int) override {}
+};
+
+constexpr int kPanels = 100;  // the extension panel, after the messages
+
+std::vector<int> Pages() {
+    std::vector<int> pages;
+    for (int id = 1; id <= 73; ++id)
+        if (id != 50 && id != 69 && id != 71) pages.push_back(id);
+    pages.push_back(kPanels);
+    return pages;
+}
+
+void SampleState(GlobalState& g) {
+    g.CurrentDrive = 3;
+    g.DriveSelection = {0, 0, 0, 1, 1, 0, 0};
+    g.MatchCapacity = 300;
+    g.ErrorNumber = 53;
+    g.ProgramSection = 2;
+    g.ReadOnlyFound = 0;
+    g.FileOperation = 0;
+    const char* patterns[] = {"BAK", "TMP", "C  "};
+    for (int i = 1; i <= 3; ++i) {
+        for (int place = 1; place <= 3; ++place)
+            g.ExtensionList.pattern[i][place] = patterns[i - 1][place - 1];
+        Assign(g.ExtensionList.limitMonth[i], i == 2 ? "12" : "??");
+        Assign(g.ExtensionList.limitDay[i], "??");
+        Assign(g.ExtensionList.limitYear[i], i == 2 ? "1990" : "19??");
+    }
+    g.ExtensionCount = 1;
+}
+
+// What a message expects to find on the screen before it is drawn.
+void Backdrop(GlobalState& g, int id) {
+    DrawDesktop(g);
+    switch (id) {
+        case 4:
+            OpenInfoBar(g);
+            break;
+        case 7:
+        case 10:
+            DrawEntryBox(g);
+            break;
+        case 32:
+        case 34:
+        case 43:
+            DrawLeftLabelBox(g);
+            break;
+        case 64:
+            g.FileOperation = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+void Caption(GlobalState& g, const std::string& text) {
+    Console& c = g.host.console;
+    c.SetColour(7, 0);
+    c.SetCursor(24, 1);
+    std::string line = " " + text + "   any key: next   Q: quit";
+    line.resize(80, ' ');
+    c.WriteText(line);
+}
+
+void ShowPage(GlobalState& g, int id) {
+    g.FileOperation = 0;
+    Backdrop(g, id);
+    if (id == kPanels) {
+        Caption(g, "Extension panel");
+        g.ExtensionCount = 3;
+        OpenInfoBar(g);
+        ShowMessage(g, 4);
+        DrawListBox(g);
+        DrawExtensionPanel(g);
+        g.ExtensionCount = 1;
+        return;
+    }
+    Caption(g, "Message " + std::to_string(id));
+    ShowMessage(g, id);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int mono = 0;
+    int start = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--mono") mono = 1;
+        if (arg == "--start" && i + 1 < argc) start = std::atoi(argv[++i]);
+    }
+    UseUtf8Locale();
+    if (const std::string problem = TerminalFrontEnd::CheckTerminal(); !problem.empty()) {
+        std::fprintf(stderr, "screen_demo: %s\n", problem.c_str());
+        return 2;
+    }
+    std::unique_ptr<Disk> disk;
+    try {
+        disk = MakeHostDisk(DriveMapFromEnvironment());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "screen_demo: %s\n", e.what());
+        return 2;
+    }
+    SystemClock clock;
+    TerminalKeyboard keyboard(STDIN_FILENO);
+    Silence sound;
+    HostPrinter printer(PrinterTarget{});
+    TerminalFrontEnd frontEnd;
+    Console console;
+    console.AttachFrontEnd(&frontEnd);
+    Host host{console, keyboard, clock, sound, printer, *disk, MemoryFigures{}, {}};
+    GlobalState g(host);
+    g.MonochromeMode = mono;
+    InitColourScheme(g);
+    SampleState(g);
+
+    for (int id : Pages()) {
+        if (id < start) continue;
+        ShowPage(g, id);
+        if (WaitKey(g, 1) == "Q") break;
+    }
+    console.AttachFrontEnd(nullptr);
+    frontEnd.Close();
+    return 0;
+}
