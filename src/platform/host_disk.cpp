@@ -528,7 +528,12 @@ void HostDisk::MakeDirectory(std::string_view name) {
     if (parsed.leaf.empty() || IsEncoded(parsed.leaf))
         Raise(ErrorCode::PathFileAccessError, std::string(name));
     Place place = Enter(parsed.drive, parsed.directories);
-    if (HostNameOf(place, parsed.leaf)) Raise(ErrorCode::PathFileAccessError, std::string(name));
+    if (const auto host = HostNameOf(place, parsed.leaf)) {
+        // The name table remembers entries that have since been removed.
+        struct stat st {};
+        if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            Raise(ErrorCode::PathFileAccessError, std::string(name));
+    }
     if (::mkdirat(place.fd.get(), parsed.leaf.c_str(), 0777) != 0)
         RaiseErrno(errno, HostAction::MakeDirectory, std::string(name));
     Named(place, parsed.leaf);

@@ -1,0 +1,98 @@
+#include "fileops/drive_check.h"
+
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+
+#include <string>
+
+#include "platform/error_codes.h"
+#include "support/fakes.h"
+#include "support/flow_drives.h"
+
+namespace kestrix {
+namespace {
+
+using testing::FlowProgram;
+
+struct CheckCase {
+    const char* path;
+    int mode;
+    int result;
+};
+
+class DriveCheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(DriveCheckTest, TurnsDeviceErrorsIntoResults) {
+    const CheckCase& c = GetParam();
+    FlowProgram f;
+    auto& p = f.p;
+    EXPECT_EQ(DriveCheck(p.g, p.g.StartDirectory, c.path, c.mode), c.result);
+    EXPECT_EQ(p.disk->CurrentDirectory(), p.g.StartDirectory);
+    EXPECT_FALSE(f.drives.root.Exists("c/TESTDIR"));
+    EXPECT_FALSE(f.drives.root.Exists("d/TESTDIR"));
+}
+
+const CheckCase kCheckCases[] = {
+    {"A:", 1, kDriveUnavailable},
+    {"B:", 1, kDriveNotReady},
+    {"C:", 1, kDriveOk},
+    {"A:", 2, kDriveUnavailable},
+    {"B:", 2, kDriveNotReady},
+    {"C:", 2, kDriveOk},
+    {"D:", 2, kDriveOk},
+    {"C:\\", 3, kDriveOk},
+    {"C:\\DEST\\", 3, kDriveOk},
+    {"C:\\NOPE\\", 3, kDriveUnavailable},
+    {"E:\\", 3, kDriveUnavailable},
+    {"C:\\NOTES.TXT\\", 3, kDriveUnavailable},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drives, DriveCheckTest, ::testing::ValuesIn(kCheckCases));
+
+TEST(DriveCheck, WriteTestRunsAgainAndAgain) {
+    FlowProgram f;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(DriveCheck(f.p.g, f.p.g.StartDirectory, "C:", 2), kDriveOk);
+    EXPECT_FALSE(f.drives.root.Exists("c/TESTDIR"));
+}
+
+TEST(DriveCheck, LeftoverTestDirectoryReadsAsWriteProtected) {
+    FlowProgram f;
+    f.drives.root.MakeDir("d/TESTDIR");
+    EXPECT_EQ(DriveCheck(f.p.g, f.p.g.StartDirectory, "D:", 2), kDriveAccessError);
+    EXPECT_TRUE(f.drives.root.Exists("d/TESTDIR"));
+}
+
+TEST(DriveCheck, EmptyHomeLeavesTheTestedDrive) {
+    FlowProgram f;
+    EXPECT_EQ(DriveCheck(f.p.g, "", "D:", 2), kDriveOk);
+    EXPECT_EQ(f.p.disk->CurrentDirectory().substr(0, 2), "D:");
+}
+
+TEST(DriveCheck, WriteProtectedDrive) {
+    FlowProgram f;
+    const int status = testing::WithReadOnlyMount(
+        f.drives.root / "f", [&] { return DriveCheck(f.p.g, f.p.g.StartDirectory, "F:", 2); });
+    if (status < 0) GTEST_SKIP() << "no read-only mounts here";
+    EXPECT_EQ(status, kDriveWriteProtected);
+}
+
+TEST(DiskSpace, SixtyFourBitFiguresOfTheRoot) {
+    FlowProgram f;
+    struct statvfs vfs {};
+    ASSERT_EQ(statvfs((f.drives.root / "c").c_str(), &vfs), 0);
+    const int64_t capacity = DiskSpace(f.p.g, 3, 1);
+    const int64_t free = DiskSpace(f.p.g, 3, 2);
+    EXPECT_EQ(capacity, static_cast<int64_t>(vfs.f_blocks) * static_cast<int64_t>(vfs.f_frsize));
+    EXPECT_GT(free, 0);
+    EXPECT_LE(free, capacity);
+}
+
+TEST(DiskSpace, FloppyNotReadyHasNoBytes) {
+    FlowProgram f;
+    EXPECT_EQ(DiskSpace(f.p.g, 2, 1), 0);
+    EXPECT_EQ(DiskSpace(f.p.g, 2, 2), 0);
+}
+
+}  // namespace
+}  // namespace kestrix
