@@ -88,16 +88,19 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
 }
 
 void DosNameTable::Add(std::vector<std::string> hostNames) {
-    std::erase_if(hostNames, [this](const std::string& h) { return hostToDos_.contains(h); });
+    std::erase_if(hostNames,
+                  [this](const std::string& h) { return Contains(h) || h.size() > 0xFFFF; });
     if (hostNames.empty()) return;
     std::sort(hostNames.begin(), hostNames.end());
     hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
+    Grow(names_.size() + hostNames.size());
 
     // A valid form shows as itself only when no other new name shares it and
     // no name already given is the same.
     std::vector<std::optional<std::string>> forms;
     forms.reserve(hostNames.size());
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> sharing;
+    std::unordered_map<std::string_view, int> sharing;
+    sharing.reserve(hostNames.size());
     for (const std::string& h : hostNames) {
         forms.push_back(ValidDosForm(h));
         if (forms.back()) ++sharing[*forms.back()];
@@ -105,18 +108,15 @@ void DosNameTable::Add(std::vector<std::string> hostNames) {
     std::vector<bool> named(hostNames.size(), false);
     for (size_t i = 0; i < hostNames.size(); ++i) {
         const auto& form = forms[i];
-        if (!form || sharing[*form] != 1 || dosToHost_.contains(*form)) continue;
-        hostToDos_.emplace(hostNames[i], *form);
-        dosToHost_.emplace(*form, hostNames[i]);
+        if (!form || sharing[*form] != 1 || Taken(*form)) continue;
+        Give(hostNames[i], *form);
         named[i] = true;
     }
     // Aliases after every plain name is in place, so that none collides.
     for (size_t i = 0; i < hostNames.size(); ++i) {
         if (named[i]) continue;
-        std::string alias = Alias(hostNames[i]);
-        if (alias.empty()) continue;  // numbers exhausted: the entry stays out of reach
-        hostToDos_.emplace(hostNames[i], alias);
-        dosToHost_.emplace(std::move(alias), hostNames[i]);
+        const std::string alias = Alias(hostNames[i]);
+        if (!alias.empty()) Give(hostNames[i], alias);  // else numbers ran out: out of reach
     }
 }
 
@@ -128,13 +128,12 @@ std::string DosNameTable::Alias(std::string_view hostName) {
     const std::string ext = lastDot == std::string_view::npos
                                 ? std::string{}
                                 : ValidCharacters(hostName.substr(lastDot + 1), 3);
-    const std::string key = basis + "." + ext;
-    int& next = nextNumber_.try_emplace(key, 1).first->second;
+    int& next = nextNumber_.try_emplace(basis + "." + ext, 1).first->second;
     for (int n = next; n <= 9'999'999; ++n) {
         const size_t keep = std::min(basis.size(), static_cast<size_t>(7 - Digits(n)));
         std::string alias = basis.substr(0, keep) + "~" + std::to_string(n);
         if (!ext.empty()) alias += "." + ext;
-        if (!dosToHost_.contains(alias)) {
+        if (!Taken(alias)) {
             next = n + 1;
             return alias;
         }
@@ -143,14 +142,62 @@ std::string DosNameTable::Alias(std::string_view hostName) {
     return {};
 }
 
-const std::string* DosNameTable::DosName(std::string_view hostName) const {
-    const auto it = hostToDos_.find(hostName);
-    return it == hostToDos_.end() ? nullptr : &it->second;
+void DosNameTable::Give(std::string_view hostName, std::string_view dosName) {
+    Name n{};
+    n.host = static_cast<uint32_t>(text_.size());
+    n.hostLength = static_cast<uint16_t>(hostName.size());
+    text_.append(hostName);
+    n.dos = static_cast<uint32_t>(text_.size());
+    n.dosLength = static_cast<uint8_t>(dosName.size());
+    text_.append(dosName);
+    names_.push_back(n);
+    const auto position = static_cast<uint32_t>(names_.size() - 1);
+    Insert(byHost_, position, true);
+    Insert(byDos_, position, false);
 }
 
-const std::string* DosNameTable::HostName(std::string_view dosName) const {
-    const auto it = dosToHost_.find(dosName);
-    return it == dosToHost_.end() ? nullptr : &it->second;
+void DosNameTable::Grow(size_t names) {
+    size_t slots = byHost_.empty() ? 16 : byHost_.size();
+    while (slots < names * 2) slots *= 2;
+    if (slots == byHost_.size()) return;
+    byHost_.assign(slots, 0);
+    byDos_.assign(slots, 0);
+    for (uint32_t i = 0; i < names_.size(); ++i) {
+        Insert(byHost_, i, true);
+        Insert(byDos_, i, false);
+    }
+}
+
+void DosNameTable::Insert(std::vector<uint32_t>& index, uint32_t name, bool byHost) {
+    const std::string_view key = byHost ? HostOf(names_[name]) : DosOf(names_[name]);
+    const size_t mask = index.size() - 1;
+    size_t slot = std::hash<std::string_view>{}(key)&mask;
+    while (index[slot] != 0) slot = (slot + 1) & mask;
+    index[slot] = name + 1;
+}
+
+uint32_t DosNameTable::Find(const std::vector<uint32_t>& index, std::string_view key,
+                            bool byHost) const {
+    if (index.empty()) return kNone;
+    const size_t mask = index.size() - 1;
+    for (size_t slot = std::hash<std::string_view>{}(key)&mask; index[slot] != 0;
+         slot = (slot + 1) & mask) {
+        const Name& n = names_[index[slot] - 1];
+        if ((byHost ? HostOf(n) : DosOf(n)) == key) return index[slot] - 1;
+    }
+    return kNone;
+}
+
+std::optional<std::string_view> DosNameTable::DosName(std::string_view hostName) const {
+    const uint32_t i = Find(byHost_, hostName, true);
+    if (i == kNone) return std::nullopt;
+    return DosOf(names_[i]);
+}
+
+std::optional<std::string_view> DosNameTable::HostName(std::string_view dosName) const {
+    const uint32_t i = Find(byDos_, dosName, false);
+    if (i == kNone) return std::nullopt;
+    return HostOf(names_[i]);
 }
 
 }  // namespace kestrix

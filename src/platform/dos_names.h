@@ -2,6 +2,7 @@
 // Host names as DOS shows them: upper-case 8.3 names, and BASIS~N.EXT aliases
 // for every host name that is not one, kept stable for a directory once given.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,30 +20,48 @@ std::optional<std::string> ValidDosForm(std::string_view name);
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 
 // The DOS names of one directory. Names once given hold for the table's life;
-// new host names are named in sorted order of host names.
+// new host names are named in sorted order of host names. Kept compact (one
+// text for all names, open-addressed indexes): a whole drive's tables stay in
+// memory for the run.
 class DosNameTable {
   public:
     // Names every host name not yet named. A name whose valid upper-case form
     // is unique among the new names and not yet taken shows as that form;
     // the others get aliases.
     void Add(std::vector<std::string> hostNames);
-    // nullptr when the host name has no DOS name yet.
-    const std::string* DosName(std::string_view hostName) const;
-    const std::string* HostName(std::string_view dosName) const;
-    size_t size() const { return hostToDos_.size(); }
+    // nullopt when the host name has no DOS name yet. A view stays valid
+    // until the next Add.
+    std::optional<std::string_view> DosName(std::string_view hostName) const;
+    std::optional<std::string_view> HostName(std::string_view dosName) const;
+    bool Contains(std::string_view hostName) const {
+        return Find(byHost_, hostName, true) != kNone;
+    }
+    bool Taken(std::string_view dosName) const { return Find(byDos_, dosName, false) != kNone; }
+    size_t size() const { return names_.size(); }
 
   private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Name {
+        uint32_t host;
+        uint32_t dos;
+        uint16_t hostLength;
+        uint8_t dosLength;
+    };
+    std::string_view HostOf(const Name& n) const { return {text_.data() + n.host, n.hostLength}; }
+    std::string_view DosOf(const Name& n) const { return {text_.data() + n.dos, n.dosLength}; }
+    uint32_t Find(const std::vector<uint32_t>& index, std::string_view key, bool byHost) const;
+    void Insert(std::vector<uint32_t>& index, uint32_t name, bool byHost);
+    void Grow(size_t names);
+    void Give(std::string_view hostName, std::string_view dosName);
     std::string Alias(std::string_view hostName);
 
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using Map = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
-    Map hostToDos_;
-    Map dosToHost_;
+    std::string text_;
+    std::vector<Name> names_;
+    // Slots hold a name's position + 1; 0 is empty.
+    std::vector<uint32_t> byHost_;
+    std::vector<uint32_t> byDos_;
     // Per basis and extension, the smallest number that may still be free.
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> nextNumber_;
+    std::unordered_map<std::string, int> nextNumber_;
 };
 
 }  // namespace kestrix

@@ -171,8 +171,19 @@ struct ParsedPath {
 };
 
 struct HostEntry {
-    std::string name;
-    unsigned char type;  // DT_REG or DT_DIR
+    uint32_t offset;  // of the NUL-ended name in the listing's text
+    uint32_t length;
+    unsigned char type;    // DT_REG or DT_DIR
+    std::string_view dos;  // empty: no DOS name
+};
+
+// The visible entries of one directory read, their names in one text so that
+// a large directory costs no allocation per entry.
+struct HostListing {
+    std::string text;
+    std::vector<HostEntry> entries;
+    std::string_view Name(const HostEntry& e) const { return {text.data() + e.offset, e.length}; }
+    const char* CName(const HostEntry& e) const { return text.data() + e.offset; }
 };
 
 struct OpenFile {
@@ -277,8 +288,8 @@ class HostDisk : public Disk {
     DirectoryNames& NamesOf(const Place& place) {
         return names_[{place.st.st_dev, place.st.st_ino}];
     }
-    void ReadDirectory(const Place& place, std::vector<HostEntry>& entries);
-    void Refresh(const Place& place, DirectoryNames& names, std::vector<HostEntry>& entries);
+    void ReadDirectory(const Place& place, HostListing& listing);
+    void Refresh(const Place& place, DirectoryNames& names, HostListing& listing);
     std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
     void Named(const Place& place, const std::string& hostName) {
         NamesOf(place).table.Add({hostName});
@@ -296,7 +307,7 @@ class HostDisk : public Disk {
     std::vector<FoundEntry> found_;
     size_t nextFound_ = 0;
     std::map<int, OpenFile> files_;
-    std::vector<HostEntry> scratch_;
+    HostListing scratch_;
 };
 
 HostDisk::HostDisk(const DriveMap& map) : map_(map) {}
@@ -388,8 +399,9 @@ Place HostDisk::Enter(int drive, const std::vector<std::string>& components) {
     return place;
 }
 
-void HostDisk::ReadDirectory(const Place& place, std::vector<HostEntry>& entries) {
-    entries.clear();
+void HostDisk::ReadDirectory(const Place& place, HostListing& listing) {
+    listing.text.clear();
+    listing.entries.clear();
     const int fd = ::openat(place.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
     DIR* dir = ::fdopendir(fd);
@@ -408,24 +420,34 @@ void HostDisk::ReadDirectory(const Place& place, std::vector<HostEntry>& entries
             type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
         }
         if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
-        entries.push_back({d->d_name, type});
+        const size_t length = std::strlen(d->d_name);
+        listing.entries.push_back(
+            {static_cast<uint32_t>(listing.text.size()), static_cast<uint32_t>(length), type, {}});
+        listing.text.append(d->d_name, length + 1);
     }
     const int error = errno;
     ::closedir(dir);
     if (error != 0) RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
 }
 
-void HostDisk::Refresh(const Place& place, DirectoryNames& names, std::vector<HostEntry>& entries) {
+void HostDisk::Refresh(const Place& place, DirectoryNames& names, HostListing& listing) {
     timespec readAt{};
     clock_gettime(CLOCK_REALTIME, &readAt);
     struct stat before {};
     if (::fstat(place.fd.get(), &before) != 0)
         RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
-    ReadDirectory(place, entries);
+    ReadDirectory(place, listing);
     std::vector<std::string> fresh;
-    for (const auto& e : entries)
-        if (!names.table.DosName(e.name)) fresh.push_back(e.name);
-    names.table.Add(std::move(fresh));
+    for (HostEntry& e : listing.entries) {
+        e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
+        if (e.dos.empty()) fresh.emplace_back(listing.Name(e));
+    }
+    if (!fresh.empty()) {
+        names.table.Add(std::move(fresh));
+        // Adding may move the table's text: look every name up again.
+        for (HostEntry& e : listing.entries)
+            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
+    }
     names.read = true;
     names.modified = before.st_mtim;
     names.changed = before.st_ctim;
@@ -435,7 +457,7 @@ void HostDisk::Refresh(const Place& place, DirectoryNames& names, std::vector<Ho
 std::optional<std::string> HostDisk::HostNameOf(const Place& place, const std::string& leaf) {
     if (IsEncoded(leaf)) return DecodeHostName(leaf);
     DirectoryNames& names = NamesOf(place);
-    if (const std::string* host = names.table.HostName(leaf)) return *host;
+    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
     // Read again unless the directory has plainly not changed since it was
     // last read (unchanged times, and read well after its last change).
     const bool settled = names.read && SameTime(names.modified, place.st.st_mtim) &&
@@ -444,7 +466,7 @@ std::optional<std::string> HostDisk::HostNameOf(const Place& place, const std::s
                          names.readAt.tv_sec > place.st.st_ctim.tv_sec + 3;
     if (settled) return std::nullopt;
     Refresh(place, names, scratch_);
-    if (const std::string* host = names.table.HostName(leaf)) return *host;
+    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
     return std::nullopt;
 }
 
@@ -453,10 +475,12 @@ void HostDisk::List(const Place& place, int attributes,
                     std::vector<FoundEntry>& out) {
     out.clear();
     DirectoryNames& names = NamesOf(place);
-    std::vector<HostEntry>& entries = scratch_;
-    Refresh(place, names, entries);
-    std::sort(entries.begin(), entries.end(),
-              [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+    HostListing& listing = scratch_;
+    Refresh(place, names, listing);
+    std::vector<HostEntry>& entries = listing.entries;
+    std::sort(entries.begin(), entries.end(), [&listing](const HostEntry& a, const HostEntry& b) {
+        return listing.Name(a) < listing.Name(b);
+    });
     const bool directories = (attributes & kDirectory) != 0;
     out.reserve(entries.size() + 2);
 
@@ -475,26 +499,26 @@ void HostDisk::List(const Place& place, int attributes,
         }
     }
     for (const HostEntry& e : entries) {
-        const std::string* dos = names.table.DosName(e.name);
-        if (!dos) continue;
+        const std::string_view dos = e.dos;
+        if (dos.empty()) continue;
         const bool isDirectory = e.type == DT_DIR;
         if (isDirectory && !directories) continue;
-        if (place.EntryPathLength(dos->size()) >
+        if (place.EntryPathLength(dos.size()) >
             (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
             continue;
-        if (!isDirectory && !wanted(*dos)) {
+        if (!isDirectory && !wanted(dos)) {
             FoundEntry& f = out.emplace_back();
-            std::copy_n(dos->begin(), std::min<size_t>(dos->size(), 12), f.entry.name.begin());
+            std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
             f.entry.attribute = kArchive;
             continue;
         }
         struct stat st {};
-        if (::fstatat(place.fd.get(), e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(place.fd.get(), listing.CName(e), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (isDirectory ? (!S_ISDIR(st.st_mode) || st.st_dev != place.rootDevice)
                         : !S_ISREG(st.st_mode))
             continue;
         FoundEntry& f = out.emplace_back();
-        FillEntry(st, *dos, f.entry);
+        FillEntry(st, dos, f.entry);
         f.status = StatusOf(st);
         f.filled = true;
     }
@@ -528,15 +552,11 @@ void HostDisk::MakeDirectory(std::string_view name) {
     if (parsed.leaf.empty() || IsEncoded(parsed.leaf))
         Raise(ErrorCode::PathFileAccessError, std::string(name));
     Place place = Enter(parsed.drive, parsed.directories);
-    if (const auto host = HostNameOf(place, parsed.leaf)) {
-        // The name table remembers entries that have since been removed.
-        struct stat st {};
-        if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            Raise(ErrorCode::PathFileAccessError, std::string(name));
-    }
-    if (::mkdirat(place.fd.get(), parsed.leaf.c_str(), 0777) != 0)
+    // A name once given keeps its host name, even while its entry is gone.
+    const auto host = HostNameOf(place, parsed.leaf).value_or(parsed.leaf);
+    if (::mkdirat(place.fd.get(), host.c_str(), 0777) != 0)
         RaiseErrno(errno, HostAction::MakeDirectory, std::string(name));
-    Named(place, parsed.leaf);
+    Named(place, host);
 }
 
 void HostDisk::RemoveDirectory(std::string_view name) {
@@ -642,7 +662,15 @@ void HostDisk::SetAttributes(std::string_view path, int attributes) {
     mode = (attributes & kReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
     if (mode == (st.st_mode & 07777)) return;
     const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-    if (::chmod(self.c_str(), mode) != 0) RaiseErrno(errno, HostAction::File, std::string(path));
+    if (::chmod(self.c_str(), mode) == 0) return;
+    if (errno != ENOENT) RaiseErrno(errno, HostAction::File, std::string(path));
+    // Without /proc: change it by name, once it is plainly still the same file.
+    struct stat again {};
+    if (::fstatat(place.fd.get(), host->c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
+        again.st_ino != st.st_ino || again.st_dev != st.st_dev || !S_ISREG(again.st_mode))
+        Raise(ErrorCode::FileNotFound, std::string(path));
+    if (::fchmodat(place.fd.get(), host->c_str(), mode, 0) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
 }
 
 PackedStamp HostDisk::GetFileTime(int handle) {
@@ -683,38 +711,37 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
     const ParsedPath parsed = Parse(path, true);
     if (parsed.leaf.empty()) Raise(ErrorCode::PathFileAccessError, std::string(path));
     Place place = Enter(parsed.drive, parsed.directories);
-    auto host = HostNameOf(place, parsed.leaf);
-    if (host) {
-        struct stat st {};
-        if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) RaiseErrno(errno, HostAction::File, std::string(path));
-            host.reset();  // gone since it was named
-        } else if (!S_ISREG(st.st_mode)) {
-            Raise(ErrorCode::PathFileAccessError, std::string(path));
-        }
-    }
-    if (!host) {
+    // A name once given keeps its host name, even while its file is gone.
+    const auto host = HostNameOf(place, parsed.leaf).value_or(parsed.leaf);
+    struct stat st {};
+    if (::fstatat(place.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        // No file for DOS, and none can be made in its place.
+        if (!S_ISREG(st.st_mode))
+            Raise(
+                mode == OpenMode::Binary ? ErrorCode::FileNotFound : ErrorCode::PathFileAccessError,
+                std::string(path));
+    } else if (errno != ENOENT) {
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    } else {
         if (mode == OpenMode::Binary) Raise(ErrorCode::FileNotFound, std::string(path));
-        const std::string name = IsEncoded(parsed.leaf) ? DecodeHostName(parsed.leaf) : parsed.leaf;
-        Fd created(::openat(place.fd.get(), name.c_str(),
+        Fd created(::openat(place.fd.get(), host.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!created.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-        Named(place, name);
-        host = name;
+        Named(place, host);
     }
     const int base = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     Fd fd;
     bool writable = mode != OpenMode::RecordRead;
-    if (writable) fd = Fd(::openat(place.fd.get(), host->c_str(), O_RDWR | base));
+    if (writable) fd = Fd(::openat(place.fd.get(), host.c_str(), O_RDWR | base));
     // A read-only file or disk still opens for reading, as DOS's default access does.
     if (!fd.valid() && mode != OpenMode::RecordReadWrite &&
         (!writable || errno == EACCES || errno == EROFS)) {
         writable = false;
-        fd = Fd(::openat(place.fd.get(), host->c_str(), O_RDONLY | base));
+        fd = Fd(::openat(place.fd.get(), host.c_str(), O_RDONLY | base));
     }
     if (!fd.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         Raise(ErrorCode::PathFileAccessError, std::string(path));
     ::fcntl(fd.get(), F_SETFL, 0);
     files_.emplace(fileNumber, OpenFile{std::move(fd), writable});
@@ -900,13 +927,10 @@ std::optional<std::string> HostDisk::DosFormOf(int drive, const std::string& rel
             start = end + 1;
             if (host.empty()) continue;
             DirectoryNames& names = NamesOf(place);
-            const std::string* dos = names.table.DosName(host);
-            if (!dos) {
-                Refresh(place, names, scratch_);
-                dos = names.table.DosName(host);
-            }
+            if (!names.table.Contains(host)) Refresh(place, names, scratch_);
+            const auto dos = names.table.DosName(host);
             if (!dos) return std::nullopt;
-            EnterChild(place, *dos);
+            EnterChild(place, std::string(*dos));
         }
         directories_[drive] = place.components;
         return place.DosPath();

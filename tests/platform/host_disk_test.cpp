@@ -87,7 +87,8 @@ TEST(HostDiskNames, HostNamesShowAsDosNamesAndResolveBack) {
         {"NOTES", "NOTES~1"},                    // two names differing only in case:
         {"Notes", "NOTES~2"},                    //   both aliased, in sorted order
         {"trailing.", "TRAILI~1"},
-        {".profile", nullptr},  // hidden
+        {"back\\slash.txt", "BACKSL~1.TXT"},  // a backslash is no separator on the host
+        {".profile", nullptr},                // hidden
     };
     TempDir dir;
     for (const Case& c : cases) dir.Write(c.host, c.host);
@@ -341,11 +342,13 @@ TEST(HostDiskDirectories, MakeAndRemove) {
     TempDir dir;
     dir.Write("full/x");
     auto disk = MakeHostDisk(DriveC(dir));
-    disk->MakeDirectory("testdir");
-    EXPECT_TRUE(dir.Exists("TESTDIR"));  // made in upper case
-    EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), 75);
-    disk->RemoveDirectory("TESTDIR");
-    EXPECT_FALSE(dir.Exists("TESTDIR"));
+    for (int round = 0; round < 2; ++round) {  // the write test runs again and again
+        disk->MakeDirectory("testdir");
+        EXPECT_TRUE(dir.Exists("TESTDIR"));  // made in upper case
+        EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), 75);
+        disk->RemoveDirectory("TESTDIR");
+        EXPECT_FALSE(dir.Exists("TESTDIR"));
+    }
     EXPECT_EQ(CodeOf([&] { disk->RemoveDirectory("TESTDIR"); }), 76);
     EXPECT_EQ(CodeOf([&] { disk->RemoveDirectory("FULL"); }), 75);
     EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("NOPE\\TESTDIR"); }), 76);
@@ -376,6 +379,20 @@ TEST(HostDiskFiles, RecordsAreCreatedReadPastTheEndAndExtended) {
     EXPECT_EQ(disk->FreeFileNumber(), 2);
     disk->Close(n);
     EXPECT_EQ(dir.Read("CONFIG.KSX"), std::string(24, '\0') + std::string(record.data(), 12));
+}
+
+TEST(HostDiskFiles, AFileDeletedAndMadeAgainKeepsItsHostName) {
+    TempDir dir;
+    dir.Write("config.ksx", "old");
+    auto disk = MakeHostDisk(DriveC(dir));
+    for (int round = 0; round < 2; ++round) {
+        disk->Delete("CONFIG.KSX");
+        disk->Open("CONFIG.KSX", OpenMode::RecordReadWrite, 1);
+        disk->WriteRecord(1, 1, {'Y'});
+        disk->Close(1);
+        EXPECT_EQ(Names(*disk, "C:\\*.*"), (std::vector<std::string>{"CONFIG.KSX"}));
+        EXPECT_EQ(dir.Read("config.ksx").substr(0, 1), "Y");
+    }
 }
 
 TEST(HostDiskFiles, BinaryFilesNeedToExistAndReadOnlyOnesOpenForReading) {
@@ -418,7 +435,8 @@ TEST(HostDiskFiles, LinksAndPipesAreNeverFollowedOrOpened) {
     // Named exactly (as a copy names its host name), the link is still refused.
     const std::string link = "C:\\<6c696e6b2e747874>";
     const std::string pipe = "C:\\<70697065>";
-    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::Binary, 1); }), 75);
+    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::Binary, 1); }), 53);
+    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::RecordDefault, 1); }), 75);
     EXPECT_EQ(CodeOf([&] { disk->Open(pipe, OpenMode::RecordRead, 1); }), 75);
     EXPECT_EQ(CodeOf([&] { disk->SetAttributes(link, 33); }), 75);
     EXPECT_EQ(CodeOf([&] { disk->Delete(link); }), 53);
@@ -532,7 +550,7 @@ TEST(HostDiskSafeCopy, JoinedHostNamesTemporariesRenameAndStatus) {
 }
 
 // Run inside a private user and mount namespace by the test below, with the
-// drive's root bind-mounted read-only.
+// drive's root bind-mounted read-only and a tmpfs mounted on its MNT.
 TEST(HostDiskWriteProtection, InsideReadOnlyMount) {
     const char* root = std::getenv("KESTRIX_TEST_READ_ONLY_ROOT");
     if (!root) GTEST_SKIP() << "run by HostDiskWriteProtection.ReadOnlyBindMount";
@@ -544,6 +562,10 @@ TEST(HostDiskWriteProtection, InsideReadOnlyMount) {
     EXPECT_EQ(CodeOf([&] { disk->Open("CONFIG.KSX", OpenMode::RecordReadWrite, 1); }), 70);
     EXPECT_EQ(CodeOf([&] { disk->Delete("FILE.TXT"); }), 70);
     EXPECT_EQ(CodeOf([&] { disk->SetAttributes("FILE.TXT", 33); }), 70);
+    // Another file system mounted inside the drive is not part of it.
+    EXPECT_EQ(Names(*disk, "C:\\*.*"), (std::vector<std::string>{"FILE.TXT"}));
+    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\MNT"); }), 76);
+    EXPECT_FALSE(disk->FindFirst("C:\\MNT\\*.*", 16));
     disk->Open("FILE.TXT", OpenMode::Binary, 1);  // still readable
     EXPECT_EQ(disk->ReadBytes(1, 5), "data");
     EXPECT_EQ(CodeOf([&] { disk->WriteBytes(1, "x"); }), 70);
@@ -554,11 +576,13 @@ TEST(HostDiskWriteProtection, ReadOnlyBindMount) {
         GTEST_SKIP() << "unshare is not permitted here";
     TempDir dir, logs;
     dir.Write("FILE.TXT", "data");
+    dir.MakeDir("MNT");
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     const std::string root = dir.path();
     const std::string command =
         "unshare -rm sh -c 'mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && "
+        "mount -t tmpfs none \"$0/MNT\" && "
         "KESTRIX_TEST_READ_ONLY_ROOT=\"$0\" exec \"$1\" "
         "--gtest_filter=HostDiskWriteProtection.InsideReadOnlyMount' \"" +
         root + "\" \"" + self + "\" >" + (logs / "log") + " 2>&1";
