@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "app/termination.h"
 #include "support/fakes.h"
+#include "ui/panels.h"
 
 namespace kestrix {
 namespace {
@@ -218,6 +219,7 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
         int loaded = 0;
         LoadConfig(c.g, kPath, 1, loaded);
         LoadConfig(c.g, kPath, 2, loaded);
+        DrawExtensionPanel(c.g);  // what the screen does with whatever was loaded
         EXPECT_LE(c.g.ExtensionCount, 10);
         EXPECT_TRUE(c.File() == content) << "size " << content.size();
     }
