@@ -136,6 +136,10 @@ struct GlobalState {
 
     // The code of the error being reported on the error screen.
     int ErrorNumber = 0;
+
+    // Files that moves have put in place during this run of the program: the
+    // only copies of files moved away, which no later transfer replaces.
+    std::vector<MatchIdentity> MovedIntoPlace;
 };
 
 // Upper index of MatchTable as last allocated (rows 0..upper).

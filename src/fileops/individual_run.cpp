@@ -8,6 +8,7 @@
 #include "ui/key_wait.h"
 #include "ui/list_view.h"
 #include "ui/messages.h"
+#include "ui/toolkit.h"
 
 namespace kestrix {
 
@@ -42,11 +43,8 @@ void ShowEntry(GlobalState& g, int slot) {
     con.SetCursor(3, (1 + Digits(after)) / 2 + 12);
     con.WriteNumber("##,### ", after);
 
+    ClearWorkArea(g);  // a longer path of the entry before may still stand there
     SetColourEntry(g, 6);
-    for (int row = kEntryRow; row <= kEntryRow + 1; ++row) {
-        con.SetCursor(row, 2);
-        con.WriteText(std::string(78, ' '));
-    }
     con.SetCursor(kEntryRow, 3);
     con.WriteText(Text(entry.dateText) + " ");
     SetColourEntry(g, 15);

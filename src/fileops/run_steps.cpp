@@ -77,7 +77,8 @@ bool DisposeEntry(GlobalState& g, int slot) {
             KeepReadOnly(g, slot);
             break;
         case TransferOutcome::Replaced:
-            break;  // another file stands there now: leave the entry pending
+        case TransferOutcome::Occupied:
+            break;  // leave the entry pending
         default:
             WriteBack(g, slot, "**");
             break;

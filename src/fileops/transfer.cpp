@@ -22,6 +22,7 @@ constexpr int kAttrArchive = 32;
 constexpr int kAttrArchiveReadOnly = 33;
 constexpr int kMessageVerifyError = 12;
 constexpr int kMessageWipe = 29;
+constexpr int kMessageNoDestination = 46;
 constexpr int kMessageWriteProtected = 54;
 constexpr int kMessageNotReady = 55;
 constexpr int kMessageNoSpace = 63;
@@ -143,6 +144,12 @@ bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
     return true;
 }
 
+// A file an earlier move put here is the only copy of its source: never replace it.
+bool WasMovedHere(const GlobalState& g, const FileStatus& status) {
+    return std::any_of(g.MovedIntoPlace.begin(), g.MovedIntoPlace.end(),
+                       [&](const MatchIdentity& id) { return Matches(status, id); });
+}
+
 TransferOutcome MoveOutcome(DeleteOutcome deleted) {
     switch (deleted) {
         case DeleteOutcome::Deleted:
@@ -171,6 +178,12 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
     const bool readOnlySource = c == 1 || c == 33 || c == 'R';
     const int copyAttributes = !move && readOnlySource ? kAttrArchiveReadOnly : kAttrArchive;
 
+    if (g.DestinationPath.empty()) {
+        // Nowhere to put the file: never mark it moved.
+        ShowMessage(g, kMessageNoDestination);
+        g.CancelFlag = 1;
+        return TransferOutcome::Cancelled;
+    }
     const size_t slash = sourcePath.rfind('\\');
     const std::string sourceDirectory =
         sourcePath.substr(0, slash == std::string::npos ? 0 : slash + 1);
@@ -188,6 +201,8 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         if (const auto existing = disk.Status(destination);
             existing && existing->SameFile(*source)) {
             return TransferOutcome::SameFile;
+        } else if (existing && WasMovedHere(g, *existing)) {
+            return TransferOutcome::Occupied;
         }
         if (move && (source->attribute & 1) != 0) return TransferOutcome::ReadOnly;
 
@@ -233,6 +248,9 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         disk.FlushDirectory(g.DestinationPath);
 
         if (!move) return TransferOutcome::Done;
+        if (const auto placed = disk.Status(destination)) {
+            g.MovedIntoPlace.push_back({placed->device, placed->inode, placed->size});
+        }
         const MatchIdentity copied{source->device, source->inode, source->size};
         return MoveOutcome(DeleteMatchFile(g, sourcePath, &copied));
     }

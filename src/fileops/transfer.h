@@ -14,6 +14,7 @@ enum class TransferOutcome {
     Gone,          // the source no longer exists
     ReadOnly,      // a move met a source that is read-only now: nothing done
     Replaced,      // another file stands at the source path: nothing done
+    Occupied,      // the destination holds a file moved there earlier: kept
 };
 
 // Copies (and for a move, deletes) one file into DestinationPath; the caller

@@ -2,7 +2,9 @@
 // change in bytes in use and the share of the drive reclaimed.
 #include "ui/statistics_screen.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/number_picture.h"
@@ -61,12 +63,40 @@ void Write(Console& c, int row, int column, std::string_view text) {
     c.WriteText(text);
 }
 
-// A figure too wide for its picture comes out in full after "%"; it never
-// runs on past the right edge onto the next row.
-void WriteFigure(Console& c, int row, int column, std::string_view picture, double value) {
-    const std::string text = FormatNumber(picture, value);
-    Write(c, row, column, std::string_view(text).substr(0, kColumns - column + 1));
-}
+// Writes the three figures of one row from left to right. A figure too wide
+// for its picture comes out in full after "%" and runs into the next column;
+// the next figure then gives up leading blanks (or moves right) rather than
+// cover its last digits, and nothing runs past the right edge onto the next row.
+class FigureRow {
+  public:
+    FigureRow(Console& c, int row) : c_(c), row_(row) {}
+    void Text(int column, std::string_view text) {
+        const int blanks = static_cast<int>(std::min(text.find_first_not_of(' '), text.size()));
+        const int covered = reach_ + 1 - column;
+        std::string moved;
+        if (covered > 0 && column + blanks >= reach_ + 2) {
+            text.remove_prefix(static_cast<size_t>(covered));
+            column = reach_ + 1;
+        } else if (covered > 0) {
+            // No room: the figure moves right, one blank after the wide one.
+            moved = " " + std::string(text.substr(static_cast<size_t>(blanks)));
+            text = moved;
+            column = reach_ + 1;
+        }
+        if (text.empty() || column > kColumns) return;
+        text = text.substr(0, static_cast<size_t>(kColumns - column + 1));
+        Write(c_, row_, column, text);
+        reach_ = column + static_cast<int>(text.size()) - 1;
+    }
+    void Number(int column, std::string_view picture, double value) {
+        Text(column, FormatNumber(picture, value));
+    }
+
+  private:
+    Console& c_;
+    int row_;
+    int reach_ = 0;  // the last column written on the row
+};
 
 void DrawFrame(Console& c) {
     c.SetColour(15, 0);
@@ -136,18 +166,18 @@ void ShowStatistics(GlobalState& g) {
     int64_t totalNet = 0;
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
         const DriveStatsRow& s = g.DriveStats[g.CurrentDrive];
-        const int row = g.CurrentDrive + 8;
-        WriteFigure(c, row, kBytesColumn, kBytesPicture, static_cast<double>(s.totalBytes));
+        FigureRow row(c, g.CurrentDrive + 8);
+        row.Number(kBytesColumn, kBytesPicture, static_cast<double>(s.totalBytes));
         totalSearched += s.totalBytes;
         if (s.unavailable == 1) {
-            Write(c, row, kNetColumn, kNetUnavailable);
-            Write(c, row, kPercentColumn, kPercentUnavailable);
+            row.Text(kNetColumn, kNetUnavailable);
+            row.Text(kPercentColumn, kPercentUnavailable);
             continue;
         }
         const int64_t net = s.freeAtFirstSearch - s.freeNow;
-        WriteFigure(c, row, kNetColumn, kBytesPicture, static_cast<double>(net));
+        row.Number(kNetColumn, kBytesPicture, static_cast<double>(net));
         totalNet += net;
-        WriteFigure(c, row, kPercentColumn, kPercentPicture, ReclaimedPercent(s));
+        row.Number(kPercentColumn, kPercentPicture, ReclaimedPercent(s));
     }
 
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
@@ -158,13 +188,14 @@ void ShowStatistics(GlobalState& g) {
     }
 
     c.SetColour(31, 0);
-    WriteFigure(c, kTotalsRow, kBytesColumn, kBytesPicture, static_cast<double>(totalSearched));
-    WriteFigure(c, kTotalsRow, kNetColumn, kBytesPicture, static_cast<double>(totalNet));
+    FigureRow totals(c, kTotalsRow);
+    totals.Number(kBytesColumn, kBytesPicture, static_cast<double>(totalSearched));
+    totals.Number(kNetColumn, kBytesPicture, static_cast<double>(totalNet));
     const float totalPercent =
         totalSearched == 0 ? 0.0f
                            : static_cast<float>(static_cast<double>(totalNet) /
                                                 static_cast<double>(totalSearched) * -100.0);
-    WriteFigure(c, kTotalsRow, kPercentColumn, kPercentPicture, totalPercent);
+    totals.Number(kPercentColumn, kPercentPicture, totalPercent);
 
     if (colour) c.SelectPages(0, 0);
 }

@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "app/termination.h"
 #include "support/fakes.h"
+#include "ui/panels.h"
 
 namespace kestrix {
 namespace {
@@ -218,6 +219,7 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
         int loaded = 0;
         LoadConfig(c.g, kPath, 1, loaded);
         LoadConfig(c.g, kPath, 2, loaded);
+        DrawExtensionPanel(c.g);  // what the screen does with whatever was loaded
         EXPECT_LE(c.g.ExtensionCount, 10);
         EXPECT_TRUE(c.File() == content) << "size " << content.size();
     }
@@ -311,19 +313,90 @@ TEST(Termination, EndsOnABlankScreenAfterTidyingTheFile) {
 // Keeps what the screen showed each time the program brought the terminal up to date.
 class ScreenLog : public FrontEnd {
   public:
-    std::vector<std::string> screens;
+    std::vector<std::vector<std::string>> screens;  // rows 1..25 as [0..24]
     void Present(const Console& console) override {
-        std::string s;
+        std::vector<std::string> rows;
         for (int row = 1; row <= kRows; ++row)
-            s += console.TextRow(console.ShownPage(), row) + "\n";
-        screens.push_back(s);
+            rows.push_back(console.TextRow(console.ShownPage(), row));
+        screens.push_back(rows);
     }
     bool Showed(const std::string& text) const {
         for (const auto& s : screens)
-            if (s.find(text) != std::string::npos) return true;
+            for (const auto& row : s)
+                if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool ShowedAt(int row, int column, const std::string& text) const {
+        for (const auto& s : screens)
+            if (s[row - 1].compare(column - 1, text.size(), text) == 0) return true;
         return false;
     }
 };
+
+// The drive under the file refuses the write test: a TESTDIR already there
+// reads as an access error (5), a missing drive root as not ready (2).
+struct CheckCase {
+    std::string name;
+    bool driveD;  // the file on drive D, whose root is missing
+    int programSection;
+    std::function<void(GlobalState&, const std::string&)> call;
+    int row, column;
+    std::string shown;  // "" when no message is expected
+    bool fileMade;
+};
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WriteCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(WriteCheck, ChoosesTheMessageAndTouchesNothing) {
+    const CheckCase& x = GetParam();
+    TempDir dir;
+    TestProgram p{DriveMap{{std::nullopt, std::nullopt, dir.path(), dir / "missing"}, dir.path()}};
+    if (!x.driveD) dir.MakeDir("TESTDIR");
+    ScreenLog log;
+    p.console.AttachFrontEnd(&log);
+    p.g.ProgramSection = x.programSection;
+    const std::string path = x.driveD ? "D:\\CONFIG.KSX" : kPath;
+    x.call(p.g, path);
+    if (x.shown.empty()) {
+        EXPECT_FALSE(log.Showed("DRIVE"));
+    } else {
+        EXPECT_TRUE(log.ShowedAt(x.row, x.column, x.shown)) << x.shown;
+    }
+    EXPECT_EQ(dir.Exists(kFile), x.fileMade);
+    EXPECT_EQ(p.g.CurrentDrive, x.driveD ? 4 : 3);
+}
+
+void Save1(GlobalState& g, const std::string& path) {
+    SaveConfig(g, path, 1);
+}
+void Save2(GlobalState& g, const std::string& path) {
+    SaveConfig(g, path, 2);
+}
+void Load1(GlobalState& g, const std::string& path) {
+    LoadConfig(g, path, 1, g.DrivesChosen);
+}
+void Tidy(GlobalState& g, const std::string& path) {
+    ConfigHousekeeping(g, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteCheck,
+    ::testing::Values(
+        CheckCase{"SaveOnTheDriveScreen", false, 1, Save1, 11, 29, "DRIVE C: WRITE PROTECTED",
+                  false},
+        CheckCase{"SaveOnTheExtensionScreen", false, 2, Save2, 16, 11, "  PROTECTED!", false},
+        // Only writing needs the write test to pass: the load goes on.
+        CheckCase{"LoadGoesOn", false, 1, Load1, 11, 16, "NO DRIVE INFORMATION STORED", true},
+        CheckCase{"HousekeepingBypassed", false, 3, Tidy, 11, 6,
+                  "DRIVE C: WRITE PROTECTED! - BYPASSING CONFIGURATION FILE HOUSEKEEPING!", false},
+        CheckCase{"NotReadyOnTheDriveScreen", true, 1, Save1, 11, 32, "DRIVE D: NOT READY", false},
+        CheckCase{"NotReadyOnTheExtensionScreen", true, 2, Load1, 15, 8, " DRIVE D: NOT READY",
+                  false},
+        CheckCase{"NotReadyAtTheEndSaysNothing", true, 3, Tidy, 0, 0, "", false}),
+    [](const auto& info) { return info.param.name; });
 
 constexpr const char* kReadOnlyDirVariable = "KESTRIX_TEST_READ_ONLY_DIR";
 

@@ -124,6 +124,37 @@ TEST(GroupRun, CopyThenMove) {
     EXPECT_TRUE(tmp.Exists("c/M.BAK"));
 }
 
+TEST(GroupRun, NoTransferReplacesAFileAMoveHasPutThere) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    tmp.Write("c/X/A.BAK", "from X");
+    tmp.Write("c/Y/A.BAK", "from Y");
+    tmp.Write("c/Z/A.BAK", "from Z");
+    const int x = f.Add("C:\\X\\A.BAK", 32);
+    const int y = f.Add("C:\\Y\\A.BAK", 32);
+    const int z = f.Add("C:\\Z\\A.BAK", 32);
+    f.g.FileOperation = 1;
+    f.g.DestinationPath = "D:\\OUT\\";
+    EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
+    EXPECT_EQ(f.Attr(x), "**");
+    EXPECT_EQ(f.Attr(y), Pending(32));
+    EXPECT_EQ(f.Attr(z), Pending(32));
+    EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "from X");
+    EXPECT_EQ(tmp.Read("c/Y/A.BAK"), "from Y");
+    EXPECT_EQ(tmp.Read("c/Z/A.BAK"), "from Z");
+
+    // Nor does a later copy; a file that was there before any move is replaced.
+    tmp.Write("d/OUT/B.BAK", "older");
+    tmp.Write("c/B.BAK", "newer");
+    f.Add("C:\\B.BAK", 32);
+    f.g.FileOperation = 2;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "from X");
+    EXPECT_EQ(tmp.Read("d/OUT/B.BAK"), "newer");
+}
+
 TEST(GroupRun, EscapeAtTheDrivePromptKeepsWhatWasDone) {
     const auto result = RunInMountNamespace([]() -> std::string {
         TempDir tmp;

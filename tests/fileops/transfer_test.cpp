@@ -90,6 +90,9 @@ TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
         const StatFacts copy = StatOf(Dst(name));
         EXPECT_EQ(copy.mtime, kStamp) << c.name;
         EXPECT_EQ(copy.readOnly, c.expectReadOnly) << c.name;
+        const auto status = f.disk.Status("D:\\OUT\\" + name);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(status->attribute, c.expectReadOnly ? 33 : 32) << c.name;
     }
     // Nothing but the copies is left behind in the destination.
     EXPECT_EQ(Names(f.dRoot + "/OUT").size(), cases.size());
@@ -171,8 +174,10 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
     };
     for (int op : {2, 1}) {
         f.g.FileOperation = op;
+        f.program.keys.Type("X");  // the verification error waits for a key
         TransferFile(f.g, "C:\\SRC\\V.BAK", "C:\\", 32);
         EXPECT_EQ(f.g.CancelFlag, 1) << op;
+        EXPECT_EQ(f.program.keys.Pending(), 0u) << op;
         EXPECT_EQ(tmp.Read("c/SRC/V.BAK"), Bytes(50'000)) << op;
         EXPECT_EQ(tmp.Read("d/OUT/V.BAK"), "earlier") << op;
         EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"V.BAK"}) << op;
@@ -191,6 +196,16 @@ TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
     fs::remove(Src("R.BAK"));
     EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found), TransferOutcome::Gone);
+}
+
+TEST_F(TransferTest, NoDestinationEndsTheRunAndTouchesNothing) {
+    tmp.Write("c/SRC/N.BAK", "stays");
+    f.g.DestinationPath.clear();
+    f.g.FileOperation = 1;
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", 32, nullptr),
+              TransferOutcome::Cancelled);
+    EXPECT_EQ(f.g.CancelFlag, 1);
+    EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "stays");
 }
 
 TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {

@@ -88,24 +88,36 @@ INSTANTIATE_TEST_SUITE_P(
                    {16, {"   7,000,000", "    -500,000", "    7.14%"}}}},
         StatsCase{"ABillionIsWrittenInFull",
                   {{1, {1'000'000'000, 0, 0, 0, 0}}},
-                  {{9, {"%1,000,000,0", "           0", "    0.00%"}},
-                   {16, {"%1,000,000,0", "           0", "    0.00%"}}}}),
+                  {{9, {"%1,000,000,0", "0          0", "    0.00%"}},
+                   {16, {"%1,000,000,0", "0          0", "    0.00%"}}}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(Statistics, WideFigureRunsOverTheFrameButNotPastTheEdge) {
-    TestProgram p;
-    p.g.DriveStats[1] = {1'000'000'000, 0, 0, 0, 0};
-    ShowStatistics(p.g);
-    EXPECT_EQ(p.TextAt(9, 29, 14), "%1,000,000,000");
-    // A percentage far too wide stops at column 80 instead of running onto the next row.
-    TestProgram q;
-    q.g.DriveStats[1] = {1, 0, 0, 100'000'000'000'000, 0};  // 1e16 %
-    q.g.DriveStats[2] = {7, 0, 0, 0, 0};
-    ShowStatistics(q.g);
-    EXPECT_EQ(q.TextAt(9, 55, 1), "%");
-    EXPECT_NE(q.TextAt(9, 80, 1), " ");
-    EXPECT_EQ(q.TextAt(10, 1, 1), " ");
-    EXPECT_EQ(q.TextAt(10, 29, 12), "           7");
+// A figure too wide for its picture stays whole: the next one never covers
+// its last digits, keeps a blank after it, and nothing runs onto the next row.
+TEST(Statistics, WideFiguresStayWholeAndApart) {
+    struct Case {
+        DriveStatsRow stats;
+        std::string row;  // columns 29..80 of drive A's row
+    };
+    const std::vector<Case> cases = {
+        {{1'000'000'000, 0, 0, 0, 0}, "%1,000,000,000          0\xB3    0.00%"},
+        {{5'000'000'000'000, 2'000'000'000'000, 0, 4'000'000'000'000, 0},
+         "%5,000,000,000,000 %-2,000,000,000,000 40.00%"},
+        {{5'000'000'000'000, 0, 0, 0, 1}, "%5,000,000,000,000     **\xB3      ** "},
+        // A percentage far too wide stops at the right edge.
+        {{1, 100'000'000'000'000, 0, 200'000'000'000'000, 0},
+         "           1\xB3%-100,000,000,000,000 %10,000,000,272,5"},
+    };
+    for (const Case& x : cases) {
+        TestProgram p;
+        p.g.DriveStats[1] = x.stats;
+        p.g.DriveStats[2] = {7, 0, 0, 0, 0};
+        ShowStatistics(p.g);
+        // The frame and shadow past the figures are not what this is about.
+        EXPECT_EQ(p.TextAt(9, 29, static_cast<int>(x.row.size())), x.row);
+        EXPECT_EQ(p.TextAt(10, 1, 1), " ");
+        EXPECT_EQ(p.TextAt(10, 29, 12), "           7");
+    }
 }
 
 TEST(Statistics, FrameLabelsAndColoursInColourMode) {
