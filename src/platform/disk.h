@@ -59,6 +59,10 @@ struct FoundEntry {
     bool filled = false;
 };
 
+// Whether a listing with attribute 16 gives "." and ".." as DOS does, or
+// leaves them out for a caller that skips them anyway.
+enum class DotEntries { Listed, Omitted };
+
 enum class OpenMode {
     Binary,           // read and write at any position; the file must exist
     RecordReadWrite,  // 12-byte records; an absent file is created empty
@@ -111,7 +115,15 @@ public:
     // `wanted` rejects may be left unfilled (not asked of the host).
     virtual void ListEntries(std::string_view directory, int attributes,
                              const std::function<bool(std::string_view dosName)>& wanted,
-                             std::vector<FoundEntry>& out) = 0;
+                             std::vector<FoundEntry>& out,
+                             DotEntries dots = DotEntries::Listed) = 0;
+    // While a listing session is open, ListEntries may keep the directories
+    // above the one it lists open for the next listing. Each is checked
+    // against the directory above it before it is used again, so a listing
+    // always reads the directory its DOS path names at that moment. Sessions
+    // nest; closing the last releases what was kept.
+    virtual void OpenListingSession() {}
+    virtual void CloseListingSession() {}
 
     // Beyond DOS, for safe file operations.
     // The status of the entry a DOS path names, or nullopt when there is none.
@@ -128,6 +140,18 @@ public:
     // Writes an open file through to the device and drops it from the cache.
     virtual void Flush(int fileNumber) = 0;
     virtual void FlushDirectory(std::string_view directory) = 0;
+};
+
+// A listing session for the life of a scope.
+class ListingSession {
+public:
+    explicit ListingSession(Disk& disk) : disk_(disk) { disk_.OpenListingSession(); }
+    ~ListingSession() { disk_.CloseListingSession(); }
+    ListingSession(const ListingSession&) = delete;
+    ListingSession& operator=(const ListingSession&) = delete;
+
+private:
+    Disk& disk_;
 };
 
 }  // namespace kestrix

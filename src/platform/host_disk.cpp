@@ -39,11 +39,19 @@ class Fd {
   public:
     Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    // A handle someone else owns and closes.
+    static Fd Borrowed(int fd) {
+        Fd borrowed(fd);
+        borrowed.owned_ = false;
+        return borrowed;
+    }
+    Fd(Fd&& o) noexcept
+        : fd_(std::exchange(o.fd_, -1)), owned_(std::exchange(o.owned_, true)) {}
     Fd& operator=(Fd&& o) noexcept {
         if (this != &o) {
             Reset();
             fd_ = std::exchange(o.fd_, -1);
+            owned_ = std::exchange(o.owned_, true);
         }
         return *this;
     }
@@ -53,12 +61,14 @@ class Fd {
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     void Reset() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0 && owned_) ::close(fd_);
         fd_ = -1;
+        owned_ = true;
     }
 
   private:
     int fd_ = -1;
+    bool owned_ = true;
 };
 
 int DriveIndex(char letter) {
@@ -143,8 +153,9 @@ struct Place {
     int drive = 0;
     std::vector<std::string> components;  // DOS names from the root
     Fd fd;
-    struct stat st {};
+    struct stat st {};  // taken when it was reached, before any reading of it
     dev_t rootDevice = 0;
+    mutable bool streamUsed = false;  // its entries were read through fd
 
     std::string DosPath() const {
         std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
@@ -189,6 +200,32 @@ struct HostListing {
 struct OpenFile {
     Fd fd;
     bool writable = false;
+};
+
+// One directory of a kept chain: its DOS and host names in the one above.
+struct KeptDirectory {
+    std::string dos;
+    std::string host;
+    Fd fd;
+    struct stat st {};
+};
+
+// The directories above the last one a listing session listed, from the
+// drive's root down. Listings in breadth-first order share most of them.
+struct KeptChain {
+    int drive = -1;
+    dev_t rootDevice = 0;
+    std::vector<KeptDirectory> levels;  // [0] the root
+    void Drop() {
+        levels.clear();
+        drive = -1;
+    }
+};
+
+struct OpenedChild {
+    Fd fd;
+    struct stat st {};
+    std::string host;
 };
 
 uint8_t FileAttribute(const struct stat& st) {
@@ -267,7 +304,11 @@ class HostDisk : public Disk {
 
     void ListEntries(std::string_view directory, int attributes,
                      const std::function<bool(std::string_view dosName)>& wanted,
-                     std::vector<FoundEntry>& out) override;
+                     std::vector<FoundEntry>& out, DotEntries dots) override;
+    void OpenListingSession() override { ++sessions_; }
+    void CloseListingSession() override {
+        if (sessions_ > 0 && --sessions_ == 0) kept_.Drop();
+    }
 
     std::optional<FileStatus> Status(std::string_view path) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
@@ -284,6 +325,9 @@ class HostDisk : public Disk {
     ParsedPath Parse(std::string_view path, bool wantLeaf) const;
     Place OpenRoot(int drive) const;
     Place Enter(int drive, const std::vector<std::string>& components);
+    Place EnterKept(int drive, const std::vector<std::string>& components);
+    bool KeptRootHolds();
+    OpenedChild OpenChild(const Place& place, const std::string& dosName);
     void EnterChild(Place& place, const std::string& dosName);
     DirectoryNames& NamesOf(const Place& place) {
         return names_[{place.st.st_dev, place.st.st_ino}];
@@ -295,7 +339,8 @@ class HostDisk : public Disk {
         NamesOf(place).table.Add({hostName});
     }
     void List(const Place& place, int attributes,
-              const std::function<bool(std::string_view)>& wanted, std::vector<FoundEntry>& out);
+              const std::function<bool(std::string_view)>& wanted, std::vector<FoundEntry>& out,
+              DotEntries dots);
     OpenFile& File(int fileNumber);
     OpenFile& FileByHandle(int handle);
 
@@ -308,6 +353,9 @@ class HostDisk : public Disk {
     size_t nextFound_ = 0;
     std::map<int, OpenFile> files_;
     HostListing scratch_;
+    std::vector<char> direntBuffer_ = std::vector<char>(32 * 1024);
+    int sessions_ = 0;
+    KeptChain kept_;
 };
 
 HostDisk::HostDisk(const DriveMap& map) : map_(map) {}
@@ -373,23 +421,31 @@ Place HostDisk::OpenRoot(int drive) const {
     return place;
 }
 
-void HostDisk::EnterChild(Place& place, const std::string& dosName) {
-    const auto host = HostNameOf(place, dosName);
+OpenedChild HostDisk::OpenChild(const Place& place, const std::string& dosName) {
+    auto host = HostNameOf(place, dosName);
     if (!host) Raise(ErrorCode::PathNotFound, place.DosPath() + "\\" + dosName);
-    Fd child(
+    OpenedChild child;
+    child.fd = Fd(
         ::openat(place.fd.get(), host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!child.valid()) {
+    if (!child.fd.valid()) {
         // A link or a file where a directory was expected is no directory.
         const int error = errno == ELOOP ? ENOTDIR : errno;
         RaiseErrno(error, HostAction::PathDirectory, place.DosPath() + "\\" + dosName);
     }
-    struct stat st {};
-    if (::fstat(child.get(), &st) != 0) RaiseErrno(errno, HostAction::PathDirectory, dosName);
+    if (::fstat(child.fd.get(), &child.st) != 0)
+        RaiseErrno(errno, HostAction::PathDirectory, dosName);
     // Another file system mounted inside a drive is not part of it.
-    if (st.st_dev != place.rootDevice)
+    if (child.st.st_dev != place.rootDevice)
         Raise(ErrorCode::PathNotFound, place.DosPath() + "\\" + dosName);
-    place.fd = std::move(child);
-    place.st = st;
+    child.host = std::move(*host);
+    return child;
+}
+
+void HostDisk::EnterChild(Place& place, const std::string& dosName) {
+    OpenedChild child = OpenChild(place, dosName);
+    place.fd = std::move(child.fd);
+    place.st = child.st;
+    place.streamUsed = false;
     place.components.push_back(dosName);
 }
 
@@ -399,43 +455,102 @@ Place HostDisk::Enter(int drive, const std::vector<std::string>& components) {
     return place;
 }
 
+// The kept root still is what the drive's root path names.
+bool HostDisk::KeptRootHolds() {
+    struct stat st {};
+    KeptDirectory& root = kept_.levels.front();
+    if (::stat(map_.roots[kept_.drive]->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_dev != root.st.st_dev || st.st_ino != root.st.st_ino)
+        return false;
+    root.st = st;
+    return true;
+}
+
+// As Enter, but the directories above the last one come from the kept chain
+// where each still is what its parent names (never a link: the check does not
+// follow one, and a directory held open keeps its inode number to itself).
+// The last one is always opened afresh, so that reading it is checked as any
+// opening is.
+Place HostDisk::EnterKept(int drive, const std::vector<std::string>& components) {
+    if (components.empty() || kept_.drive != drive || !KeptRootHolds()) {
+        kept_.Drop();
+        Place root = OpenRoot(drive);
+        if (components.empty()) return root;
+        kept_.drive = drive;
+        kept_.rootDevice = root.rootDevice;
+        kept_.levels.push_back({"", "", std::move(root.fd), root.st});
+    }
+    auto view = [this](size_t levels) {
+        Place place;
+        place.drive = kept_.drive;
+        place.rootDevice = kept_.rootDevice;
+        const KeptDirectory& last = kept_.levels[levels - 1];
+        place.fd = Fd::Borrowed(last.fd.get());
+        place.st = last.st;
+        for (size_t i = 1; i < levels; ++i) place.components.push_back(kept_.levels[i].dos);
+        return place;
+    };
+    const size_t above = components.size() - 1;
+    for (size_t i = 0; i < above; ++i) {
+        if (i + 1 < kept_.levels.size()) {
+            KeptDirectory& parent = kept_.levels[i];
+            KeptDirectory& child = kept_.levels[i + 1];
+            struct stat st {};
+            if (child.dos == components[i] &&
+                ::fstatat(parent.fd.get(), child.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISDIR(st.st_mode) && st.st_dev == child.st.st_dev &&
+                st.st_ino == child.st.st_ino) {
+                child.st = st;
+                continue;
+            }
+            kept_.levels.resize(i + 1);
+        }
+        OpenedChild opened = OpenChild(view(i + 1), components[i]);
+        kept_.levels.push_back(
+            {components[i], std::move(opened.host), std::move(opened.fd), opened.st});
+    }
+    kept_.levels.resize(above + 1);
+    Place place = view(above + 1);
+    EnterChild(place, components.back());
+    return place;
+}
+
 void HostDisk::ReadDirectory(const Place& place, HostListing& listing) {
     listing.text.clear();
     listing.entries.clear();
-    const int fd = ::openat(place.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
-    }
-    errno = 0;
-    while (const dirent* d = ::readdir(dir)) {
-        if (d->d_name[0] == '.') continue;  // hidden, and "." and ".."
-        unsigned char type = d->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat st {};
-            if (::fstatat(place.fd.get(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+    const int fd = place.fd.get();
+    if (place.streamUsed && ::lseek(fd, 0, SEEK_SET) != 0)
+        RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
+    place.streamUsed = true;
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, direntBuffer_.data(), direntBuffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
+        if (n == 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(direntBuffer_.data() + at);
+            at += d->d_reclen;
+            if (d->d_name[0] == '.') continue;  // hidden, and "." and ".."
+            unsigned char type = d->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat st {};
+                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+            }
+            if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
+            const size_t length = std::strlen(d->d_name);
+            listing.entries.push_back({static_cast<uint32_t>(listing.text.size()),
+                                       static_cast<uint32_t>(length), type, {}});
+            listing.text.append(d->d_name, length + 1);
         }
-        if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
-        const size_t length = std::strlen(d->d_name);
-        listing.entries.push_back(
-            {static_cast<uint32_t>(listing.text.size()), static_cast<uint32_t>(length), type, {}});
-        listing.text.append(d->d_name, length + 1);
     }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0) RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
 }
 
 void HostDisk::Refresh(const Place& place, DirectoryNames& names, HostListing& listing) {
     timespec readAt{};
     clock_gettime(CLOCK_REALTIME, &readAt);
-    struct stat before {};
-    if (::fstat(place.fd.get(), &before) != 0)
-        RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
+    // Its times from before this reading; no older than when it was reached.
+    const struct stat& before = place.st;
     ReadDirectory(place, listing);
     std::vector<std::string> fresh;
     for (HostEntry& e : listing.entries) {
@@ -472,7 +587,7 @@ std::optional<std::string> HostDisk::HostNameOf(const Place& place, const std::s
 
 void HostDisk::List(const Place& place, int attributes,
                     const std::function<bool(std::string_view)>& wanted,
-                    std::vector<FoundEntry>& out) {
+                    std::vector<FoundEntry>& out, DotEntries dots) {
     out.clear();
     DirectoryNames& names = NamesOf(place);
     HostListing& listing = scratch_;
@@ -484,7 +599,7 @@ void HostDisk::List(const Place& place, int attributes,
     const bool directories = (attributes & kDirectory) != 0;
     out.reserve(entries.size() + 2);
 
-    if (directories && !place.components.empty()) {
+    if (directories && !place.components.empty() && dots == DotEntries::Listed) {
         struct stat self {
         }, parent{};
         if (::fstat(place.fd.get(), &self) == 0 &&
@@ -591,7 +706,7 @@ bool HostDisk::FindFirst(std::string_view pattern, int attributes) {
         auto matches = [&names](std::string_view dosName) {
             return MatchesDosPattern(dosName, names);
         };
-        List(place, attributes, matches, found_);
+        List(place, attributes, matches, found_, DotEntries::Listed);
         std::erase_if(found_, [&](const FoundEntry& f) {
             return !f.filled || !matches(std::string_view(f.entry.name.data()));
         });
@@ -611,12 +726,13 @@ bool HostDisk::FindNext() {
 
 void HostDisk::ListEntries(std::string_view directory, int attributes,
                            const std::function<bool(std::string_view dosName)>& wanted,
-                           std::vector<FoundEntry>& out) {
+                           std::vector<FoundEntry>& out, DotEntries dots) {
     out.clear();
     try {
         const ParsedPath parsed = Parse(directory, false);
-        Place place = Enter(parsed.drive, parsed.directories);
-        List(place, attributes, wanted, out);
+        Place place = sessions_ > 0 ? EnterKept(parsed.drive, parsed.directories)
+                                    : Enter(parsed.drive, parsed.directories);
+        List(place, attributes, wanted, out, dots);
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
     }

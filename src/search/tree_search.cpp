@@ -187,7 +187,8 @@ class TreeSearch {
             return wantFiles && Wanted(name);
         };
         try {
-            g_.host.disk.ListEntries(directory, attributes, wanted, found_);
+            // "." and ".." are never queued.
+            g_.host.disk.ListEntries(directory, attributes, wanted, found_, DotEntries::Omitted);
         } catch (const HostError&) {
             // An unreadable directory ends its scan quietly, like an empty one.
         }
@@ -338,6 +339,7 @@ void SearchDrives(GlobalState& g, const SearchTuning& tuning) {
     LabelSearchGauge(g);
     LabelMatchGauge(g);
     TreeSearch search(g, tuning);
+    const ListingSession session(g.host.disk);
     for (int d = 1; d <= 6; ++d)
         if (g.DriveSelection[d] == 1 && !search.SearchDrive(d)) return;
 }

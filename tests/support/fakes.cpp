@@ -69,7 +69,7 @@ public:
     bool FindFirst(std::string_view, int) override { return false; }
     bool FindNext() override { return false; }
     void ListEntries(std::string_view, int, const std::function<bool(std::string_view)>&,
-                     std::vector<FoundEntry>&) override {}
+                     std::vector<FoundEntry>&, DotEntries) override {}
     FreeSpaceInfo FreeSpace(int) override { None(); }
     int DriveAllocation(int) override { return 255; }
     DriveBytes DriveSpace(int) override { None(); }

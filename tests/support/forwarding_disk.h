@@ -21,6 +21,8 @@ class ForwardingDisk : public Disk {
     std::function<void(int)> beforeWrite;
     // May change what ReadBytes gives (file number, bytes read).
     std::function<void(int, std::string&)> afterRead;
+    // Called before each ListEntries with the directory.
+    std::function<void(std::string_view)> beforeList;
     // The path each open file number was opened with.
     std::map<int, std::string> openPaths;
 
@@ -66,9 +68,12 @@ class ForwardingDisk : public Disk {
     void Close(int n) override { inner_.Close(n); }
     void Delete(std::string_view p) override { inner_.Delete(p); }
     void ListEntries(std::string_view d, int a, const std::function<bool(std::string_view)>& w,
-                     std::vector<FoundEntry>& out) override {
-        inner_.ListEntries(d, a, w, out);
+                     std::vector<FoundEntry>& out, DotEntries dots) override {
+        if (beforeList) beforeList(d);
+        inner_.ListEntries(d, a, w, out, dots);
     }
+    void OpenListingSession() override { inner_.OpenListingSession(); }
+    void CloseListingSession() override { inner_.CloseListingSession(); }
     std::optional<FileStatus> Status(std::string_view p) override { return inner_.Status(p); }
     std::string JoinHostName(std::string_view d, std::string_view s) override {
         return inner_.JoinHostName(d, s);
