@@ -45,8 +45,7 @@ class Fd {
         borrowed.owned_ = false;
         return borrowed;
     }
-    Fd(Fd&& o) noexcept
-        : fd_(std::exchange(o.fd_, -1)), owned_(std::exchange(o.owned_, true)) {}
+    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)), owned_(std::exchange(o.owned_, true)) {}
     Fd& operator=(Fd&& o) noexcept {
         if (this != &o) {
             Reset();
@@ -540,7 +539,9 @@ void HostDisk::ReadDirectory(const Place& place, HostListing& listing) {
             if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
             const size_t length = std::strlen(d->d_name);
             listing.entries.push_back({static_cast<uint32_t>(listing.text.size()),
-                                       static_cast<uint32_t>(length), type, {}});
+                                       static_cast<uint32_t>(length),
+                                       type,
+                                       {}});
             listing.text.append(d->d_name, length + 1);
         }
     }

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -198,6 +200,118 @@ TEST(HostDiskSearch, ListEntriesGivesWhatTheSearchGivesAndSkipsUnwantedFiles) {
             }
         }
     }
+}
+
+TEST(HostDiskSearch, ListEntriesCanLeaveOutTheDotEntries) {
+    TempDir dir;
+    dir.Write("D/A.TXT");
+    dir.MakeDir("D/SUB");
+    auto disk = MakeHostDisk(DriveC(dir));
+    const auto all = [](std::string_view) { return true; };
+    for (const bool session : {false, true}) {
+        SCOPED_TRACE(session);
+        if (session) disk->OpenListingSession();
+        std::vector<FoundEntry> listed, omitted;
+        disk->ListEntries("C:\\D", 16, all, listed, DotEntries::Listed);
+        disk->ListEntries("C:\\D", 16, all, omitted, DotEntries::Omitted);
+        ASSERT_EQ(listed.size(), 4u);
+        EXPECT_STREQ(listed[0].entry.name.data(), ".");
+        EXPECT_STREQ(listed[1].entry.name.data(), "..");
+        ASSERT_EQ(omitted.size(), 2u);
+        for (size_t i = 0; i < omitted.size(); ++i)
+            EXPECT_EQ(std::memcmp(&omitted[i].entry, &listed[i + 2].entry, sizeof(DirectoryEntry)),
+                      0);
+        if (session) disk->CloseListingSession();
+    }
+}
+
+std::vector<std::string> ListedNames(Disk& disk, const std::string& directory) {
+    std::vector<FoundEntry> found;
+    disk.ListEntries(
+        directory, 16, [](std::string_view) { return true; }, found, DotEntries::Omitted);
+    std::vector<std::string> names;
+    for (const FoundEntry& f : found) names.emplace_back(f.entry.name.data());
+    return names;
+}
+
+size_t OpenDescriptors() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// A session keeps directories open between listings: whatever happens to
+// them in between, each listing reads what its DOS path names right then,
+// exactly as a listing without a session does.
+TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOldPlace) {
+    enum class Change { Replaced, Moved, Removed, LinkedToItself };
+    for (const std::string level : {"", "A", "A/B", "A/B/C"}) {
+        for (const Change change :
+             {Change::Replaced, Change::Moved, Change::Removed, Change::LinkedToItself}) {
+            SCOPED_TRACE("level '" + level + "', change " + std::to_string(int(change)));
+            TempDir dir;
+            dir.Write("drive/A/B/C/old.txt");
+            dir.MakeDir("drive/A/B/SIBLING");
+            dir.MakeDir("elsewhere");
+            DriveMap map;
+            map.roots[2] = dir / "drive";
+            map.startDirectory = dir / "drive";
+            auto disk = MakeHostDisk(map);
+            const ListingSession session(*disk);
+            ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
+            ASSERT_TRUE(ListedNames(*disk, "C:\\A\\B\\SIBLING").empty());
+
+            const std::string path = dir / (level.empty() ? "drive" : "drive/" + level);
+            const std::string away = dir / "elsewhere/moved";
+            std::vector<std::string> expected;
+            switch (change) {
+                case Change::Replaced:
+                    // Another directory of the same name, with the rest of the path in it.
+                    ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+                    dir.Write("drive/A/B/C/new.txt");
+                    expected = {"NEW.TXT"};
+                    break;
+                case Change::Moved:
+                    ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+                    break;
+                case Change::Removed:
+                    std::filesystem::remove_all(path);
+                    break;
+                case Change::LinkedToItself:
+                    // The very same directory, reached through a link.
+                    ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+                    ASSERT_EQ(symlink(away.c_str(), path.c_str()), 0);
+                    // The drive's own root may be a link; links inside it are never followed.
+                    if (level.empty()) expected = {"OLD.TXT"};
+                    break;
+            }
+            EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), expected);
+            if (std::filesystem::exists(dir / "drive")) {
+                auto fresh = MakeHostDisk(map);
+                EXPECT_EQ(ListedNames(*fresh, "C:\\A\\B\\C"), expected) << "without a session";
+            }
+        }
+    }
+}
+
+TEST(HostDiskListingSession, WhatASessionKeepsOpenIsClosedWithIt) {
+    TempDir dir;
+    dir.MakeDir("A/B/C/D");
+    auto disk = MakeHostDisk(DriveC(dir));
+    const size_t before = OpenDescriptors();
+    {
+        const ListingSession outer(*disk);
+        {
+            const ListingSession inner(*disk);
+            ListedNames(*disk, "C:\\A\\B\\C\\D");
+            EXPECT_GT(OpenDescriptors(), before);
+        }
+        ListedNames(*disk, "C:\\A\\B\\C\\D");
+        EXPECT_GT(OpenDescriptors(), before);  // still within the outer one
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+    ListedNames(*disk, "C:\\A\\B\\C\\D");
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST(HostDiskSearch, DirectoryEntryBytesOfAKnownFile) {
