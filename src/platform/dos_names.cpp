@@ -1,6 +1,8 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <string_view>
 
 namespace kestrix {
@@ -58,12 +60,25 @@ bool MatchPart(std::string_view name, std::string_view pattern, size_t width) {
 
 }  // namespace
 
+namespace {
+
+// Every name of a directory is tested character by character: one look-up each.
+constexpr std::array<bool, 256> kDosNameCharacters = [] {
+    std::array<bool, 256> table{};
+    for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
+    for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
+    for (char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+}  // namespace
+
 bool IsDosNameCharacter(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+    return kDosNameCharacters[static_cast<unsigned char>(c)];
 }
 
 std::optional<std::string> ValidDosForm(std::string_view name) {
+    if (name.size() > 12) return std::nullopt;  // eight, a dot and three at most
     std::string upper(name);
     std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
     const size_t dot = upper.find('.');
@@ -87,9 +102,9 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
     return MatchPart(base, patternBase, 8) && MatchPart(ext, patternExt, 3);
 }
 
-void DosNameTable::Add(std::vector<std::string> hostNames) {
+void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
     std::erase_if(hostNames,
-                  [this](const std::string& h) { return Contains(h) || h.size() > 0xFFFF; });
+                  [this](std::string_view h) { return Contains(h) || h.size() > 0xFFFF; });
     if (hostNames.empty()) return;
     std::sort(hostNames.begin(), hostNames.end());
     hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
@@ -97,23 +112,35 @@ void DosNameTable::Add(std::vector<std::string> hostNames) {
 
     // A valid form shows as itself only when no other new name shares it and
     // no name already given is the same.
+    const size_t count = hostNames.size();
     std::vector<std::optional<std::string>> forms;
-    forms.reserve(hostNames.size());
-    std::unordered_map<std::string_view, int> sharing;
-    sharing.reserve(hostNames.size());
-    for (const std::string& h : hostNames) {
-        forms.push_back(ValidDosForm(h));
-        if (forms.back()) ++sharing[*forms.back()];
+    forms.reserve(count);
+    for (const std::string_view h : hostNames) forms.push_back(ValidDosForm(h));
+    // How many new names share each form, counted in an open-addressed index
+    // of the first name that has it.
+    size_t slots = 16;
+    while (slots < count * 2) slots *= 2;
+    std::vector<uint32_t> firstWith(slots, 0);  // position + 1; 0 is empty
+    std::vector<uint32_t> sharing(count, 0);
+    std::vector<uint32_t> first(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        if (!forms[i]) continue;
+        size_t slot = std::hash<std::string_view>{}(*forms[i]) & (slots - 1);
+        while (firstWith[slot] != 0 && *forms[firstWith[slot] - 1] != *forms[i])
+            slot = (slot + 1) & (slots - 1);
+        if (firstWith[slot] == 0) firstWith[slot] = static_cast<uint32_t>(i + 1);
+        first[i] = firstWith[slot] - 1;
+        ++sharing[first[i]];
     }
-    std::vector<bool> named(hostNames.size(), false);
-    for (size_t i = 0; i < hostNames.size(); ++i) {
+    std::vector<bool> named(count, false);
+    for (size_t i = 0; i < count; ++i) {
         const auto& form = forms[i];
-        if (!form || sharing[*form] != 1 || Taken(*form)) continue;
+        if (!form || sharing[first[i]] != 1 || Taken(*form)) continue;
         Give(hostNames[i], *form);
         named[i] = true;
     }
     // Aliases after every plain name is in place, so that none collides.
-    for (size_t i = 0; i < hostNames.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (named[i]) continue;
         const std::string alias = Alias(hostNames[i]);
         if (!alias.empty()) Give(hostNames[i], alias);  // else numbers ran out: out of reach

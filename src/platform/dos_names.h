@@ -27,8 +27,12 @@ class DosNameTable {
   public:
     // Names every host name not yet named. A name whose valid upper-case form
     // is unique among the new names and not yet taken shows as that form;
-    // the others get aliases.
-    void Add(std::vector<std::string> hostNames);
+    // the others get aliases. The table keeps copies of the names.
+    void Add(const std::vector<std::string>& hostNames) {
+        AddViews(std::vector<std::string_view>(hostNames.begin(), hostNames.end()));
+    }
+    // As Add, for names held elsewhere during the call.
+    void AddViews(std::vector<std::string_view> hostNames);
     // nullopt when the host name has no DOS name yet. A view stays valid
     // until the next Add.
     std::optional<std::string_view> DosName(std::string_view hostName) const;

@@ -553,13 +553,13 @@ void HostDisk::Refresh(const Place& place, DirectoryNames& names, HostListing& l
     // Its times from before this reading; no older than when it was reached.
     const struct stat& before = place.st;
     ReadDirectory(place, listing);
-    std::vector<std::string> fresh;
+    std::vector<std::string_view> fresh;
     for (HostEntry& e : listing.entries) {
         e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
         if (e.dos.empty()) fresh.emplace_back(listing.Name(e));
     }
     if (!fresh.empty()) {
-        names.table.Add(std::move(fresh));
+        names.table.AddViews(std::move(fresh));
         // Adding may move the table's text: look every name up again.
         for (HostEntry& e : listing.entries)
             e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
