@@ -55,7 +55,9 @@ void PrintLines(GlobalState& g, MatchEntry& record) {
     PrinterWriteLine(host, kHeaderLine);
     PrinterWriteLine(host, "");
     int lines = kLinesAfterHeader;
-    const int last = std::min(g.MatchCapacity, MatchTableUpper(g));
+    // Every stored slot, not only those below MatchCapacity: the search's
+    // budget trades can lower the capacity after the last match was stored.
+    const int last = MatchTableUpper(g);
     for (int i = 1; i <= last; ++i) {
         record = g.MatchTable[static_cast<size_t>(i)];
         if (EntryPath(record).empty()) break;

@@ -11,13 +11,7 @@ mkdir -p "$drive/CONFIG.KSX"
 export E2E_CWD=$drive
 
 e2e_start 80 25 "KESTRIX_DRIVE_C='$drive'" -- /F
-for ((i = 0; i < 200; i++)); do
-    screen=$(e2e_screen)
-    [[ $screen == *"DRIVE SELECT"* ]] && break
-    [[ $screen == *"Press Any Key"* ]] && e2e_keys Space
-    sleep 0.1
-done
-e2e_wait_for "DRIVE SELECT"
+e2e_pass_title
 e2e_keys l
 e2e_wait_for "Press Any Key To Terminate Program"
 first=$(e2e_screen | head -1)

@@ -16,15 +16,7 @@ chmod a-w "$C/R.BAK"
 start() {
     e2e_tmux kill-session -t main 2>/dev/null || true
     E2E_CWD="$C" e2e_start 80 25 KESTRIX_DRIVE_C="$C" KESTRIX_DRIVE_D="$D" KESTRIX_PRINTER="$E2E_DIR/printed" -- /F
-    # The title, as far as it is shown, ends with any key.
-    local i
-    for ((i = 0; i < 200; i++)); do
-        screen=$(e2e_screen)
-        grep -qF "To Accept" <<<"$screen" && break
-        grep -qF "Press Any Key" <<<"$screen" && e2e_keys x
-        sleep 0.1
-    done
-    e2e_wait_for "To Accept"
+    e2e_pass_title
     e2e_keys C; sleep 0.3; e2e_keys Enter
     e2e_wait_for "EXTENSIONS:"
     e2e_keys A; sleep 0.3; e2e_keys B A K Enter

@@ -7,14 +7,7 @@ mkdir -p "$E2E_DIR/c/WORK"
 E2E_CWD="$E2E_DIR/c"
 e2e_start 80 25 "KESTRIX_DRIVE_C='$E2E_DIR/c'" -- /F
 
-# The title, as far as it is shown, ends with any key.
-for ((i = 0; i < 200; i++)); do
-    screen=$(e2e_screen)
-    grep -qF "To Accept" <<<"$screen" && break
-    grep -qF "Press Any Key" <<<"$screen" && e2e_keys x
-    sleep 0.1
-done
-e2e_wait_for "To Accept"
+e2e_pass_title
 e2e_keys c
 e2e_keys Enter
 e2e_wait_for "EXTENSIONS:"

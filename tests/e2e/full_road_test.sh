@@ -39,14 +39,7 @@ E2E_BIN="$E2E_DIR/wrapper"
 key() { e2e_keys "$@"; sleep 0.2; }
 
 e2e_start 80 25 "KESTRIX_DRIVE_C='$drive'" -- /F
-# The title, when there is one, ends with any key.
-for ((i = 0; i < 200; i++)); do
-    screen=$(e2e_screen)
-    [[ $screen == *"DRIVE SELECT"* ]] && break
-    [[ $screen == *"Press Any Key"* ]] && key Space
-    sleep 0.1
-done
-e2e_wait_for "DRIVE SELECT"
+e2e_pass_title
 key c
 key Enter
 e2e_wait_for "EXTENSION  SELECT"

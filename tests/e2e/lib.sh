@@ -77,3 +77,16 @@ e2e_screen_sgr() { e2e_tmux capture-pane -p -e -t main; }
 e2e_pane() { e2e_tmux display-message -p -t main "$1"; }
 
 e2e_resize() { e2e_tmux resize-window -t main -x "$1" -y "$2"; }
+
+# Passes the title (answering its invitation with a key) up to the drive
+# selection screen.
+e2e_pass_title() {
+    local i screen
+    for ((i = 0; i < 200; i++)); do
+        screen=$(e2e_screen)
+        [[ $screen == *"DRIVE SELECT"* ]] && return 0
+        [[ $screen == *"Press Any Key"* ]] && e2e_keys x
+        sleep 0.1
+    done
+    e2e_wait_for "DRIVE SELECT"
+}

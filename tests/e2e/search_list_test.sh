@@ -14,13 +14,7 @@ touch -d "1991-03-15 12:00" "$c"/*.bak "$c"/SUB/*.BAK "$c"/SUB/DEEP/*.bak
 E2E_CWD="$c/WORK"
 e2e_start 80 25 "KESTRIX_DRIVE_C='$c'" -- /F
 
-for ((i = 0; i < 200; i++)); do
-    screen=$(e2e_screen)
-    grep -qF "To Accept" <<<"$screen" && break
-    grep -qF "Press Any Key" <<<"$screen" && e2e_keys x
-    sleep 0.1
-done
-e2e_wait_for "To Accept"
+e2e_pass_title
 e2e_keys c
 e2e_keys Enter
 e2e_wait_for "EXTENSIONS:"

@@ -87,6 +87,14 @@ TEST(PrintMatchList, StopsAtTheFirstEmptySlot) {
     EXPECT_EQ(p.printer.bytes, kHeader + LineOf(1) + "\f");
 }
 
+TEST(PrintMatchList, PrintsEntriesStoredBeforeTheCapacityFell) {
+    TestProgram p;
+    FillTable(p.g, 3, Plain);
+    p.g.MatchCapacity = 2;  // lowered by the search's trades after three matches
+    PrintMatchList(p.g, p.g.MatchRecord);
+    EXPECT_EQ(p.printer.bytes, kHeader + LineOf(1) + LineOf(2) + LineOf(3) + "\f");
+}
+
 TEST(PrintMatchList, PrinterNotReadyStopsWhereItIs) {
     for (int code : {24, 25, 27}) {
         for (size_t after : {size_t{0}, kHeader.size() + LineOf(1).size()}) {
