@@ -106,7 +106,8 @@ void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
     std::erase_if(hostNames,
                   [this](std::string_view h) { return Contains(h) || h.size() > 0xFFFF; });
     if (hostNames.empty()) return;
-    std::sort(hostNames.begin(), hostNames.end());
+    if (!std::is_sorted(hostNames.begin(), hostNames.end()))
+        std::sort(hostNames.begin(), hostNames.end());
     hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
     Grow(names_.size() + hostNames.size());
 

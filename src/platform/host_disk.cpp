@@ -553,9 +553,16 @@ void HostDisk::Refresh(const Place& place, DirectoryNames& names, HostListing& l
     // Its times from before this reading; no older than when it was reached.
     const struct stat& before = place.st;
     ReadDirectory(place, listing);
+    // In host name order, as listings give them and new names are named.
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [&listing](const HostEntry& a, const HostEntry& b) {
+                  return listing.Name(a) < listing.Name(b);
+              });
     std::vector<std::string_view> fresh;
+    const bool firstReading = names.table.size() == 0;
     for (HostEntry& e : listing.entries) {
-        e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
+        if (!firstReading)
+            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
         if (e.dos.empty()) fresh.emplace_back(listing.Name(e));
     }
     if (!fresh.empty()) {
@@ -593,10 +600,7 @@ void HostDisk::List(const Place& place, int attributes,
     DirectoryNames& names = NamesOf(place);
     HostListing& listing = scratch_;
     Refresh(place, names, listing);
-    std::vector<HostEntry>& entries = listing.entries;
-    std::sort(entries.begin(), entries.end(), [&listing](const HostEntry& a, const HostEntry& b) {
-        return listing.Name(a) < listing.Name(b);
-    });
+    const std::vector<HostEntry>& entries = listing.entries;
     const bool directories = (attributes & kDirectory) != 0;
     out.reserve(entries.size() + 2);
 
