@@ -485,6 +485,7 @@ Place HostDisk::EnterKept(int drive, const std::vector<std::string>& components)
         place.rootDevice = kept_.rootDevice;
         const KeptDirectory& last = kept_.levels[levels - 1];
         place.fd = Fd::Borrowed(last.fd.get());
+        place.streamUsed = true;  // names may have been read through it before
         place.st = last.st;
         for (size_t i = 1; i < levels; ++i) place.components.push_back(kept_.levels[i].dos);
         return place;

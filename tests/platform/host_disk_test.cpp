@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,6 +293,54 @@ TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOld
             }
         }
     }
+}
+
+TEST(HostDiskListingSession, DirectoriesMadeInAKeptOneAreFoundEveryTime) {
+    TempDir dir;
+    dir.Write("A/B/C/c.txt");
+    auto disk = MakeHostDisk(DriveC(dir));
+    const ListingSession session(*disk);
+    ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"C.TXT"});
+    // Each new name makes the adapter read B again, through what it keeps.
+    for (const std::string name : {"D", "E", "F"}) {
+        dir.Write("A/B/" + name + "/in.txt");
+        EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\" + name), std::vector<std::string>{"IN.TXT"})
+            << name;
+    }
+}
+
+// Run inside a private user and mount namespace by the test below.
+TEST(HostDiskListingSession, InsideMountNamespace) {
+    if (!std::getenv("KESTRIX_TEST_MOUNT_NAMESPACE"))
+        GTEST_SKIP() << "run by HostDiskListingSession.AFileSystemMountedOverAKeptDirectory";
+    TempDir dir;
+    dir.Write("A/B/C/old.txt");
+    auto disk = MakeHostDisk(DriveC(dir));
+    const ListingSession session(*disk);
+    ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
+    ASSERT_EQ(::mount("none", (dir / "A/B").c_str(), "tmpfs", 0, nullptr), 0) << errno;
+    // A\B now names another file system's root, which is no part of the drive.
+    EXPECT_TRUE(ListedNames(*disk, "C:\\A\\B\\C").empty());
+    EXPECT_EQ(ListedNames(*disk, "C:\\A"), std::vector<std::string>{});
+    ASSERT_EQ(::umount((dir / "A/B").c_str()), 0) << errno;
+    EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
+}
+
+TEST(HostDiskListingSession, AFileSystemMountedOverAKeptDirectory) {
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unshare is not permitted here";
+    TempDir logs;
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string command = std::string("KESTRIX_TEST_MOUNT_NAMESPACE=1 unshare -rm \"") +
+                                self +
+                                "\" --gtest_filter=HostDiskListingSession.InsideMountNamespace >" +
+                                (logs / "log") + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string log = logs.Read("log");
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("[  PASSED  ] 1 test."), std::string::npos) << log;
+    EXPECT_EQ(log.find("SKIPPED"), std::string::npos) << log;
 }
 
 TEST(HostDiskListingSession, WhatASessionKeepsOpenIsClosedWithIt) {
