@@ -110,6 +110,12 @@ void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
         std::sort(hostNames.begin(), hostNames.end());
     hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
     Grow(names_.size() + hostNames.size());
+    // Room for all the new names at once, growing as a vector would.
+    size_t text = text_.size();
+    for (const std::string_view h : hostNames) text += h.size() + 12;
+    text_.reserve(text);
+    const size_t names = names_.size() + hostNames.size();
+    if (names > names_.capacity()) names_.reserve(std::max(names, names_.capacity() * 2));
 
     // A valid form shows as itself only when no other new name shares it and
     // no name already given is the same.
