@@ -21,8 +21,6 @@ class ForwardingDisk : public Disk {
     std::function<void(int)> beforeWrite;
     // May change what ReadBytes gives (file number, bytes read).
     std::function<void(int, std::string&)> afterRead;
-    // Called before each ListEntries with the directory.
-    std::function<void(std::string_view)> beforeList;
     // The path each open file number was opened with.
     std::map<int, std::string> openPaths;
 
@@ -69,7 +67,6 @@ class ForwardingDisk : public Disk {
     void Delete(std::string_view p) override { inner_.Delete(p); }
     void ListEntries(std::string_view d, int a, const std::function<bool(std::string_view)>& w,
                      std::vector<FoundEntry>& out, DotEntries dots) override {
-        if (beforeList) beforeList(d);
         inner_.ListEntries(d, a, w, out, dots);
     }
     void OpenListingSession() override { inner_.OpenListingSession(); }
