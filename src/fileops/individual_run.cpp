@@ -35,8 +35,18 @@ int64_t EntrySize(const GlobalState& g, int slot) {
     }
 }
 
+// In monochrome the label boxes draw nothing, so a shorter figure would leave
+// digits of the longer one before it: blank the box row first.
+void BlankMonochromeLabelRow(GlobalState& g, int firstColumn) {
+    if (g.MonochromeMode != 1) return;
+    SetColourEntry(g, 5);
+    g.host.console.SetCursor(3, firstColumn);
+    g.host.console.WriteText(std::string(26, ' '));
+}
+
 void ShowEntry(GlobalState& g, int slot) {
     Console& con = g.host.console;
+    BlankMonochromeLabelRow(g, 3);
     const MatchEntry& entry = g.MatchTable[static_cast<size_t>(slot)];
     const int after = g.MatchCount - slot;
     SetColourEntry(g, 5);
@@ -54,6 +64,7 @@ void ShowEntry(GlobalState& g, int slot) {
 
     ShowMessage(g, kMessageSizeLabel);
     const int64_t size = EntrySize(g, slot);
+    BlankMonochromeLabelRow(g, 52);
     SetColourEntry(g, 5);
     con.SetCursor(3, (1 + Digits(size)) / 2 + 60);
     con.WriteNumber("##,###,###  ", static_cast<double>(size));

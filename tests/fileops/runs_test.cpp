@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/colour_scheme.h"
+
 #include <filesystem>
 
 #include "fileops/fileops_fixture.h"
@@ -223,6 +225,22 @@ TEST(IndividualRun, KeysDecideEachEntryAndBypassedOnesComeBack) {
     EXPECT_EQ(tmp.Read("d/OUT/E4.BAK"), "c/E4.BAK");
     EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'C'}));
     EXPECT_EQ(f.g.FileOperation, 0);
+}
+
+TEST(IndividualRun, MonochromeSizeLeavesNoDigitOfTheSizeBefore) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("c/BIG.BAK", std::string(1'048'576, 'x'));
+    tmp.Write("c/A.BAK", "abcdef");
+    f.Add("C:\\BIG.BAK", 32);
+    f.Add("C:\\A.BAK", 32);
+    f.g.MonochromeMode = 1;
+    InitColourScheme(f.g);
+    f.g.IndividualMode = 1;
+    for (const char* key : {" ", "\x1b"}) f.program.keys.Type(key);
+    IndividualRun(f.g);
+    // Only the 6-byte size stands in the right label box.
+    EXPECT_EQ(f.program.TextAt(3, 52, 26), std::string(18, ' ') + "6" + std::string(7, ' '));
 }
 
 TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
