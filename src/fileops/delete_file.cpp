@@ -25,7 +25,9 @@ bool ConfirmWritable(GlobalState& g, const std::string& path) {
         if (code == kDriveWriteProtected || code == kDriveAccessError) {
             ShowMessage(g, kMessageWriteProtected);
         }
-        const std::string key = WaitKey(g, 0);
+        // The prompt waits with the clock, as every prompt but the list's and the
+        // individual run's own.
+        const std::string key = WaitKey(g, 1);
         if (key == "\x1b") return false;
         if (key == "\r") {
             g.BoxRowOffset = 5;

@@ -106,7 +106,7 @@ bool Matches(const FileStatus& status, const MatchIdentity& id) {
 bool AskForSpace(GlobalState& g) {
     ShowMessage(g, kMessageNoSpace);
     for (;;) {
-        const std::string key = WaitKey(g, 0);
+        const std::string key = WaitKey(g, 1);  // with the clock, as the prompts are
         if (key == "\x1b") return false;
         if (key != "\r") continue;
         g.BoxRowOffset = 5;

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/colour_scheme.h"
-
 #include <filesystem>
 
+#include "fileops/delete_file.h"
 #include "fileops/fileops_fixture.h"
 #include "support/isolated.h"
+#include "ui/colour_scheme.h"
+#include "ui/key_wait.h"
 
 namespace kestrix {
 namespace {
@@ -181,6 +182,23 @@ TEST(GroupRun, EscapeAtTheDrivePromptKeepsWhatWasDone) {
     });
     if (!result) GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(*result, "");
+}
+
+TEST(DeleteFile, ANotReadyDriveAsksWithTheClockUntilEscape) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("d/X.BAK", "x");
+    fs::remove_all(f.dRoot);
+    f.g.LastDeletePath = "C:\\OLD.BAK";
+    f.program.keys.Type("\r");  // try again: still not ready
+    f.program.keys.Type("\x1b");
+    DeleteFile(f.g, "D:\\X.BAK");
+    EXPECT_EQ(f.g.CancelFlag, 1);
+    EXPECT_EQ(f.g.LastDeletePath, "");
+    EXPECT_EQ(f.g.CurrentDrive, 4);
+    EXPECT_EQ(f.program.TextAt(16, 10, 25), "DISK DRIVE D: NOT READY! ");
+    EXPECT_EQ(f.program.TextAt(2, 53, 6), WeekdayText(f.program.clock.now));
+    EXPECT_EQ(f.program.keys.Pending(), 0u);
 }
 
 TEST(IndividualRun, KeysDecideEachEntryAndBypassedOnesComeBack) {

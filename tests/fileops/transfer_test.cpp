@@ -9,6 +9,7 @@
 
 #include "fileops/fileops_fixture.h"
 #include "support/isolated.h"
+#include "ui/key_wait.h"
 
 namespace kestrix {
 namespace {
@@ -244,6 +245,8 @@ TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
         if (tmp.Read("c/BIG.BAK") != big) return "no space: source changed";
         if (fs::exists(tmp.path() + "/d/BIG.BAK")) return "no space: a copy was made";
         if (f.program.keys.Pending() != 0) return "no space: keys left";
+        if (f.program.TextAt(2, 53, 6) != WeekdayText(f.program.clock.now))
+            return "no space: the prompt waited without the clock";
 
         // Room at the test, then another writer fills the disk meanwhile.
         bool filled = false;
