@@ -36,11 +36,32 @@ bool ConfirmWritable(GlobalState& g, const std::string& path) {
     }
 }
 
+constexpr uint8_t kAttrReadOnly = 1;
+constexpr uint8_t kAttrSystem = 4;  // neither a regular file nor a directory
+
 bool IsReadOnly(const FileStatus& status) {
-    return (status.attribute & 1) != 0;
+    return (status.attribute & kAttrReadOnly) != 0;
 }
 
 }  // namespace
+
+MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity* expected) {
+    std::optional<FileStatus> status;
+    try {
+        status = disk.Status(path);
+    } catch (const HostError& e) {
+        // Its directory is gone, or is no directory now: the path names nothing found.
+        if (!e.Is(ErrorCode::PathNotFound)) throw;
+        return {MatchState::Replaced, {}};
+    }
+    if (!status) return {MatchState::Gone, {}};
+    const bool other =
+        status->isDirectory || (status->attribute & kAttrSystem) != 0 ||
+        (expected && (status->device != expected->device || status->inode != expected->inode));
+    return {other ? MatchState::Replaced : MatchState::Present, *status};
+}
+
+namespace {}  // namespace
 
 DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
                               const MatchIdentity* expected) {
@@ -55,19 +76,19 @@ DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
     g.LastDeletePath = path;
 
     // The table may be stale: look at the file itself just before deleting.
-    const std::optional<FileStatus> status = g.host.disk.Status(path);
-    if (!status) return DeleteOutcome::Gone;
-    if (status->isDirectory ||
-        (expected && (status->device != expected->device || status->inode != expected->inode))) {
-        return DeleteOutcome::Replaced;
-    }
-    if (IsReadOnly(*status)) return DeleteOutcome::ReadOnly;
+    const MatchLookup found = LookUpMatch(g.host.disk, path, expected);
+    if (found.state == MatchState::Gone) return DeleteOutcome::Gone;
+    if (found.state == MatchState::Replaced) return DeleteOutcome::Replaced;
+    if (IsReadOnly(found.status)) return DeleteOutcome::ReadOnly;
     try {
         g.host.disk.Delete(path);
     } catch (const HostError& e) {
         // Removed meanwhile (or listed twice): what the user wanted is done.
-        if (!e.Is(ErrorCode::FileNotFound)) throw;
-        return DeleteOutcome::Gone;
+        if (e.Is(ErrorCode::FileNotFound)) return DeleteOutcome::Gone;
+        // The host will not let it go (a read-only directory or file system
+        // inside a writable drive): it is kept as a read-only file is.
+        if (e.Is(ErrorCode::PermissionDenied)) return DeleteOutcome::ReadOnly;
+        throw;
     }
     return DeleteOutcome::Deleted;
 }

@@ -18,6 +18,8 @@ namespace {
 
 constexpr int64_t kTransferCap = 32767;
 constexpr int64_t kVerifyCap = 16382;
+constexpr uint8_t kAttrReadOnly = 1;
+constexpr uint8_t kAttrSystem = 4;  // neither a regular file nor a directory
 constexpr int kAttrArchive = 32;
 constexpr int kAttrArchiveReadOnly = 33;
 constexpr int kMessageVerifyError = 12;
@@ -144,6 +146,11 @@ bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
     return true;
 }
 
+// A regular file, which a copy may replace; never a directory, a link or a device.
+bool IsPlainFile(const FileStatus& status) {
+    return !status.isDirectory && (status.attribute & kAttrSystem) == 0;
+}
+
 // A file an earlier move put here is the only copy of its source: never replace it.
 bool WasMovedHere(const GlobalState& g, const FileStatus& status) {
     return std::any_of(g.MovedIntoPlace.begin(), g.MovedIntoPlace.end(),
@@ -191,20 +198,19 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
     for (;;) {
         if (SameDirectory(disk, sourceDirectory, g.DestinationPath))
             return TransferOutcome::SameFile;
-        const std::optional<FileStatus> source = disk.Status(sourcePath);
-        if (!source) return TransferOutcome::Gone;
-        if (source->isDirectory || (expected && !Matches(*source, *expected))) {
-            return TransferOutcome::Replaced;
-        }
+        const MatchLookup found = LookUpMatch(disk, sourcePath, expected);
+        if (found.state == MatchState::Gone) return TransferOutcome::Gone;
+        if (found.state == MatchState::Replaced) return TransferOutcome::Replaced;
+        const FileStatus* source = &found.status;
         const std::string destination = disk.JoinHostName(g.DestinationPath, sourcePath);
         // Another name of the source itself (a hard link): writing it would destroy the source.
         if (const auto existing = disk.Status(destination);
             existing && existing->SameFile(*source)) {
             return TransferOutcome::SameFile;
-        } else if (existing && WasMovedHere(g, *existing)) {
+        } else if (existing && (!IsPlainFile(*existing) || WasMovedHere(g, *existing))) {
             return TransferOutcome::Occupied;
         }
-        if (move && (source->attribute & 1) != 0) return TransferOutcome::ReadOnly;
+        if (move && (source->attribute & kAttrReadOnly) != 0) return TransferOutcome::ReadOnly;
 
         TransferFiles files(disk);
         const int from = files.Open(sourcePath);
@@ -248,11 +254,14 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         disk.FlushDirectory(g.DestinationPath);
 
         if (!move) return TransferOutcome::Done;
-        if (const auto placed = disk.Status(destination)) {
-            g.MovedIntoPlace.push_back({placed->device, placed->inode, placed->size});
-        }
+        const std::optional<FileStatus> placed = disk.Status(destination);
         const MatchIdentity copied{source->device, source->inode, source->size};
-        return MoveOutcome(DeleteMatchFile(g, sourcePath, &copied));
+        const DeleteOutcome deleted = DeleteMatchFile(g, sourcePath, &copied);
+        // Once its source is gone the copy is the only one left: no later
+        // transfer may replace it. While the source stays, it may.
+        if (placed && (deleted == DeleteOutcome::Deleted || deleted == DeleteOutcome::Gone))
+            g.MovedIntoPlace.push_back({placed->device, placed->inode, placed->size});
+        return MoveOutcome(deleted);
     }
 }
 

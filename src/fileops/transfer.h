@@ -12,9 +12,11 @@ enum class TransferOutcome {
     Cancelled,     // Escape at a disk prompt: CancelFlag 1
     VerifyFailed,  // the copy read back differently: removed, CancelFlag 1
     Gone,          // the source no longer exists
-    ReadOnly,      // a move met a source that is read-only now: nothing done
+    ReadOnly,      // a move met a source that is read-only now, or that the host
+                   // would not delete: the source kept
     Replaced,      // another file stands at the source path: nothing done
-    Occupied,      // the destination holds a file moved there earlier: kept
+    Occupied,      // the destination name holds a file moved there earlier, or
+                   // something that is no file (a directory, a link): nothing done
 };
 
 // Copies (and for a move, deletes) one file into DestinationPath; the caller

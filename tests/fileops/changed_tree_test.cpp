@@ -1,0 +1,253 @@
+// Runs over trees that changed after the search, or whose names are taken by
+// things that are not files: nothing is lost, nothing outside the drives is
+// touched, and the run goes on.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "fileops/fileops_fixture.h"
+#include "fileops/runs.h"
+#include "support/isolated.h"
+
+namespace kestrix {
+namespace {
+
+using namespace kestrix::testing;
+namespace fs = std::filesystem;
+
+// The entry itself (a link is not followed); all zero when there is none.
+struct stat EntryOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_mode == b.st_mode && a.st_size == b.st_size;
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const char* kOperations[] = {"delete", "move", "copy"};
+
+// What stands at C:\S\F.BAK when the run comes to it.
+struct SourceChange {
+    const char* name;
+    void (*change)(const TempDir& tmp);
+    bool gone;  // the file is simply not there: a delete or move marks it done
+};
+
+const SourceChange kSourceChanges[] = {
+    {"file removed", [](const TempDir& t) { fs::remove(t / "c/S/F.BAK"); }, true},
+    {"other file",
+     [](const TempDir& t) {
+         t.Write("c/S/F.NEW", "other");
+         fs::rename(t / "c/S/F.NEW", t / "c/S/F.BAK");
+     },
+     false},
+    {"link to a file outside",
+     [](const TempDir& t) {
+         fs::remove(t / "c/S/F.BAK");
+         fs::create_symlink(t / "outside/F.BAK", t / "c/S/F.BAK");
+     },
+     false},
+    {"fifo",
+     [](const TempDir& t) {
+         fs::remove(t / "c/S/F.BAK");
+         ASSERT_EQ(::mkfifo((t / "c/S/F.BAK").c_str(), 0644), 0);
+     },
+     false},
+    {"directory",
+     [](const TempDir& t) {
+         fs::remove(t / "c/S/F.BAK");
+         t.MakeDir("c/S/F.BAK");
+     },
+     false},
+    {"its directory removed", [](const TempDir& t) { fs::remove_all(t / "c/S"); }, false},
+    {"its directory a link outside",
+     [](const TempDir& t) {
+         fs::remove_all(t / "c/S");
+         fs::create_directory_symlink(t / "outside", t / "c/S");
+     },
+     false},
+};
+
+TEST(ChangedTree, ASourcePathThatNoLongerNamesTheFileFoundIsLeftAlone) {
+    for (const SourceChange& c : kSourceChanges) {
+        for (int op = 0; op < 3; ++op) {
+            const std::string what = std::string(c.name) + ", " + kOperations[op];
+            TempDir tmp;
+            FileOpsProgram f(tmp.path());
+            tmp.Write("outside/F.BAK", "outside");
+            tmp.Write("c/S/F.BAK", "found");
+            tmp.Write("c/LAST.BAK", "last");
+            tmp.MakeDir("d/OUT");
+            const int changed = f.Add("C:\\S\\F.BAK", 32);
+            f.Add("C:\\LAST.BAK", 32);
+            f.disk.Status("C:\\S\\F.BAK");  // its directory read, as the search reads it
+            c.change(tmp);
+            const struct stat standing = EntryOf(tmp / "c/S/F.BAK");
+            f.g.FileOperation = op;
+            f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+
+            EXPECT_NO_THROW(GroupRun(f.g)) << what;
+            EXPECT_EQ(f.Attr(changed), c.gone && op != 2 ? "**" : "  ") << what;
+            EXPECT_EQ(tmp.Read("outside/F.BAK"), "outside") << what;
+            EXPECT_TRUE(SameEntry(EntryOf(tmp / "c/S/F.BAK"), standing)) << what;
+            // The run went on to the next entry.
+            EXPECT_EQ(tmp.Exists("c/LAST.BAK"), op == 2) << what;
+            if (op != 0) {
+                EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"LAST.BAK"}) << what;
+            }
+        }
+    }
+}
+
+// What already holds the name D:\OUT\F.BAK.
+struct TakenName {
+    const char* name;
+    void (*make)(const TempDir& tmp);
+};
+
+const TakenName kTakenNames[] = {
+    {"directory", [](const TempDir& t) { t.Write("d/OUT/F.BAK/INSIDE", "inside"); }},
+    {"link to a file outside",
+     [](const TempDir& t) { fs::create_symlink(t / "outside/F.BAK", t / "d/OUT/F.BAK"); }},
+    {"fifo", [](const TempDir& t) { ASSERT_EQ(::mkfifo((t / "d/OUT/F.BAK").c_str(), 0644), 0); }},
+};
+
+TEST(ChangedTree, ADestinationNameHeldByNoFileIsKept) {
+    for (const TakenName& c : kTakenNames) {
+        for (int op : {1, 2}) {
+            const std::string what = std::string(c.name) + ", " + kOperations[op];
+            TempDir tmp;
+            FileOpsProgram f(tmp.path());
+            tmp.Write("outside/F.BAK", "outside");
+            tmp.Write("c/F.BAK", "source");
+            tmp.Write("c/LAST.BAK", "last");
+            tmp.MakeDir("d/OUT");
+            c.make(tmp);
+            const struct stat before = EntryOf(tmp / "d/OUT/F.BAK");
+            const int held = f.Add("C:\\F.BAK", 32);
+            f.Add("C:\\LAST.BAK", 32);
+            f.g.FileOperation = op;
+            f.g.DestinationPath = "D:\\OUT\\";
+
+            EXPECT_NO_THROW(GroupRun(f.g)) << what;
+            EXPECT_EQ(f.Attr(held), "  ") << what;
+            EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << what;
+            EXPECT_EQ(tmp.Read("outside/F.BAK"), "outside") << what;
+            EXPECT_TRUE(SameEntry(EntryOf(tmp / "d/OUT/F.BAK"), before)) << what;
+            // No temporary copy is left, and the run went on.
+            EXPECT_EQ(Names(tmp / "d/OUT"), (std::vector<std::string>{"F.BAK", "LAST.BAK"}))
+                << what;
+        }
+    }
+}
+
+// Host names that differ only in case get aliases; each entry moves its own file.
+TEST(ChangedTree, CaseTwinsAreMovedEachAsItselfAndAListingTwiceIsDone) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("c/S/a.bak", "lower");
+    tmp.Write("c/S/A.BAK", "upper");
+    tmp.MakeDir("d/OUT");
+    std::vector<std::string> aliases;
+    DirectoryEntry entry;
+    f.disk.SetTransferArea(&entry);
+    for (bool more = f.disk.FindFirst("C:\\S\\*.BAK", 0); more; more = f.disk.FindNext())
+        aliases.push_back(entry.name.data());
+    ASSERT_EQ(aliases.size(), 2u);
+    std::vector<int> slots;
+    for (int twice = 0; twice < 2; ++twice) {
+        for (const std::string& alias : aliases) {
+            const int slot = ++f.g.MatchCount;
+            MatchEntry& e = f.g.MatchTable[static_cast<size_t>(slot)];
+            e.attr = {' ', ' '};
+            Assign(e.path, "C:\\S\\" + alias);
+            slots.push_back(slot);
+        }
+    }
+    f.g.FileOperation = 1;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    for (int s : slots) EXPECT_EQ(f.Attr(s), "**") << s;
+    EXPECT_EQ(tmp.Read("d/OUT/a.bak"), "lower");
+    EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "upper");
+    EXPECT_TRUE(Names(tmp / "c/S").empty());
+}
+
+// A directory that is a read-only mount inside a writable drive: the drive's
+// write check passes, but its files cannot be deleted.
+TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
+    const auto result = RunInMountNamespace([]() -> std::string {
+        for (int op : {0, 1}) {
+            TempDir tmp;
+            FileOpsProgram f(tmp.path());
+            tmp.Write("c/RO/F.BAK", "kept");
+            tmp.Write("c/G.BAK", "gone");
+            tmp.MakeDir("d/OUT");
+            if (!MountReadOnly(tmp / "c/RO")) return "read-only mount failed";
+            const int kept = f.Add("C:\\RO\\F.BAK", 32);
+            const int gone = f.Add("C:\\G.BAK", 32);
+            f.g.FileOperation = op;
+            f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+            const std::string what = kOperations[op];
+            try {
+                if (GroupRun(f.g) != FlowState::ReadOnlyScreen)
+                    return what + ": no read-only screen";
+            } catch (const HostError& e) {
+                return what + ": error " + std::to_string(e.Code());
+            }
+            if (f.Attr(kept) != "RO") return what + ": not marked RO but " + f.Attr(kept);
+            if (f.Attr(gone) != "**") return what + ": the run did not go on";
+            if (tmp.Read("c/RO/F.BAK") != "kept") return what + ": the file changed";
+            if (tmp.Exists("c/G.BAK")) return what + ": the next file stayed";
+            ::umount((tmp / "c/RO").c_str());
+        }
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "");
+}
+
+// Escape at the write-protected source drive's prompt keeps both files; once
+// the drive can be written, the same entry moves over its own earlier copy.
+TEST(ChangedTree, AMoveGivenUpAtTheSourceDriveCanBeDoneLater) {
+    const auto result = RunInMountNamespace([]() -> std::string {
+        TempDir tmp;
+        tmp.Write("c/F.BAK", "moving");
+        tmp.MakeDir("d/OUT");
+        FileOpsProgram f(tmp.path());
+        if (!MountReadOnly(f.cRoot)) return "read-only mount failed";
+        const int slot = f.Add("C:\\F.BAK", 32);
+        f.g.FileOperation = 1;
+        f.g.DestinationPath = "D:\\OUT\\";
+        f.program.keys.Type("\x1b");
+        GroupRun(f.g);
+        if (f.Attr(slot) != "  ") return "given up: marked " + f.Attr(slot);
+        if (tmp.Read("c/F.BAK") != "moving") return "given up: the source changed";
+        if (tmp.Read("d/OUT/F.BAK") != "moving") return "given up: no copy";
+        if (::umount(f.cRoot.c_str()) != 0) return "umount failed";
+
+        f.g.FileOperation = 1;
+        f.g.DestinationPath = "D:\\OUT\\";
+        GroupRun(f.g);
+        if (f.Attr(slot) != "**") return "later: marked " + f.Attr(slot);
+        if (tmp.Exists("c/F.BAK")) return "later: the source stayed";
+        if (tmp.Read("d/OUT/F.BAK") != "moving") return "later: the copy changed";
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "");
+}
+
+}  // namespace
+}  // namespace kestrix
