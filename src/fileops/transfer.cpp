@@ -157,6 +157,14 @@ bool WasMovedHere(const GlobalState& g, const FileStatus& status) {
                        [&](const MatchIdentity& id) { return Matches(status, id); });
 }
 
+// One of the matches itself (the destination lies in the searched tree): a
+// move must not put another file of that name over it.
+bool IsListedMatch(const GlobalState& g, const FileStatus& status) {
+    const auto end = std::min(g.MatchIdentities.size(), static_cast<size_t>(g.MatchCount) + 1);
+    return std::any_of(g.MatchIdentities.begin(), g.MatchIdentities.begin() + end,
+                       [&](const MatchIdentity& id) { return Matches(status, id); });
+}
+
 TransferOutcome MoveOutcome(DeleteOutcome deleted) {
     switch (deleted) {
         case DeleteOutcome::Deleted:
@@ -207,7 +215,8 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         if (const auto existing = disk.Status(destination);
             existing && existing->SameFile(*source)) {
             return TransferOutcome::SameFile;
-        } else if (existing && (!IsPlainFile(*existing) || WasMovedHere(g, *existing))) {
+        } else if (existing && (!IsPlainFile(*existing) || WasMovedHere(g, *existing) ||
+                                (move && IsListedMatch(g, *existing)))) {
             return TransferOutcome::Occupied;
         }
         if (move && (source->attribute & kAttrReadOnly) != 0) return TransferOutcome::ReadOnly;

@@ -15,8 +15,9 @@ enum class TransferOutcome {
     ReadOnly,      // a move met a source that is read-only now, or that the host
                    // would not delete: the source kept
     Replaced,      // another file stands at the source path: nothing done
-    Occupied,      // the destination name holds a file moved there earlier, or
-                   // something that is no file (a directory, a link): nothing done
+    Occupied,      // the destination name holds a file moved there earlier, for a
+                   // move one of the matches, or something that is no file (a
+                   // directory, a link): nothing done
 };
 
 // Copies (and for a move, deletes) one file into DestinationPath; the caller

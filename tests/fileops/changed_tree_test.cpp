@@ -249,5 +249,77 @@ TEST(ChangedTree, AMoveGivenUpAtTheSourceDriveCanBeDoneLater) {
     EXPECT_EQ(*result, "");
 }
 
+// The destination lies inside the searched tree, so one of the matches already
+// stands under the name another match would be moved to: whichever comes
+// first, neither is lost.
+TEST(ChangedTree, AMoveNeverPutsOneMatchOverAnother) {
+    for (bool insideFirst : {true, false}) {
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.Write("c/S/F.BAK", "in S");
+        tmp.Write("c/F.BAK", "top");
+        const char* order[] = {"C:\\S\\F.BAK", "C:\\F.BAK"};
+        if (!insideFirst) std::swap(order[0], order[1]);
+        for (const char* path : order) f.Add(path, 32);
+        f.g.FileOperation = 1;
+        f.g.DestinationPath = "C:\\S\\";
+        GroupRun(f.g);
+        EXPECT_EQ(tmp.Read("c/S/F.BAK"), "in S") << insideFirst;
+        EXPECT_EQ(tmp.Read("c/F.BAK"), "top") << insideFirst;
+        EXPECT_EQ(Names(tmp / "c/S"), std::vector<std::string>{"F.BAK"}) << insideFirst;
+    }
+}
+
+// The destination directory becomes a link to a directory outside the drives
+// after it was accepted: nothing is written through it.
+TEST(ChangedTree, ADestinationTurnedIntoALinkIsNeverFollowed) {
+    for (int op : {1, 2}) {
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.Write("c/F.BAK", "source");
+        tmp.MakeDir("outside");
+        tmp.MakeDir("d/OUT");
+        f.Add("C:\\F.BAK", 32);
+        f.g.FileOperation = op;
+        f.g.DestinationPath = "D:\\OUT\\";
+        f.disk.Status("D:\\OUT\\");  // seen when it was accepted
+        fs::remove(tmp / "d/OUT");
+        fs::create_directory_symlink(tmp / "outside", tmp / "d/OUT");
+        try {
+            GroupRun(f.g);
+        } catch (const HostError&) {
+            // The program-wide trap reports a path that is not found.
+        }
+        EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << kOperations[op];
+        EXPECT_TRUE(Names(tmp / "outside").empty()) << kOperations[op];
+    }
+}
+
+// The rename that puts the verified copy in place fails (a full disk): the
+// earlier file of that name, the source, and the directory are as they were.
+TEST(ChangedTree, AFailedRenameLeavesEverythingAsItWas) {
+    for (int op : {1, 2}) {
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.Write("c/F.BAK", "source");
+        tmp.Write("d/OUT/F.BAK", "earlier");
+        f.Add("C:\\F.BAK", 32);
+        f.g.FileOperation = op;
+        f.g.DestinationPath = "D:\\OUT\\";
+        f.disk.beforeRename = [](std::string_view, std::string_view) {
+            Raise(ErrorCode::DiskFull);
+        };
+        try {
+            GroupRun(f.g);
+            ADD_FAILURE() << "no error, " << kOperations[op];
+        } catch (const HostError& e) {
+            EXPECT_EQ(e.Code(), 61);
+        }
+        EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << kOperations[op];
+        EXPECT_EQ(tmp.Read("d/OUT/F.BAK"), "earlier") << kOperations[op];
+        EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"F.BAK"}) << kOperations[op];
+    }
+}
+
 }  // namespace
 }  // namespace kestrix

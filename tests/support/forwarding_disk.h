@@ -21,6 +21,8 @@ class ForwardingDisk : public Disk {
     std::function<void(int)> beforeWrite;
     // May change what ReadBytes gives (file number, bytes read).
     std::function<void(int, std::string&)> afterRead;
+    // Called before each Rename with its two paths (may throw, as a full disk would).
+    std::function<void(std::string_view, std::string_view)> beforeRename;
     // The path each open file number was opened with.
     std::map<int, std::string> openPaths;
 
@@ -76,7 +78,10 @@ class ForwardingDisk : public Disk {
         return inner_.JoinHostName(d, s);
     }
     std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
-    void Rename(std::string_view f, std::string_view t) override { inner_.Rename(f, t); }
+    void Rename(std::string_view f, std::string_view t) override {
+        if (beforeRename) beforeRename(f, t);
+        inner_.Rename(f, t);
+    }
     void Flush(int n) override { inner_.Flush(n); }
     void FlushDirectory(std::string_view d) override { inner_.FlushDirectory(d); }
 
