@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "headless_devices.h"
 #include "fileops/runs.h"
 #include "platform/console.h"
 #include "platform/devices.h"
@@ -25,6 +26,8 @@
 namespace {
 
 using namespace kestrix;
+using bench::NoPrinter;
+using bench::Silence;
 namespace fs = std::filesystem;
 using Timer = std::chrono::steady_clock;
 
@@ -43,17 +46,6 @@ class SteadyClock : public kestrix::Clock {
                    Timer::now().time_since_epoch())
             .count();
     }
-};
-
-class Silent : public Sound {
-  public:
-    void Tone(int, int) override {}
-};
-
-class NoPrinter : public Printer {
-  public:
-    void Write(std::string_view) override {}
-    void Finish() override {}
 };
 
 double Seconds(Timer::time_point start) {
@@ -128,7 +120,7 @@ struct BenchProgram {
     Console console;
     NoKeys keys;
     SteadyClock clock;
-    Silent sound;
+    Silence sound;
     NoPrinter printer;
     std::unique_ptr<Disk> disk;
     Host host;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "headless_devices.h"
 #include "bench_tree.h"
 #include "platform/console.h"
 #include "platform/host_disk.h"
@@ -35,6 +36,8 @@ extern char** environ;
 namespace {
 
 using namespace kestrix;
+using bench::NoPrinter;
+using bench::Silence;
 
 // Devices for a run without a terminal. Every key wait gets Enter at once.
 class EnterKeyboard : public Keyboard {
@@ -48,16 +51,6 @@ class FixedClock : public Clock {
     double SecondsSinceMidnight() override { return 0; }
     int64_t MonotonicMs() override { return 0; }
 };
-class Silence : public Sound {
-  public:
-    void Tone(int, int) override {}
-};
-class NoPrinter : public Printer {
-  public:
-    void Write(std::string_view) override {}
-    void Finish() override {}
-};
-
 struct SearchResult {
     int matches = 0;
     int64_t examined = 0;
