@@ -266,9 +266,10 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         const std::optional<FileStatus> placed = disk.Status(destination);
         const MatchIdentity copied{source->device, source->inode, source->size};
         const DeleteOutcome deleted = DeleteMatchFile(g, sourcePath, &copied);
-        // Once its source is gone the copy is the only one left: no later
-        // transfer may replace it. While the source stays, it may.
-        if (placed && (deleted == DeleteOutcome::Deleted || deleted == DeleteOutcome::Gone))
+        // Unless its source is surely still there (kept at the prompt or as
+        // read-only), the copy may be the only one left: no later transfer
+        // may replace it.
+        if (placed && deleted != DeleteOutcome::Cancelled && deleted != DeleteOutcome::ReadOnly)
             g.MovedIntoPlace.push_back({placed->device, placed->inode, placed->size});
         return MoveOutcome(deleted);
     }

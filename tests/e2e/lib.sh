@@ -38,7 +38,14 @@ e2e_start() {
     while (($#)) && [[ $1 != -- ]]; do envs+=("$1"); shift; done
     [[ ${1:-} == -- ]] && shift
     local cmd="stty -a > '$E2E_STTY_FILE.before'; env ${envs[*]:-} TERM=xterm-256color '${E2E_PROGRAM:-$E2E_BIN}' $*; echo \$? > '$E2E_STATUS_FILE'; stty -a > '$E2E_STTY_FILE.after'; sleep 600"
-    e2e_tmux new-session -d -s main -x "$cols" -y "$rows" "cd '${E2E_CWD:-$E2E_DIR}' && $cmd"
+    # A server whose last session was just killed may still be closing its
+    # socket: a new session then fails once, and is simply asked for again.
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        e2e_tmux new-session -d -s main -x "$cols" -y "$rows" "cd '${E2E_CWD:-$E2E_DIR}' && $cmd" 2>/dev/null && return 0
+        sleep 0.3
+    done
+    e2e_fail "tmux would not start a session"
 }
 
 e2e_keys() { e2e_tmux send-keys -t main "$@"; }
