@@ -40,7 +40,19 @@ struct MatchIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t size = 0;  // the true size, whatever sizeText can hold
+    BirthTime birth;    // tells a new file under a reused inode number apart
 };
+
+inline MatchIdentity IdentityOf(const FileStatus& status) {
+    return {status.device, status.inode, status.size, status.birth};
+}
+
+// Whether `status` is of the file `id` was taken from. Where either side has
+// no birth time, device and inode alone decide.
+inline bool IsSameFile(const MatchIdentity& id, const FileStatus& status) {
+    return status.device == id.device && status.inode == id.inode &&
+           MayBeSameBirth(status.birth, id.birth);
+}
 
 // One file of the directory being scanned: 35 characters.
 struct ListingEntry {

@@ -57,7 +57,7 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
     if (!status) return {MatchState::Gone, {}};
     const bool other =
         status->isDirectory || (status->attribute & kAttrSystem) != 0 ||
-        (expected && (status->device != expected->device || status->inode != expected->inode));
+        (expected && !IsSameFile(*expected, *status));
     return {other ? MatchState::Replaced : MatchState::Present, *status};
 }
 

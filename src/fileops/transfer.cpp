@@ -101,7 +101,7 @@ bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
 }
 
 bool Matches(const FileStatus& status, const MatchIdentity& id) {
-    return status.device == id.device && status.inode == id.inode;
+    return IsSameFile(id, status);
 }
 
 // The space prompt: true when the user asks to try again, false on Escape.
@@ -264,13 +264,13 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
 
         if (!move) return TransferOutcome::Done;
         const std::optional<FileStatus> placed = disk.Status(destination);
-        const MatchIdentity copied{source->device, source->inode, source->size};
+        const MatchIdentity copied = IdentityOf(*source);
         const DeleteOutcome deleted = DeleteMatchFile(g, sourcePath, &copied);
         // Unless its source is surely still there (kept at the prompt or as
         // read-only), the copy may be the only one left: no later transfer
         // may replace it.
         if (placed && deleted != DeleteOutcome::Cancelled && deleted != DeleteOutcome::ReadOnly)
-            g.MovedIntoPlace.push_back({placed->device, placed->inode, placed->size});
+            g.MovedIntoPlace.push_back(IdentityOf(*placed));
         return MoveOutcome(deleted);
     }
 }

@@ -42,6 +42,19 @@ struct PackedStamp {
     uint16_t date = 0;
 };
 
+// When the file system made the file. A file made later under an inode number
+// set free by a deleted one is told apart by it; a file rewritten in place keeps it.
+struct BirthTime {
+    int64_t seconds = 0;
+    uint32_t nanoseconds = 0;
+    bool known = false;  // false where the file system keeps no birth time
+};
+
+// Whether two birth times may be one file's: equal, or either one not known.
+inline bool MayBeSameBirth(const BirthTime& a, const BirthTime& b) {
+    return !a.known || !b.known || (a.seconds == b.seconds && a.nanoseconds == b.nanoseconds);
+}
+
 // Identity and state of a file as the host holds it (never following links).
 struct FileStatus {
     uint64_t device = 0;
@@ -49,7 +62,10 @@ struct FileStatus {
     uint64_t size = 0;
     uint8_t attribute = 0;
     bool isDirectory = false;
-    bool SameFile(const FileStatus& o) const { return device == o.device && inode == o.inode; }
+    BirthTime birth;  // known for files; directories may leave it unknown
+    bool SameFile(const FileStatus& o) const {
+        return device == o.device && inode == o.inode && MayBeSameBirth(birth, o.birth);
+    }
 };
 
 // One entry of a directory listing for the search's fast path.

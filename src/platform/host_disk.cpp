@@ -5,6 +5,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -244,8 +245,37 @@ void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& 
     std::copy_n(dosName.begin(), std::min<size_t>(dosName.size(), 12), e.name.begin());
 }
 
-FileStatus StatusOf(const struct stat& st) {
+// fstatat that also asks for the birth time, which only statx gives. One
+// call either way, so the search pays nothing for it.
+int StatEntry(int directory, const char* name, struct stat& st, BirthTime& birth) {
+    struct statx x {};
+    if (::statx(directory, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &x) != 0) {
+        if (errno != ENOSYS) return -1;
+        birth = {};
+        return ::fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW);
+    }
+    st = {};
+    st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+    st.st_rdev = makedev(x.stx_rdev_major, x.stx_rdev_minor);
+    st.st_ino = x.stx_ino;
+    st.st_mode = x.stx_mode;
+    st.st_nlink = x.stx_nlink;
+    st.st_uid = x.stx_uid;
+    st.st_gid = x.stx_gid;
+    st.st_size = static_cast<off_t>(x.stx_size);
+    st.st_blksize = x.stx_blksize;
+    st.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
+    st.st_atim = {x.stx_atime.tv_sec, x.stx_atime.tv_nsec};
+    st.st_mtim = {x.stx_mtime.tv_sec, x.stx_mtime.tv_nsec};
+    st.st_ctim = {x.stx_ctime.tv_sec, x.stx_ctime.tv_nsec};
+    birth = {};
+    if (x.stx_mask & STATX_BTIME) birth = {x.stx_btime.tv_sec, x.stx_btime.tv_nsec, true};
+    return 0;
+}
+
+FileStatus StatusOf(const struct stat& st, const BirthTime& birth = {}) {
     FileStatus s;
+    s.birth = birth;
     s.device = st.st_dev;
     s.inode = st.st_ino;
     s.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
@@ -634,13 +664,14 @@ void HostDisk::List(const Place& place, int attributes,
             continue;
         }
         struct stat st {};
-        if (::fstatat(place.fd.get(), listing.CName(e), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        BirthTime birth;
+        if (StatEntry(place.fd.get(), listing.CName(e), st, birth) != 0) continue;
         if (isDirectory ? (!S_ISDIR(st.st_mode) || st.st_dev != place.rootDevice)
                         : !S_ISREG(st.st_mode))
             continue;
         FoundEntry& f = out.emplace_back();
         FillEntry(st, dos, f.entry);
-        f.status = StatusOf(st);
+        f.status = StatusOf(st, birth);
         f.filled = true;
     }
 }
@@ -956,11 +987,12 @@ std::optional<FileStatus> HostDisk::Status(std::string_view path) {
     const auto host = HostNameOf(place, parsed.leaf);
     if (!host) return std::nullopt;
     struct stat st {};
-    if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    BirthTime birth;
+    if (StatEntry(place.fd.get(), host->c_str(), st, birth) != 0) {
         if (errno == ENOENT) return std::nullopt;
         RaiseErrno(errno, HostAction::File, std::string(path));
     }
-    return StatusOf(st);
+    return StatusOf(st, birth);
 }
 
 std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {

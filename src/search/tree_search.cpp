@@ -114,7 +114,7 @@ struct Candidate {
 
 Candidate CandidateOf(int position, const FoundEntry& f) {
     return {position, f.entry.date, f.entry.attribute, f.entry.name,
-            MatchIdentity{f.status.device, f.status.inode, f.status.size}};
+            IdentityOf(f.status)};
 }
 
 std::string_view NameOf(const Candidate& c) {

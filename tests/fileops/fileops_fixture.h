@@ -2,6 +2,7 @@
 // Drives C: and D: over a temporary tree, a program on the real disk adapter
 // (seen through a ForwardingDisk), and a table filled the way a search fills it.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -27,12 +28,18 @@ struct StatFacts {
     int64_t size = 0;
     int64_t mtime = 0;
     bool readOnly = false;
+    BirthTime birth;
 };
 
 inline StatFacts StatOf(const std::string& hostPath) {
     struct stat st {};
     if (::lstat(hostPath.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtime, (st.st_mode & S_IWUSR) == 0};
+    StatFacts facts{true, st.st_dev, st.st_ino, st.st_size, st.st_mtime, (st.st_mode & S_IWUSR) == 0, {}};
+    struct statx x {};
+    if (::statx(AT_FDCWD, hostPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &x) == 0 &&
+        (x.stx_mask & STATX_BTIME))
+        facts.birth = {x.stx_btime.tv_sec, x.stx_btime.tv_nsec, true};
+    return facts;
 }
 
 class FileOpsProgram {
@@ -61,8 +68,8 @@ class FileOpsProgram {
         Assign(e.sizeText, " " + std::to_string(facts.size));
         Assign(e.path, dosPath);
         if (facts.exists)
-            g.MatchIdentities[static_cast<size_t>(slot)] = {facts.device, facts.inode,
-                                                            static_cast<uint64_t>(facts.size)};
+            g.MatchIdentities[static_cast<size_t>(slot)] = {
+                facts.device, facts.inode, static_cast<uint64_t>(facts.size), facts.birth};
         return slot;
     }
     std::string Attr(int slot) const { return Text(g.MatchTable[static_cast<size_t>(slot)].attr); }
