@@ -55,9 +55,8 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
         return {MatchState::Replaced, {}};
     }
     if (!status) return {MatchState::Gone, {}};
-    const bool other =
-        status->isDirectory || (status->attribute & kAttrSystem) != 0 ||
-        (expected && !IsSameFile(*expected, *status));
+    const bool other = status->isDirectory || (status->attribute & kAttrSystem) != 0 ||
+                       (expected && !IsSameFile(*expected, *status));
     return {other ? MatchState::Replaced : MatchState::Present, *status};
 }
 

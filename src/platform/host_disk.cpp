@@ -250,7 +250,8 @@ void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& 
 int StatEntry(int directory, const char* name, struct stat& st, BirthTime& birth) {
     struct statx x {};
     if (::statx(directory, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &x) != 0) {
-        if (errno != ENOSYS) return -1;
+        // A kernel or sandbox without statx: what fstatat says, and no birth time.
+        if (errno != ENOSYS && errno != EPERM) return -1;
         birth = {};
         return ::fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW);
     }

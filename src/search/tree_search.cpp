@@ -113,8 +113,7 @@ struct Candidate {
 };
 
 Candidate CandidateOf(int position, const FoundEntry& f) {
-    return {position, f.entry.date, f.entry.attribute, f.entry.name,
-            IdentityOf(f.status)};
+    return {position, f.entry.date, f.entry.attribute, f.entry.name, IdentityOf(f.status)};
 }
 
 std::string_view NameOf(const Candidate& c) {

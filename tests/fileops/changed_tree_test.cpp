@@ -5,10 +5,16 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "fileops/delete_file.h"
 #include "fileops/fileops_fixture.h"
 #include "fileops/runs.h"
+#include "search/search_helpers.h"
+#include "search/tree_search.h"
 #include "support/isolated.h"
 
 namespace kestrix {
@@ -107,6 +113,99 @@ TEST(ChangedTree, ASourcePathThatNoLongerNamesTheFileFoundIsLeftAlone) {
                 EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"LAST.BAK"}) << what;
             }
         }
+    }
+}
+
+// Deletes dir/name and makes files beside it until one gets its inode number;
+// that one takes the name. False when the file system gave the number to none.
+bool ReplaceUnderTheSameInode(const std::string& dir, const std::string& name,
+                              const std::string& contents) {
+    const ino_t old = EntryOf(dir + "/" + name).st_ino;
+    fs::remove(dir + "/" + name);
+    std::vector<std::string> spares;
+    bool taken = false;
+    for (int i = 0; i < 64 && !taken; ++i) {
+        const std::string spare = dir + "/SPARE" + std::to_string(i);
+        std::ofstream(spare) << contents;
+        if (EntryOf(spare).st_ino == old) {
+            fs::rename(spare, dir + "/" + name);
+            taken = true;
+        } else {
+            spares.push_back(spare);
+        }
+    }
+    for (const std::string& spare : spares) fs::remove(spare);
+    return taken;
+}
+
+// The found file is deleted and a new one made at its path gets its inode
+// number back (ext4 reuses them at once): only the birth time tells them apart.
+TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
+    for (int op = 0; op < 3; ++op) {
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.Write("c/S/F.BAK", "found");
+        tmp.Write("c/LAST.BAK", "last");
+        tmp.MakeDir("d/OUT");
+        if (!StatOf(tmp / "c/S/F.BAK").birth.known)
+            GTEST_SKIP() << "the file system keeps no birth times";
+        GiveCapacity(f.g, 50);
+        SelectOnly(f.g, 3);
+        AddExtension(f.g, "BAK");
+        SearchDrives(f.g);
+        ASSERT_EQ(MatchPaths(f.g), (std::vector<std::string>{"C:\\LAST.BAK", "C:\\S\\F.BAK"}));
+        const int found = 2;
+
+        // Past the clock tick the first file was born in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!ReplaceUnderTheSameInode(tmp / "c/S", "F.BAK", "new"))
+            GTEST_SKIP() << "the file system gave the inode number to no new file";
+        const struct stat standing = EntryOf(tmp / "c/S/F.BAK");
+        ASSERT_EQ(standing.st_ino, f.g.MatchIdentities[static_cast<size_t>(found)].inode);
+        f.g.FileOperation = op;
+        f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+
+        EXPECT_NO_THROW(GroupRun(f.g)) << kOperations[op];
+        EXPECT_EQ(f.Attr(found), "  ") << kOperations[op];
+        EXPECT_EQ(tmp.Read("c/S/F.BAK"), "new") << kOperations[op];
+        EXPECT_TRUE(SameEntry(EntryOf(tmp / "c/S/F.BAK"), standing)) << kOperations[op];
+        // The run went on to the other entry.
+        EXPECT_EQ(tmp.Exists("c/LAST.BAK"), op == 2) << kOperations[op];
+        if (op != 0) {
+            EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"LAST.BAK"})
+                << kOperations[op];
+        }
+    }
+}
+
+// A file rewritten in place since the search is still the one found; the
+// same inode number with another birth time is not. Where one side has no
+// birth time (a file system that keeps none), device and inode decide.
+TEST(ChangedTree, TheFileFoundIsKnownByDeviceInodeAndBirthTime) {
+    struct Case {
+        const char* name;
+        void (*alter)(MatchIdentity& found);
+        MatchState expected;
+    };
+    const Case cases[] = {
+        {"as found", [](MatchIdentity&) {}, MatchState::Present},
+        {"other birth time", [](MatchIdentity& id) { id.birth.nanoseconds ^= 1; },
+         MatchState::Replaced},
+        {"no birth time kept", [](MatchIdentity& id) { id.birth = {}; }, MatchState::Present},
+        {"other inode", [](MatchIdentity& id) { ++id.inode; }, MatchState::Replaced},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.Write("c/F.BAK", "found");
+        const int slot = f.Add("C:\\F.BAK", 32);
+        MatchIdentity found = f.g.MatchIdentities[static_cast<size_t>(slot)];
+        if (!found.birth.known) GTEST_SKIP() << "the file system keeps no birth times";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tmp.Write("c/F.BAK", "rewritten in place, longer");
+        c.alter(found);
+        const MatchLookup lookup = LookUpMatch(f.disk, "C:\\F.BAK", &found);
+        EXPECT_EQ(lookup.state, c.expected) << c.name;
     }
 }
 

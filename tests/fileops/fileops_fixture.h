@@ -34,7 +34,8 @@ struct StatFacts {
 inline StatFacts StatOf(const std::string& hostPath) {
     struct stat st {};
     if (::lstat(hostPath.c_str(), &st) != 0) return {};
-    StatFacts facts{true, st.st_dev, st.st_ino, st.st_size, st.st_mtime, (st.st_mode & S_IWUSR) == 0, {}};
+    StatFacts facts{
+        true, st.st_dev, st.st_ino, st.st_size, st.st_mtime, (st.st_mode & S_IWUSR) == 0, {}};
     struct statx x {};
     if (::statx(AT_FDCWD, hostPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &x) == 0 &&
         (x.stx_mask & STATX_BTIME))

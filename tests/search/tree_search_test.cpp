@@ -1,5 +1,6 @@
 #include "search/tree_search.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -195,6 +196,14 @@ TEST_F(TreeSearchTest, EntryFieldsAndIdentityDescribeTheFile) {
     EXPECT_EQ(p->g.MatchIdentities[2].device, static_cast<uint64_t>(st.st_dev));
     EXPECT_EQ(p->g.MatchIdentities[2].inode, static_cast<uint64_t>(st.st_ino));
     EXPECT_EQ(p->g.MatchIdentities[2].size, 5u);
+    struct statx x {};
+    ASSERT_EQ(statx(AT_FDCWD, plain.c_str(), 0, STATX_BTIME, &x), 0);
+    const BirthTime& birth = p->g.MatchIdentities[2].birth;
+    EXPECT_EQ(birth.known, (x.stx_mask & STATX_BTIME) != 0);
+    if (birth.known) {
+        EXPECT_EQ(birth.seconds, x.stx_btime.tv_sec);
+        EXPECT_EQ(birth.nanoseconds, x.stx_btime.tv_nsec);
+    }
 }
 
 TEST_F(TreeSearchTest, SizesTooWideForTheCellKeepTheirTrueFigure) {
