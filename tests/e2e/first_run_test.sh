@@ -8,14 +8,7 @@ E2E_CWD="$E2E_DIR/c"
 e2e_start 80 25 "KESTRIX_DRIVE_C='$E2E_DIR/c'" -- /F
 
 e2e_pass_title
-e2e_keys c
-e2e_keys Enter
-e2e_wait_for "EXTENSIONS:"
-e2e_keys a
-e2e_wait_for "Input New File Extension"
-e2e_keys b a k Enter
-e2e_wait_for "Enter File Date:"
-e2e_keys Enter
+e2e_pick_c_and_add b a k
 e2e_wait_for '".BAK"'
 e2e_keys Escape
 e2e_wait_for "To Accept"

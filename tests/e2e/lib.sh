@@ -97,3 +97,16 @@ e2e_pass_title() {
     done
     e2e_wait_for "DRIVE SELECT"
 }
+
+# From the drive selection: picks drive C, goes on, and adds the extension
+# typed as the given keys (e.g. b a k) with no date limit.
+e2e_pick_c_and_add() {
+    e2e_keys c
+    e2e_keys Enter
+    e2e_wait_for "EXTENSIONS:"
+    e2e_keys a
+    e2e_wait_for "Input New File Extension"
+    e2e_keys "$@" Enter
+    e2e_wait_for "Enter File Date:"
+    e2e_keys Enter
+}
