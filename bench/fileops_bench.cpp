@@ -106,8 +106,8 @@ struct BenchProgram {
             ::stat((root / host).c_str(), &st);
             Assign(e.sizeText, " " + std::to_string(st.st_size));
             Assign(e.path, path);
-            g.MatchIdentities[static_cast<size_t>(slot)] = {st.st_dev, st.st_ino,
-                                                            static_cast<uint64_t>(st.st_size)};
+            g.MatchIdentities[static_cast<size_t>(slot)] = {
+                st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size), {}};
         }
     }
     double Run(int operation, const std::string& destination) {
