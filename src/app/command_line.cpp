@@ -17,8 +17,9 @@ Switches, anywhere on the command line, in either case, even run together:
   /M              monochrome presentation, no graphic title
   /F              short title: straight to the logo
   /S              alert tones on
-  -h, --help, /?  this help          -V, --version  the version
-Any other text on the command line has no effect.
+  -h, --help      this help
+  -V, --version   the version
+Any other text on the command line has no effect (/? too).
 
 Keys (each screen names its keys on the bar at the bottom):
   drives       A..F pick, Enter go on, ESC clear (none picked: statistics),
@@ -60,7 +61,7 @@ std::string DriveLineText(char letter, const DriveLine& drive) {
 CommandLineRequest ReadCommandLineRequest(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "/?") return CommandLineRequest::Help;
+        if (arg == "--help" || arg == "-h") return CommandLineRequest::Help;
         if (arg == "--version" || arg == "-V") return CommandLineRequest::Version;
     }
     return CommandLineRequest::Run;

@@ -11,7 +11,7 @@ namespace kestrix {
 
 enum class CommandLineRequest { Run, Help, Version };
 
-// "--help", "-h" or "/?" ask for the help, "--version" or "-V" for the
+// "--help" or "-h" ask for the help, "--version" or "-V" for the
 // version, each only as a whole argument; the first of them decides.
 CommandLineRequest ReadCommandLineRequest(int argc, const char* const* argv);
 

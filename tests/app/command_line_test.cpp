@@ -23,7 +23,7 @@ TEST(CommandLineRequest, HelpAndVersionOnlyAsWholeArgumentsFirstOneDecides) {
         {{"/M", "/S"}, R::Run},
         {{"--help"}, R::Help},
         {{"-h"}, R::Help},
-        {{"/?"}, R::Help},
+        {{"/?"}, R::Run},  // other text: no effect
         {{"/F", "-h"}, R::Help},
         {{"--version"}, R::Version},
         {{"-V"}, R::Version},

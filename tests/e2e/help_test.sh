@@ -19,7 +19,7 @@ run() {
     echo "$status"
 }
 
-for arg in --help -h '/?'; do
+for arg in --help -h; do
     status=$(run "$E2E_DIR/help" -- /S "$arg")
     [[ $status == 0 ]] || e2e_fail "$arg: exit status $status"
     [[ ! -s $E2E_DIR/help.err ]] || e2e_fail "$arg: standard error [$(cat "$E2E_DIR/help.err")]"
