@@ -22,6 +22,7 @@
 #include "platform/dos_time.h"
 #include "platform/errno_codes.h"
 #include "platform/error_codes.h"
+#include "platform/fd.h"
 
 namespace kestrix {
 
@@ -35,41 +36,6 @@ constexpr uint8_t kReadOnly = 1;
 constexpr uint8_t kSystem = 4;
 constexpr uint8_t kDirectory = 16;
 constexpr uint8_t kArchive = 32;
-
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    // A handle someone else owns and closes.
-    static Fd Borrowed(int fd) {
-        Fd borrowed(fd);
-        borrowed.owned_ = false;
-        return borrowed;
-    }
-    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)), owned_(std::exchange(o.owned_, true)) {}
-    Fd& operator=(Fd&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            fd_ = std::exchange(o.fd_, -1);
-            owned_ = std::exchange(o.owned_, true);
-        }
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { Reset(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void Reset() {
-        if (fd_ >= 0 && owned_) ::close(fd_);
-        fd_ = -1;
-        owned_ = true;
-    }
-
-  private:
-    int fd_ = -1;
-    bool owned_ = true;
-};
 
 int DriveIndex(char letter) {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
