@@ -18,7 +18,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/dos_names.h"
+#include "platform/dos_path.h"
+#include "platform/drive_letters.h"
 #include "platform/dos_time.h"
 #include "platform/errno_codes.h"
 #include "platform/error_codes.h"
@@ -36,57 +39,6 @@ constexpr uint8_t kReadOnly = 1;
 constexpr uint8_t kSystem = 4;
 constexpr uint8_t kDirectory = 16;
 constexpr uint8_t kArchive = 32;
-
-int DriveIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    return letter - 'A';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// A path component that names a host name exactly: "<" hex digits ">". The
-// brackets cannot appear in a DOS name, so no typed name is ever read this way.
-std::string EncodeHostName(std::string_view host) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "<";
-    for (unsigned char c : host) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
-    out.push_back('>');
-    return out;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool IsEncoded(std::string_view component) {
-    return !component.empty() && component.front() == '<';
-}
-
-// The host name of an encoded component; only plain visible names, never a
-// way out of the directory.
-std::string DecodeHostName(std::string_view component) {
-    if (component.size() < 4 || component.back() != '>' || component.size() % 2 != 0)
-        Raise(ErrorCode::BadFileName, std::string(component));
-    std::string host;
-    for (size_t i = 1; i + 1 < component.size(); i += 2) {
-        const int hi = HexValue(component[i]);
-        const int lo = HexValue(component[i + 1]);
-        if (hi < 0 || lo < 0) Raise(ErrorCode::BadFileName, std::string(component));
-        host.push_back(static_cast<char>(hi * 16 + lo));
-    }
-    if (host.size() > NAME_MAX || host.front() == '.' || host.find('/') != std::string::npos ||
-        host.find('\0') != std::string::npos)
-        Raise(ErrorCode::BadFileName, std::string(component));
-    return host;
-}
 
 bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -123,28 +75,7 @@ struct Place {
     dev_t rootDevice = 0;
     mutable bool streamUsed = false;  // its entries were read through fd
 
-    std::string DosPath() const {
-        std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
-        for (size_t i = 0; i < components.size(); ++i) {
-            if (i) path += '\\';
-            path += components[i];
-        }
-        return path;
-    }
-    // The full DOS path of an entry named `name` inside.
-    size_t EntryPathLength(size_t nameLength) const {
-        size_t length = 3 + nameLength;
-        for (const auto& c : components) length += c.size() + 1;
-        return length;
-    }
-};
-
-// A DOS path taken apart: the drive, the directories from its root and the
-// last component (empty when the path names a directory itself).
-struct ParsedPath {
-    int drive = 0;
-    std::vector<std::string> directories;
-    std::string leaf;
+    std::string DosPath() const { return DosPathOf(drive + 1, components); }
 };
 
 struct HostEntry {
@@ -357,50 +288,16 @@ class HostDisk : public Disk {
 HostDisk::HostDisk(const DriveMap& map) : map_(map) {}
 
 ParsedPath HostDisk::Parse(std::string_view path, bool wantLeaf) const {
+    const DrivePrefix prefix = SplitDrive(path);
     ParsedPath parsed;
-    parsed.drive = current_;
-    if (path.size() >= 2 && path[1] == ':') {
-        if (!IsLetter(path[0])) Raise(ErrorCode::BadFileName, std::string(path));
-        parsed.drive = DriveIndex(path[0]);
-        path.remove_prefix(2);
+    parsed.drive = prefix.letter ? DriveNumber(prefix.letter).value_or(0) : current_ + 1;
+    if (parsed.drive < 1 || !map_.roots[parsed.drive - 1]) {
+        const char letter = prefix.letter ? AsciiUpper(prefix.letter) : DriveLetter(current_ + 1);
+        Raise(ErrorCode::DeviceUnavailable, std::string(1, letter) + ":");
     }
-    if (parsed.drive < 0 || parsed.drive >= kDrives || !map_.roots[parsed.drive])
-        Raise(ErrorCode::DeviceUnavailable,
-              std::string(1, static_cast<char>('A' + parsed.drive)) + ":");
-    if (path.empty() || path.front() != '\\') parsed.directories = directories_[parsed.drive];
-
-    std::vector<std::string_view> parts;
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('\\', start), path.size());
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string_view part = parts[i];
-        const bool last = i + 1 == parts.size();
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!parsed.directories.empty()) parsed.directories.pop_back();
-            continue;
-        }
-        if (IsEncoded(part)) {
-            if (!last || !wantLeaf) Raise(ErrorCode::BadFileName, std::string(part));
-            DecodeHostName(part);  // refuses what it cannot be
-            parsed.leaf = part;
-            continue;
-        }
-        auto form = ValidDosForm(part);
-        if (!form) Raise(ErrorCode::BadFileName, std::string(part));
-        if (last && wantLeaf)
-            parsed.leaf = std::move(*form);
-        else
-            parsed.directories.push_back(std::move(*form));
-    }
-    // "X:\DIR\.." names a directory: its last directory becomes the leaf.
-    if (wantLeaf && parsed.leaf.empty() && !parsed.directories.empty()) {
-        parsed.leaf = parsed.directories.back();
-        parsed.directories.pop_back();
-    }
+    --parsed.drive;
+    if (!StartsAtRoot(prefix.rest)) parsed.directories = directories_[parsed.drive];
+    ParseComponents(prefix.rest, wantLeaf, parsed);
     return parsed;
 }
 
@@ -621,7 +518,7 @@ void HostDisk::List(const Place& place, int attributes,
         if (dos.empty()) continue;
         const bool isDirectory = e.type == DT_DIR;
         if (isDirectory && !directories) continue;
-        if (place.EntryPathLength(dos.size()) >
+        if (EntryPathLength(place.components, dos.size()) >
             (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
             continue;
         if (!isDirectory && !wanted(dos)) {
@@ -654,8 +551,9 @@ std::string HostDisk::CurrentDirectory() {
 
 void HostDisk::ChangeDrive(std::string_view drive) {
     if (drive.empty()) return;
-    if (!IsLetter(drive[0])) Raise(ErrorCode::IllegalFunctionCall, std::string(drive));
-    const int index = DriveIndex(drive[0]);
+    const char letter = AsciiUpper(drive[0]);
+    if (letter < 'A' || letter > 'Z') Raise(ErrorCode::IllegalFunctionCall, std::string(drive));
+    const int index = DriveNumber(letter).value_or(kDrives + 1) - 1;
     OpenRoot(index);  // 68 or 71
     current_ = index;
 }
@@ -967,9 +865,7 @@ std::string HostDisk::JoinHostName(std::string_view directory, std::string_view 
     Place place = Enter(parsed.drive, parsed.directories);
     const auto host = parsed.leaf.empty() ? std::nullopt : HostNameOf(place, parsed.leaf);
     if (!host) Raise(ErrorCode::FileNotFound, std::string(sourcePath));
-    std::string joined(directory);
-    if (joined.empty() || joined.back() != '\\') joined += '\\';
-    return joined + EncodeHostName(*host);
+    return JoinToken(directory, *host);
 }
 
 std::string HostDisk::CreateTemporary(std::string_view directory) {
@@ -988,9 +884,7 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
             RaiseErrno(errno, HostAction::File, place.DosPath());
         }
         Named(place, name);
-        std::string path = place.DosPath();
-        if (path.back() != '\\') path += '\\';
-        return path + EncodeHostName(name);
+        return JoinToken(place.DosPath(), name);
     }
     Raise(ErrorCode::PathFileAccessError, place.DosPath());
 }
