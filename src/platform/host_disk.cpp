@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/ascii.h"
+#include "platform/dos_attributes.h"
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/drive_letters.h"
@@ -26,6 +27,7 @@
 #include "platform/errno_codes.h"
 #include "platform/error_codes.h"
 #include "platform/fd.h"
+#include "platform/host_status.h"
 
 namespace kestrix {
 
@@ -35,14 +37,6 @@ constexpr int kDrives = 6;
 constexpr size_t kLongestDirectoryPath = 93;
 constexpr size_t kLongestFilePath = 106;
 constexpr int64_t kRecordLength = 12;
-constexpr uint8_t kReadOnly = 1;
-constexpr uint8_t kSystem = 4;
-constexpr uint8_t kDirectory = 16;
-constexpr uint8_t kArchive = 32;
-
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
 
 struct DirectoryKey {
     dev_t device;
@@ -124,76 +118,6 @@ struct OpenedChild {
     struct stat st {};
     std::string host;
 };
-
-uint8_t FileAttribute(const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return kDirectory;
-    if (!S_ISREG(st.st_mode)) return kSystem;
-    return static_cast<uint8_t>(kArchive | ((st.st_mode & S_IWUSR) ? 0 : kReadOnly));
-}
-
-void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& e) {
-    e = DirectoryEntry{};
-    e.attribute = FileAttribute(st);
-    const PackedStamp stamp = PackLocalTime(st.st_mtim.tv_sec);
-    e.time = stamp.time;
-    e.date = stamp.date;
-    if (S_ISREG(st.st_mode))
-        e.size = static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
-    std::copy_n(dosName.begin(), std::min<size_t>(dosName.size(), 12), e.name.begin());
-}
-
-// fstatat that also asks for the birth time, which only statx gives. One
-// call either way, so the search pays nothing for it.
-int StatEntry(int directory, const char* name, struct stat& st, BirthTime& birth) {
-    struct statx x {};
-    if (::statx(directory, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &x) != 0) {
-        // A kernel or sandbox without statx: what fstatat says, and no birth time.
-        if (errno != ENOSYS && errno != EPERM) return -1;
-        birth = {};
-        return ::fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW);
-    }
-    st = {};
-    st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
-    st.st_rdev = makedev(x.stx_rdev_major, x.stx_rdev_minor);
-    st.st_ino = x.stx_ino;
-    st.st_mode = x.stx_mode;
-    st.st_nlink = x.stx_nlink;
-    st.st_uid = x.stx_uid;
-    st.st_gid = x.stx_gid;
-    st.st_size = static_cast<off_t>(x.stx_size);
-    st.st_blksize = x.stx_blksize;
-    st.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
-    st.st_atim = {x.stx_atime.tv_sec, x.stx_atime.tv_nsec};
-    st.st_mtim = {x.stx_mtime.tv_sec, x.stx_mtime.tv_nsec};
-    st.st_ctim = {x.stx_ctime.tv_sec, x.stx_ctime.tv_nsec};
-    birth = {};
-    if (x.stx_mask & STATX_BTIME) birth = {x.stx_btime.tv_sec, x.stx_btime.tv_nsec, true};
-    return 0;
-}
-
-FileStatus StatusOf(const struct stat& st, const BirthTime& birth = {}) {
-    FileStatus s;
-    s.birth = birth;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
-    s.attribute = FileAttribute(st);
-    s.isDirectory = S_ISDIR(st.st_mode);
-    return s;
-}
-
-// Cluster geometry in 16-bit fields whose product is the byte count where it fits.
-FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free) {
-    FreeSpaceInfo info;
-    info.bytesPerSector = 512;
-    uint64_t sectors = 1;
-    while (sectors < 32768 && capacity / (512 * sectors) > 65535) sectors *= 2;
-    const uint64_t cluster = 512 * sectors;
-    info.sectorsPerCluster = static_cast<uint16_t>(sectors);
-    info.totalClusters = static_cast<uint16_t>(std::min<uint64_t>(capacity / cluster, 65535));
-    info.freeClusters = static_cast<uint16_t>(std::min<uint64_t>(free / cluster, 65535));
-    return info;
-}
 
 class HostDisk : public Disk {
   public:
@@ -496,7 +420,7 @@ void HostDisk::List(const Place& place, int attributes,
     HostListing& listing = scratch_;
     Refresh(place, names, listing);
     const std::vector<HostEntry>& entries = listing.entries;
-    const bool directories = (attributes & kDirectory) != 0;
+    const bool directories = IsDirectory(static_cast<uint8_t>(attributes));
     out.reserve(entries.size() + 2);
 
     if (directories && !place.components.empty() && dots == DotEntries::Listed) {
@@ -507,7 +431,7 @@ void HostDisk::List(const Place& place, int attributes,
             for (const auto& [st, name] : {std::pair{&self, "."}, std::pair{&parent, ".."}}) {
                 FoundEntry& f = out.emplace_back();
                 FillEntry(*st, name, f.entry);
-                f.entry.attribute = kDirectory;
+                f.entry.attribute = Bit(DosAttribute::Directory);
                 f.status = StatusOf(*st);
                 f.filled = true;
             }
@@ -524,18 +448,18 @@ void HostDisk::List(const Place& place, int attributes,
         if (!isDirectory && !wanted(dos)) {
             FoundEntry& f = out.emplace_back();
             std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
-            f.entry.attribute = kArchive;
+            f.entry.attribute = Bit(DosAttribute::Archive);
             continue;
         }
-        struct stat st {};
-        BirthTime birth;
-        if (StatEntry(place.fd.get(), listing.CName(e), st, birth) != 0) continue;
+        EntryStat entry;
+        if (StatEntry(place.fd.get(), listing.CName(e), entry) != 0) continue;
+        const struct stat& st = entry.st;
         if (isDirectory ? (!S_ISDIR(st.st_mode) || st.st_dev != place.rootDevice)
                         : !S_ISREG(st.st_mode))
             continue;
         FoundEntry& f = out.emplace_back();
         FillEntry(st, dos, f.entry);
-        f.status = StatusOf(st, birth);
+        f.status = StatusOf(st, entry.birth);
         f.filled = true;
     }
 }
@@ -657,10 +581,7 @@ int HostDisk::DriveAllocation(int drive) {
 
 DriveBytes HostDisk::DriveSpace(int drive) {
     const Place root = OpenRoot(drive == 0 ? current_ : drive - 1);
-    struct statvfs vfs {};
-    if (::fstatvfs(root.fd.get(), &vfs) != 0) Raise(ErrorCode::DiskNotReady, std::strerror(errno));
-    const uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
-    return {static_cast<uint64_t>(vfs.f_blocks) * unit, static_cast<uint64_t>(vfs.f_bavail) * unit};
+    return SpaceOf(root.fd.get());
 }
 
 // Attributes and time stamps.
@@ -670,36 +591,14 @@ void HostDisk::SetAttributes(std::string_view path, int attributes) {
     Place place = Enter(parsed.drive, parsed.directories);
     const auto host = parsed.leaf.empty() ? std::nullopt : HostNameOf(place, parsed.leaf);
     if (!host) Raise(ErrorCode::FileNotFound, std::string(path));
-    // A handle on the entry itself, so that a link put in its place is never followed.
-    Fd fd(::openat(place.fd.get(), host->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File, std::string(path));
-    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(path));
-    mode_t mode = st.st_mode & 07777;
-    mode = (attributes & kReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
-    if (mode == (st.st_mode & 07777)) return;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-    if (::chmod(self.c_str(), mode) == 0) return;
-    if (errno != ENOENT) RaiseErrno(errno, HostAction::File, std::string(path));
-    // Without /proc: change it by name, once it is plainly still the same file.
-    struct stat again {};
-    if (::fstatat(place.fd.get(), host->c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
-        again.st_ino != st.st_ino || again.st_dev != st.st_dev || !S_ISREG(again.st_mode))
-        Raise(ErrorCode::FileNotFound, std::string(path));
-    if (::fchmodat(place.fd.get(), host->c_str(), mode, 0) != 0)
-        RaiseErrno(errno, HostAction::File, std::string(path));
+    SetOwnerWrite(place.fd.get(), *host, !IsReadOnly(static_cast<uint8_t>(attributes)),
+                  std::string(path));
 }
 
-PackedStamp HostDisk::GetFileTime(int handle) {
-    struct stat st {};
-    if (::fstat(FileByHandle(handle).fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File);
-    return PackLocalTime(st.st_mtim.tv_sec);
-}
+PackedStamp HostDisk::GetFileTime(int handle) { return StampOf(FileByHandle(handle).fd.get()); }
 
 void HostDisk::SetFileTime(int handle, PackedStamp stamp) {
-    const timespec times[2] = {{0, UTIME_OMIT}, {UnpackLocalTime(stamp), 0}};
-    if (::futimens(FileByHandle(handle).fd.get(), times) != 0) RaiseErrno(errno, HostAction::File);
+    SetStamp(FileByHandle(handle).fd.get(), stamp);
 }
 
 // Files.
@@ -851,13 +750,12 @@ std::optional<FileStatus> HostDisk::Status(std::string_view path) {
     if (parsed.leaf.empty()) return StatusOf(place.st);
     const auto host = HostNameOf(place, parsed.leaf);
     if (!host) return std::nullopt;
-    struct stat st {};
-    BirthTime birth;
-    if (StatEntry(place.fd.get(), host->c_str(), st, birth) != 0) {
+    EntryStat entry;
+    if (StatEntry(place.fd.get(), host->c_str(), entry) != 0) {
         if (errno == ENOENT) return std::nullopt;
         RaiseErrno(errno, HostAction::File, std::string(path));
     }
-    return StatusOf(st, birth);
+    return StatusOf(entry.st, entry.birth);
 }
 
 std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {
