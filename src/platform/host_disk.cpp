@@ -28,6 +28,7 @@
 #include "platform/error_codes.h"
 #include "platform/fd.h"
 #include "platform/host_status.h"
+#include "platform/open_files.h"
 
 namespace kestrix {
 
@@ -36,7 +37,6 @@ namespace {
 constexpr int kDrives = 6;
 constexpr size_t kLongestDirectoryPath = 93;
 constexpr size_t kLongestFilePath = 106;
-constexpr int64_t kRecordLength = 12;
 
 struct DirectoryKey {
     dev_t device;
@@ -88,11 +88,6 @@ struct HostListing {
     const char* CName(const HostEntry& e) const { return text.data() + e.offset; }
 };
 
-struct OpenFile {
-    Fd fd;
-    bool writable = false;
-};
-
 // One directory of a kept chain: its DOS and host names in the one above.
 struct KeptDirectory {
     std::string dos;
@@ -138,19 +133,27 @@ class HostDisk : public Disk {
     DriveBytes DriveSpace(int drive) override;
 
     void SetAttributes(std::string_view path, int attributes) override;
-    int HostHandle(int fileNumber) override { return File(fileNumber).fd.get(); }
+    int HostHandle(int fileNumber) override { return files_.File(fileNumber).fd.get(); }
     PackedStamp GetFileTime(int handle) override;
     void SetFileTime(int handle, PackedStamp stamp) override;
 
-    int FreeFileNumber() override;
+    int FreeFileNumber() override { return files_.FreeNumber(); }
     void Open(std::string_view path, OpenMode mode, int fileNumber) override;
-    std::string ReadBytes(int fileNumber, size_t count) override;
-    void WriteBytes(int fileNumber, std::string_view bytes) override;
-    std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) override;
-    void WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) override;
-    int64_t Length(int fileNumber) override;
-    int64_t Position(int fileNumber) override;
-    void Close(int fileNumber) override { files_.erase(fileNumber); }
+    std::string ReadBytes(int fileNumber, size_t count) override {
+        return files_.ReadBytes(fileNumber, count);
+    }
+    void WriteBytes(int fileNumber, std::string_view bytes) override {
+        files_.WriteBytes(fileNumber, bytes);
+    }
+    std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) override {
+        return files_.ReadRecord(fileNumber, recordNumber);
+    }
+    void WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) override {
+        files_.WriteRecord(fileNumber, recordNumber, record);
+    }
+    int64_t Length(int fileNumber) override { return files_.Length(fileNumber); }
+    int64_t Position(int fileNumber) override { return files_.Position(fileNumber); }
+    void Close(int fileNumber) override { files_.Close(fileNumber); }
     void Delete(std::string_view path) override;
 
     void ListEntries(std::string_view directory, int attributes,
@@ -165,7 +168,7 @@ class HostDisk : public Disk {
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
     std::string CreateTemporary(std::string_view directory) override;
     void Rename(std::string_view from, std::string_view to) override;
-    void Flush(int fileNumber) override;
+    void Flush(int fileNumber) override { files_.Flush(fileNumber); }
     void FlushDirectory(std::string_view directory) override;
 
     // The DOS form of a host directory inside a drive, or nullopt.
@@ -192,8 +195,6 @@ class HostDisk : public Disk {
     void List(const Place& place, int attributes,
               const std::function<bool(std::string_view)>& wanted, std::vector<FoundEntry>& out,
               DotEntries dots);
-    OpenFile& File(int fileNumber);
-    OpenFile& FileByHandle(int handle);
 
     DriveMap map_;
     int current_ = 2;
@@ -202,7 +203,7 @@ class HostDisk : public Disk {
     DirectoryEntry* transfer_ = nullptr;
     std::vector<FoundEntry> found_;
     size_t nextFound_ = 0;
-    std::map<int, OpenFile> files_;
+    OpenFiles files_;
     HostListing scratch_;
     std::vector<char> direntBuffer_ = std::vector<char>(32 * 1024);
     int sessions_ = 0;
@@ -595,36 +596,16 @@ void HostDisk::SetAttributes(std::string_view path, int attributes) {
                   std::string(path));
 }
 
-PackedStamp HostDisk::GetFileTime(int handle) { return StampOf(FileByHandle(handle).fd.get()); }
+PackedStamp HostDisk::GetFileTime(int handle) { return StampOf(files_.ByHandle(handle).fd.get()); }
 
 void HostDisk::SetFileTime(int handle, PackedStamp stamp) {
-    SetStamp(FileByHandle(handle).fd.get(), stamp);
+    SetStamp(files_.ByHandle(handle).fd.get(), stamp);
 }
 
 // Files.
 
-OpenFile& HostDisk::File(int fileNumber) {
-    const auto it = files_.find(fileNumber);
-    if (it == files_.end())
-        Raise(ErrorCode::IllegalFunctionCall, "file number " + std::to_string(fileNumber));
-    return it->second;
-}
-
-OpenFile& HostDisk::FileByHandle(int handle) {
-    for (auto& [number, file] : files_)
-        if (file.fd.get() == handle) return file;
-    Raise(ErrorCode::IllegalFunctionCall, "handle " + std::to_string(handle));
-}
-
-int HostDisk::FreeFileNumber() {
-    int n = 1;
-    while (files_.contains(n)) ++n;
-    return n;
-}
-
 void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
-    if (fileNumber < 1 || files_.contains(fileNumber))
-        Raise(ErrorCode::IllegalFunctionCall, "file number " + std::to_string(fileNumber));
+    files_.CheckUnused(fileNumber);
     const ParsedPath parsed = Parse(path, true);
     if (parsed.leaf.empty()) Raise(ErrorCode::PathFileAccessError, std::string(path));
     Place place = Enter(parsed.drive, parsed.directories);
@@ -646,85 +627,8 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
         if (!created.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
         Named(place, host);
     }
-    const int base = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    Fd fd;
-    bool writable = mode != OpenMode::RecordRead;
-    if (writable) fd = Fd(::openat(place.fd.get(), host.c_str(), O_RDWR | base));
-    // A read-only file or disk still opens for reading, as DOS's default access does.
-    if (!fd.valid() && mode != OpenMode::RecordReadWrite &&
-        (!writable || errno == EACCES || errno == EROFS)) {
-        writable = false;
-        fd = Fd(::openat(place.fd.get(), host.c_str(), O_RDONLY | base));
-    }
-    if (!fd.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
-        Raise(ErrorCode::PathFileAccessError, std::string(path));
-    ::fcntl(fd.get(), F_SETFL, 0);
-    files_.emplace(fileNumber, OpenFile{std::move(fd), writable});
-}
-
-std::string HostDisk::ReadBytes(int fileNumber, size_t count) {
-    const int fd = File(fileNumber).fd.get();
-    std::string bytes(count, '\0');
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd, bytes.data() + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseErrno(errno, HostAction::File);
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
-void HostDisk::WriteBytes(int fileNumber, std::string_view bytes) {
-    OpenFile& file = File(fileNumber);
-    if (!file.writable) Raise(ErrorCode::PermissionDenied, "file opened for reading");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file.fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseErrno(errno, HostAction::File);
-        if (n == 0) Raise(ErrorCode::DiskFull);
-        done += static_cast<size_t>(n);
-    }
-}
-
-std::array<char, 12> HostDisk::ReadRecord(int fileNumber, int recordNumber) {
-    const int fd = File(fileNumber).fd.get();
-    if (recordNumber < 1)
-        Raise(ErrorCode::IllegalFunctionCall, "record " + std::to_string(recordNumber));
-    if (::lseek(fd, (recordNumber - 1) * kRecordLength, SEEK_SET) < 0)
-        RaiseErrno(errno, HostAction::File);
-    std::array<char, 12> record{};  // past the end: NUL bytes
-    const std::string bytes = ReadBytes(fileNumber, record.size());
-    std::copy(bytes.begin(), bytes.end(), record.begin());
-    if (::lseek(fd, recordNumber * kRecordLength, SEEK_SET) < 0)
-        RaiseErrno(errno, HostAction::File);
-    return record;
-}
-
-void HostDisk::WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) {
-    const int fd = File(fileNumber).fd.get();
-    if (recordNumber < 1)
-        Raise(ErrorCode::IllegalFunctionCall, "record " + std::to_string(recordNumber));
-    if (::lseek(fd, (recordNumber - 1) * kRecordLength, SEEK_SET) < 0)
-        RaiseErrno(errno, HostAction::File);
-    WriteBytes(fileNumber, std::string_view(record.data(), record.size()));
-}
-
-int64_t HostDisk::Length(int fileNumber) {
-    struct stat st {};
-    if (::fstat(File(fileNumber).fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File);
-    return st.st_size;
-}
-
-int64_t HostDisk::Position(int fileNumber) {
-    const off_t at = ::lseek(File(fileNumber).fd.get(), 0, SEEK_CUR);
-    if (at < 0) RaiseErrno(errno, HostAction::File);
-    return at;
+    OpenFile file = OpenRegularFile(place.fd.get(), host, mode, std::string(path));
+    files_.Add(fileNumber, std::move(file.fd), file.writable);
 }
 
 void HostDisk::Delete(std::string_view path) {
@@ -814,12 +718,6 @@ void HostDisk::Rename(std::string_view from, std::string_view to) {
         RaiseErrno(error, HostAction::File, std::string(to));
     }
     Named(targetPlace, targetHost);
-}
-
-void HostDisk::Flush(int fileNumber) {
-    const int fd = File(fileNumber).fd.get();
-    if (::fsync(fd) != 0 && errno != EINVAL) RaiseErrno(errno, HostAction::File);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
 }
 
 void HostDisk::FlushDirectory(std::string_view directory) {
