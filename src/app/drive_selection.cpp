@@ -3,6 +3,7 @@
 #include "app/flow_screens.h"
 #include "config/config_file.h"
 #include "fileops/drive_check.h"
+#include "platform/drive_letters.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -27,7 +28,7 @@ void ClearDriveSelection(GlobalState& g) {
 void PickDrive(GlobalState& g, int d) {
     g.CurrentDrive = d;
     const bool floppy = d <= 2;
-    const std::string drive = std::string(1, static_cast<char>('A' + d - 1)) + ":";
+    const std::string drive = std::string(1, DriveLetter(d)) + ":";
     if (floppy) ShowMessage(g, 56);
     if (DriveCheck(g, g.StartDirectory, drive, 1) == kDriveUnavailable) {
         ShowMessage(g, 38);
@@ -68,8 +69,8 @@ FlowState DriveSelectScreen(GlobalState& g) {
             SaveConfig(g, g.ConfigPath, 1);
         } else if (key == "L") {
             LoadConfig(g, g.ConfigPath, 1, g.DrivesChosen);
-        } else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'F') {
-            PickDrive(g, key[0] - 'A' + 1);
+        } else if (const auto drive = key.size() == 1 ? DriveNumber(key[0]) : std::nullopt) {
+            PickDrive(g, *drive);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "fileops/drive_check.h"
 #include "platform/disk.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -65,16 +66,9 @@ class RecordFile {
     bool open_ = false;
 };
 
-int DriveOfPath(const std::string& path) {
-    if (path.empty()) return 0;
-    char letter = path[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    return letter - 'A' + 1;
-}
-
 // The write check every routine begins with; leaves the path's drive current.
 int WriteCheck(GlobalState& g, const std::string& path) {
-    g.CurrentDrive = DriveOfPath(path);
+    g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
     return DriveCheck(g, "", path, 2);
 }
 

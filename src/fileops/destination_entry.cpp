@@ -4,7 +4,9 @@
 #include <string>
 
 #include "fileops/drive_check.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
+#include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -15,9 +17,6 @@ namespace kestrix {
 namespace {
 
 constexpr int kCells = 64;
-constexpr char kBackspaceChar = 8;
-constexpr char kEnterChar = 13;
-constexpr char kEscapeChar = 27;
 
 class DestinationEditor {
   public:
@@ -165,7 +164,7 @@ class DestinationEditor {
             return false;
         }
         const int write = DriveCheck(g_, g_.StartDirectory, path, 2);
-        g_.CurrentDrive = path[0] - 'A' + 1;
+        g_.CurrentDrive = DriveNumberOfPath(path).value_or(0);
         if (write == kDriveNotReady) {
             Refuse(55);
             return false;

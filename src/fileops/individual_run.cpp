@@ -4,6 +4,7 @@
 #include "fileops/entry_text.h"
 #include "fileops/run_steps.h"
 #include "fileops/runs.h"
+#include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
 #include "ui/list_view.h"
@@ -102,7 +103,7 @@ Step HandleEntry(GlobalState& g, int slot) {
             ShowMessage(g, kMessageReturnToList);
             return Step::Restart;
         }
-        if (key == "\x1b") return Step::Leave;
+        if (key == kEscapeKey) return Step::Leave;
         ShowMessage(g, kMessageSizeLabel);
     }
 }

@@ -2,6 +2,7 @@
 #include "fileops/printed_listing.h"
 #include "fileops/run_steps.h"
 #include "fileops/runs.h"
+#include "platform/key_codes.h"
 #include "ui/key_wait.h"
 #include "ui/list_view.h"
 #include "ui/messages.h"
@@ -38,7 +39,7 @@ FlowState ReadOnlyScreen(GlobalState& g) {
     ShowReadOnlyNotice(g);
     for (;;) {
         const std::string key = WaitKey(g, 1);
-        if (key == "\x1b") {
+        if (key == kEscapeKey) {
             ClearWorkArea(g);
             g.IndividualMode = 0;
             ShowScreenTitle(g, kTitleMatchingFiles);

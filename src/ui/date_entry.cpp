@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -12,10 +13,6 @@ namespace kestrix {
 namespace {
 
 enum class Stage { M1, M2, D1, D2, Y1, Y2, Final, Done };
-
-constexpr char kEscapeChar = 27;
-constexpr char kEnterChar = 13;
-constexpr char kBackspaceChar = 8;
 
 // Colour entries of the date line.
 constexpr int kTyped = 21;

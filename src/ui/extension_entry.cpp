@@ -1,5 +1,6 @@
 #include "ui/extension_entry.h"
 
+#include "platform/key_codes.h"
 #include "ui/date_entry.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -9,10 +10,6 @@
 namespace kestrix {
 
 namespace {
-
-constexpr char kBackspaceChar = 8;
-constexpr char kEnterChar = 13;
-constexpr char kEscapeChar = 27;
 
 class ExtensionEntry {
   public:

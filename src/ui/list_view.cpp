@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -124,7 +125,7 @@ class ListView {
             WriteCount(g_, 60, g_.MatchCount - g_.ProcessedCount - shown_, "#,###  ");
         for (;;) {
             const std::string& key = WaitKey(g_, 0);
-            if (key == "\x1b") {
+            if (key == kEscapeKey) {
                 Leave();
                 return false;
             }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/drive_letters.h"
 #include "platform/services.h"
 #include "ui/colour_scheme.h"
 #include "ui/panels.h"
@@ -199,7 +200,7 @@ void MarkSelectedDrives(GlobalState& g) {
         if (g.DriveSelection[n] != 1) continue;
         SetColourEntry(g, 41);
         g.host.console.SetCursor(21, 4 + 3 * n);
-        g.host.console.WriteText(std::string(1, static_cast<char>('A' + n - 1)));
+        g.host.console.WriteText(std::string(1, DriveLetter(n)));
     }
 }
 
@@ -517,7 +518,7 @@ bool Holds(const GlobalState& g, When when) {
 std::string WithDriveLetter(const GlobalState& g, std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c == '@') c = static_cast<char>(64 + g.CurrentDrive);
+        if (c == '@') c = DriveLetter(g.CurrentDrive);
     return out;
 }
 

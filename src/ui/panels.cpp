@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/drive_letters.h"
 #include "platform/services.h"
 #include "ui/colour_scheme.h"
 #include "ui/toolkit.h"
@@ -38,7 +39,7 @@ void DrawDrivePanel(GlobalState& g) {
     for (int d = 1; d <= 6; ++d) {
         if (g.DriveSelection[d] != 1) continue;
         g.host.console.SetCursor(3, 6 + 4 * (d - 1));
-        g.host.console.WriteText(std::string(1, static_cast<char>('A' + d - 1)));
+        g.host.console.WriteText(std::string(1, DriveLetter(d)));
     }
 }
 
