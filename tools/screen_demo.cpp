@@ -102,14 +102,14 @@ void ShowPage(GlobalState& g, int id) {
         Caption(g, "Extension panel");
         g.ExtensionCount = 3;
         OpenInfoBar(g);
-        ShowMessage(g, 4);
+        ShowMessage(g, MessageId::ExtensionsHint);
         DrawListBox(g);
         DrawExtensionPanel(g);
         g.ExtensionCount = 1;
         return;
     }
     Caption(g, "Message " + std::to_string(id));
-    ShowMessage(g, id);
+    ShowMessage(g, static_cast<MessageId>(id));
 }
 
 }  // namespace

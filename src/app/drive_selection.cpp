@@ -29,18 +29,18 @@ void PickDrive(GlobalState& g, int d) {
     g.CurrentDrive = d;
     const bool floppy = d <= 2;
     const std::string drive = std::string(1, DriveLetter(d)) + ":";
-    if (floppy) ShowMessage(g, 56);
+    if (floppy) ShowMessage(g, MessageId::ValidatingDrive);
     if (DriveCheck(g, g.StartDirectory, drive, 1) == kDriveUnavailable) {
-        ShowMessage(g, 38);
+        ShowMessage(g, MessageId::DriveNotInstalled);
         return;
     }
     if (DriveCheck(g, g.StartDirectory, drive, 2) == kDriveNotReady) {
-        ShowMessage(g, 39);
+        ShowMessage(g, MessageId::DriveNotReady);
         return;
     }
     g.DriveSelection[d] = 1;
-    if (floppy) ShowMessage(g, 29);
-    ShowMessage(g, 23);
+    if (floppy) ShowMessage(g, MessageId::Wipe);
+    ShowMessage(g, MessageId::SelectedDrives);
     g.DrivesChosen = 1;
 }
 
@@ -50,18 +50,18 @@ FlowState DriveSelectScreen(GlobalState& g) {
     ClearWorkArea(g);
     EraseLeftLabelBox(g);
     ResetTables(g, g.StartCapacity);
-    ShowMessage(g, 22);
+    ShowMessage(g, MessageId::DriveSelectPrompt);
     for (;;) {
         const std::string& key = WaitKey(g, 1);
         if (key == kEscapeKey) {
             if (!AnyDriveSelected(g)) return FlowState::Statistics;
-            ShowMessage(g, 22);
+            ShowMessage(g, MessageId::DriveSelectPrompt);
             ClearDriveSelection(g);
             continue;
         }
         if (key == kEnterKey) {
             if (AnyDriveSelected(g)) return FlowState::ExtensionSelect;
-            ShowMessage(g, 47);
+            ShowMessage(g, MessageId::NoDriveSelected);
             continue;
         }
         g.ProgramSection = 1;

@@ -14,14 +14,14 @@ namespace kestrix {
 namespace {
 
 void ShowDestinationChoice(GlobalState& g) {
-    ShowMessage(g, 51);
-    ShowMessage(g, 66);
+    ShowMessage(g, MessageId::GroupChoicePrompt);
+    ShowMessage(g, MessageId::ReturnToDestination);
 }
 
 }  // namespace
 
 FlowState FileDispositionScreen(GlobalState& g) {
-    ShowMessage(g, 67);
+    ShowMessage(g, MessageId::ReturnToExtensions);
     if (g.ReadOnlyFound == 2) g.ReadOnlyFound = 1;
     if (g.MonochromeMode == 1) EraseRightLabelBox(g);
     const std::string& key = WaitKey(g, 1);
@@ -34,9 +34,9 @@ FlowState FileDispositionScreen(GlobalState& g) {
         g.IndividualMode = 0;
         ClearWorkArea(g);
         EraseLeftLabelBox(g);
-        ShowScreenTitle(g, 8);
-        ShowMessage(g, 51);
-        ShowMessage(g, 73);
+        ShowScreenTitle(g, ScreenTitle::GroupProcess);
+        ShowMessage(g, MessageId::GroupChoicePrompt);
+        ShowMessage(g, MessageId::ReturnToMatchingFiles);
         return FlowState::GroupMenu;
     }
     if (key == "I") {
@@ -44,10 +44,10 @@ FlowState FileDispositionScreen(GlobalState& g) {
         ClearWorkArea(g);
         EraseRightLabelBox(g);
         DrawRightLabelBox(g);
-        ShowScreenTitle(g, 13);
-        ShowMessage(g, 20);
-        ShowMessage(g, 73);
-        ShowMessage(g, 34);
+        ShowScreenTitle(g, ScreenTitle::IndividualFile);
+        ShowMessage(g, MessageId::IndividualPrompt);
+        ShowMessage(g, MessageId::ReturnToMatchingFiles);
+        ShowMessage(g, MessageId::ToBeProcessedCaption);
         return FlowState::IndividualRun;
     }
     if (key == "P") {
@@ -65,7 +65,7 @@ FlowState GroupMenuScreen(GlobalState& g) {
         if (key == kEscapeKey) return FlowState::MatchList;
         if (key == "D") {
             g.DestinationPath.clear();
-            ShowMessage(g, 19);
+            ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
         }
         if (key == "C" || key == "M") {
@@ -92,11 +92,11 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
         if (key == "C" || key == "M") {
             g.FileOperation = key == "C" ? 2 : 1;
             if (g.DestinationPath.empty() && !EnterDestination(g)) return EndOfRun(g);
-            ShowMessage(g, 19);
+            ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
         }
         if (key == "D") {
-            ShowMessage(g, 19);
+            ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
         }
     }
@@ -109,7 +109,7 @@ FlowState GroupConfirmationScreen(GlobalState& g) {
         if (key == "N") {
             g.FileOperation = 0;
             ClearPromptArea(g);
-            ShowScreenTitle(g, 14);
+            ShowScreenTitle(g, ScreenTitle::ValidPath);
             ShowDestinationChoice(g);
             return FlowState::GroupDestinationMenu;
         }

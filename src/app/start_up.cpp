@@ -13,7 +13,6 @@ namespace kestrix {
 namespace {
 
 constexpr int kInitialLimit = 50;
-constexpr int kTextTitleMessage = 28;
 
 void CreateTables(GlobalState& g) {
     g.MatchCapacity = kInitialLimit;
@@ -42,7 +41,7 @@ void StartUp(GlobalState& g) {
     g.ConfigPath = MakeConfigPath(g.StartDirectory);
     ShowTitleScreen(g, g.FastTitle);
     g.host.console.ClearScreen();
-    if (g.MonochromeMode == 1) ShowMessage(g, kTextTitleMessage);
+    if (g.MonochromeMode == 1) ShowMessage(g, MessageId::TextTitle);
     DrawDesktop(g);
 }
 

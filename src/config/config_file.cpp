@@ -28,11 +28,13 @@ constexpr std::array<char, 10> kDriveFiller = {0, 0, 0, ' ', 0, ' ', 0, ' ', ' '
 
 // Messages that depend on the screen the request came from.
 struct CheckMessages {
-    int notReady;
-    int writeProtected;
+    MessageId notReady;
+    MessageId writeProtected;
 };
-constexpr CheckMessages kDriveScreenMessages{39, 49};
-constexpr CheckMessages kExtensionScreenMessages{8, 9};
+constexpr CheckMessages kDriveScreenMessages{MessageId::DriveNotReady,
+                                             MessageId::DriveWriteProtected};
+constexpr CheckMessages kExtensionScreenMessages{MessageId::ExtensionNotReady,
+                                                 MessageId::ExtensionWriteProtected};
 
 // One open record file; closed on every path out of the routine.
 class RecordFile {
@@ -72,7 +74,7 @@ int WriteCheck(GlobalState& g, const std::string& path) {
     return DriveCheck(g, "", path, 2);
 }
 
-void ShowForSection(GlobalState& g, int drivesMessage, int extensionsMessage) {
+void ShowForSection(GlobalState& g, MessageId drivesMessage, MessageId extensionsMessage) {
     if (g.ProgramSection == 1) ShowMessage(g, drivesMessage);
     if (g.ProgramSection == 2) ShowMessage(g, extensionsMessage);
 }
@@ -129,9 +131,9 @@ void LoadDrives(GlobalState& g, RecordFile& file, int& loaded) {
     }
     file.Close();
     if (selected == 0) {
-        ShowMessage(g, 36);
+        ShowMessage(g, MessageId::NoDriveInformation);
     } else {
-        ShowMessage(g, 23);
+        ShowMessage(g, MessageId::SelectedDrives);
         loaded = 1;
     }
 }
@@ -140,7 +142,7 @@ void LoadExtensions(GlobalState& g, RecordFile& file) {
     g.ConfigRecordBuffer = file.Read(1);
     if (g.ConfigRecordBuffer[0] != 'Y') {
         file.Close();
-        ShowMessage(g, 37);
+        ShowMessage(g, MessageId::NoExtensionInformation);
         return;
     }
     g.ExtensionCount = 0;
@@ -208,7 +210,7 @@ void ConfigHousekeeping(GlobalState& g, const std::string& path) {
     const int check = WriteCheck(g, path);
     if (check == kDriveNotReady) return;
     if (check == kDriveWriteProtected || check == kDriveAccessError) {
-        ShowMessage(g, 65);
+        ShowMessage(g, MessageId::HousekeepingBypassed);
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordRead);

@@ -13,10 +13,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessageWipe = 29;
-constexpr int kMessageWriteProtected = 54;
-constexpr int kMessageNotReady = 55;
-
 // The write check of the path's drive, asked again until it passes or the
 // user gives up with Escape. True when the drive can be written.
 bool ConfirmWritable(GlobalState& g, const std::string& path) {
@@ -24,9 +20,9 @@ bool ConfirmWritable(GlobalState& g, const std::string& path) {
         const int code = DriveCheck(g, g.StartDirectory, path, 2);
         g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
         if (code == kDriveOk) return true;
-        if (code == kDriveNotReady) ShowMessage(g, kMessageNotReady);
+        if (code == kDriveNotReady) ShowMessage(g, MessageId::NotReadyPrompt);
         if (code == kDriveWriteProtected || code == kDriveAccessError) {
-            ShowMessage(g, kMessageWriteProtected);
+            ShowMessage(g, MessageId::WriteProtectedPrompt);
         }
         // The prompt waits with the clock, as every prompt but the list's and the
         // individual run's own.
@@ -34,7 +30,7 @@ bool ConfirmWritable(GlobalState& g, const std::string& path) {
         if (key == kEscapeKey) return false;
         if (key == kEnterKey) {
             g.BoxRowOffset = 5;
-            ShowMessage(g, kMessageWipe);
+            ShowMessage(g, MessageId::Wipe);
         }
     }
 }

@@ -99,7 +99,7 @@ int64_t DiskSpace(GlobalState& g, int drive, int what) {
         if (code == kDriveNotReady) return 0;
         if (code == kDriveWriteProtected || code == kDriveAccessError) {
             g.CurrentDrive = drive;  // the letter message 54 names
-            ShowMessage(g, 54);
+            ShowMessage(g, MessageId::WriteProtectedPrompt);
             return 0;
         }
     }

@@ -8,20 +8,14 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kTitleDelete = 7;
-constexpr int kTitleMove = 10;
-constexpr int kTitleCopy = 15;
-constexpr int kMessageDeleting = 31;
-constexpr int kMessageTransferring = 64;
-
 void ShowRunHeading(GlobalState& g) {
     if (g.FileOperation == 0) {
-        ShowScreenTitle(g, kTitleDelete);
-        ShowMessage(g, kMessageDeleting);
+        ShowScreenTitle(g, ScreenTitle::FileDelete);
+        ShowMessage(g, MessageId::Deleting);
         return;
     }
-    ShowScreenTitle(g, g.FileOperation == 1 ? kTitleMove : kTitleCopy);
-    ShowMessage(g, kMessageTransferring);
+    ShowScreenTitle(g, g.FileOperation == 1 ? ScreenTitle::FileMove : ScreenTitle::FileCopy);
+    ShowMessage(g, MessageId::TransferHeading);
 }
 
 }  // namespace

@@ -15,10 +15,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessageSizeLabel = 35;
-constexpr int kMessageNoDestination = 46;
-constexpr int kMessageChoices = 20;
-constexpr int kMessageReturnToList = 73;
 constexpr int kEntryRow = 10;
 
 enum class Step { Next, Restart, EndByCancel, Leave, LeaveForDestination };
@@ -40,7 +36,7 @@ int64_t EntrySize(const GlobalState& g, int slot) {
 // digits of the longer one before it: blank the box row first.
 void BlankMonochromeLabelRow(GlobalState& g, int firstColumn) {
     if (g.MonochromeMode != 1) return;
-    SetColourEntry(g, 5);
+    SetColourEntry(g, ColourEntry::LabelCount);
     g.host.console.SetCursor(3, firstColumn);
     g.host.console.WriteText(std::string(26, ' '));
 }
@@ -50,23 +46,23 @@ void ShowEntry(GlobalState& g, int slot) {
     BlankMonochromeLabelRow(g, 3);
     const MatchEntry& entry = g.MatchTable[static_cast<size_t>(slot)];
     const int after = g.MatchCount - slot;
-    SetColourEntry(g, 5);
+    SetColourEntry(g, ColourEntry::LabelCount);
     con.SetCursor(3, (1 + Digits(after)) / 2 + 12);
     con.WriteNumber("##,### ", after);
 
     ClearWorkArea(g);  // a longer path of the entry before may still stand there
-    SetColourEntry(g, 6);
+    SetColourEntry(g, ColourEntry::WorkText);
     con.SetCursor(kEntryRow, 3);
     con.WriteText(Text(entry.dateText) + " ");
-    SetColourEntry(g, 15);
+    SetColourEntry(g, ColourEntry::Marker);
     con.WriteText("\x04");
-    SetColourEntry(g, 6);
+    SetColourEntry(g, ColourEntry::WorkText);
     con.WriteText(" " + EntryPath(entry));
 
-    ShowMessage(g, kMessageSizeLabel);
+    ShowMessage(g, MessageId::FileSizeCaption);
     const int64_t size = EntrySize(g, slot);
     BlankMonochromeLabelRow(g, 52);
-    SetColourEntry(g, 5);
+    SetColourEntry(g, ColourEntry::LabelCount);
     con.SetCursor(3, (1 + Digits(size)) / 2 + 60);
     con.WriteNumber("##,###,###  ", static_cast<double>(size));
 }
@@ -85,7 +81,7 @@ Step HandleEntry(GlobalState& g, int slot) {
             g.LastDeletePath.clear();
             g.FileOperation = key == "M" ? 1 : 2;
             if (g.DestinationPath.empty()) {
-                ShowMessage(g, kMessageNoDestination);
+                ShowMessage(g, MessageId::NoDestination);
                 g.FileOperation = 0;
                 continue;
             }
@@ -99,12 +95,12 @@ Step HandleEntry(GlobalState& g, int slot) {
         if (key == "P") {
             g.DestinationPath.clear();
             if (!EnterDestination(g)) return Step::LeaveForDestination;
-            ShowMessage(g, kMessageChoices);
-            ShowMessage(g, kMessageReturnToList);
+            ShowMessage(g, MessageId::IndividualPrompt);
+            ShowMessage(g, MessageId::ReturnToMatchingFiles);
             return Step::Restart;
         }
         if (key == kEscapeKey) return Step::Leave;
-        ShowMessage(g, kMessageSizeLabel);
+        ShowMessage(g, MessageId::FileSizeCaption);
     }
 }
 

@@ -9,8 +9,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessagePrinting = 21;
-constexpr int kMessagePrinterNotReady = 40;
 constexpr int kLinesAfterHeader = 5;
 constexpr int kPageFull = 62;
 constexpr const char* kHeaderLine = " File Date     File Name";
@@ -77,14 +75,14 @@ void PrintLines(GlobalState& g, MatchEntry& record) {
 
 void PrintMatchList(GlobalState& g, MatchEntry& record) {
     g.CancelFlag = 0;
-    ShowMessage(g, kMessagePrinting);
+    ShowMessage(g, MessageId::Printing);
     PrinterSession session(g.host);
     try {
         PrintLines(g, record);
         session.Finish();
     } catch (const HostError& e) {
         if (!IsPrinterNotReady(e)) throw;
-        ShowMessage(g, kMessagePrinterNotReady);
+        ShowMessage(g, MessageId::PrinterNotReady);
         g.CancelFlag = 1;
     }
 }

@@ -12,18 +12,13 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessageViewOrPrint = 26;
-constexpr int kMessageReturnToList = 73;
-constexpr int kMessageReadOnlyNotice = 14;
-constexpr int kTitleMatchingFiles = 4;
-
 void ShowReadOnlyNotice(GlobalState& g) {
     ClearWorkArea(g);
-    ShowMessage(g, kMessageViewOrPrint);
-    ShowMessage(g, kMessageReturnToList);
+    ShowMessage(g, MessageId::ViewOrPrintPrompt);
+    ShowMessage(g, MessageId::ReturnToMatchingFiles);
     EraseLeftLabelBox(g);
     g.IndividualMode = 0;
-    ShowMessage(g, kMessageReadOnlyNotice);
+    ShowMessage(g, MessageId::ReadOnlyNotice);
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ FlowState ReadOnlyScreen(GlobalState& g) {
         if (key == kEscapeKey) {
             ClearWorkArea(g);
             g.IndividualMode = 0;
-            ShowScreenTitle(g, kTitleMatchingFiles);
+            ShowScreenTitle(g, ScreenTitle::MatchingFiles);
             g.ReadOnlyFound = 0;
             return FlowState::MatchList;
         }

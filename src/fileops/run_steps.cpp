@@ -10,9 +10,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessageMoving = 30;
-constexpr int kMessageFrameLine = 16;
-
 void WriteBack(GlobalState& g, int slot, const char* marker) {
     MarkEntry(g.MatchRecord, marker);
     g.MatchTable[static_cast<size_t>(slot)] = g.MatchRecord;
@@ -31,9 +28,9 @@ TransferOutcome Move(GlobalState& g, int slot, const std::string& path) {
     const char attr = g.MatchRecord.attr[0];
     const MatchIdentity* id = RecordedIdentity(g, slot);
     if (g.IndividualMode == 1) {
-        ShowMessage(g, kMessageMoving);
+        ShowMessage(g, MessageId::MovingFile);
         const TransferOutcome outcome = TransferMatchFile(g, path, g.StartDirectory, attr, id);
-        ShowMessage(g, kMessageFrameLine);
+        ShowMessage(g, MessageId::FrameLine);
         return outcome;
     }
     ShowTransferPath(g, path);
@@ -96,7 +93,7 @@ bool CopyEntry(GlobalState& g, int slot) {
 }
 
 void ShowTransferPath(GlobalState& g, const std::string& path) {
-    SetColourEntry(g, 1);
+    SetColourEntry(g, ColourEntry::PromptText);
     g.host.console.SetCursor(21, 8);
     g.host.console.WriteText(std::string(66, ' '));
     g.host.console.SetCursor(21, 8);

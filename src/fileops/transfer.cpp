@@ -21,12 +21,6 @@ namespace {
 
 constexpr int64_t kTransferCap = 32767;
 constexpr int64_t kVerifyCap = 16382;
-constexpr int kMessageVerifyError = 12;
-constexpr int kMessageWipe = 29;
-constexpr int kMessageNoDestination = 46;
-constexpr int kMessageWriteProtected = 54;
-constexpr int kMessageNotReady = 55;
-constexpr int kMessageNoSpace = 63;
 
 // The files one transfer opens, closed on every way out, and its temporary
 // copy, removed unless it was put in place.
@@ -100,20 +94,20 @@ bool Matches(const FileStatus& status, const MatchIdentity& id) {
 
 // The space prompt: true when the user asks to try again, false on Escape.
 bool AskForSpace(GlobalState& g) {
-    ShowMessage(g, kMessageNoSpace);
+    ShowMessage(g, MessageId::NoSpacePrompt);
     for (;;) {
         const std::string key = WaitKey(g, 1);  // with the clock, as the prompts are
         if (key == kEscapeKey) return false;
         if (key != kEnterKey) continue;
         g.BoxRowOffset = 5;
-        ShowMessage(g, kMessageWipe);
+        ShowMessage(g, MessageId::Wipe);
         const int code = DriveCheck(g, g.StartDirectory, g.DestinationPath, 2);
         g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
         if (code == kDriveOk) return true;
         // A drive or directory that went away is reported as not ready.
         ShowMessage(g, code == kDriveWriteProtected || code == kDriveAccessError
-                           ? kMessageWriteProtected
-                           : kMessageNotReady);
+                           ? MessageId::WriteProtectedPrompt
+                           : MessageId::NotReadyPrompt);
     }
 }
 
@@ -190,7 +184,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
 
     if (g.DestinationPath.empty()) {
         // Nowhere to put the file: never mark it moved.
-        ShowMessage(g, kMessageNoDestination);
+        ShowMessage(g, MessageId::NoDestination);
         g.CancelFlag = 1;
         return TransferOutcome::Cancelled;
     }
@@ -244,7 +238,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         if (!SameBytes(disk, reread, to, verifySize)) {
             files.CloseAll();
             files.DiscardTemporary();
-            ShowMessage(g, kMessageVerifyError);
+            ShowMessage(g, MessageId::VerificationError);
             g.CancelFlag = 1;
             return TransferOutcome::VerifyFailed;
         }

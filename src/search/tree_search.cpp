@@ -149,7 +149,7 @@ class TreeSearch {
     bool SearchDrive(int drive) {
         const std::string letter(1, DriveLetter(drive));
         g_.CurrentDrive = drive;
-        ShowMessage(g_, 1);
+        ShowMessage(g_, MessageId::ReadingDrive);
         g_.host.disk.ChangeDirectory(letter + ":\\");
         DriveStatsRow& stats = g_.DriveStats[drive];
         stats.totalBytes = DiskSpace(g_, drive, 1);
@@ -278,7 +278,7 @@ class TreeSearch {
 
     bool Record(const std::string& directory, const Candidate& file, int year) {
         if (MatchTableFull(g_)) {
-            ShowMessage(g_, 41);
+            ShowMessage(g_, MessageId::TableFull);
             WaitKey(g_, 1);
             return false;
         }

@@ -15,14 +15,14 @@ namespace {
 enum class Stage { M1, M2, D1, D2, Y1, Y2, Final, Done };
 
 // Colour entries of the date line.
-constexpr int kTyped = 21;
-constexpr int kSymbol = 22;
-constexpr int kMask = 23;
-constexpr int kArrow = 24;
-constexpr int kDash = 25;
-constexpr int kBlank = 26;
+constexpr ColourEntry kTyped = ColourEntry::EntryText;
+constexpr ColourEntry kSymbol = ColourEntry::EntryValue;
+constexpr ColourEntry kMask = ColourEntry::DatePlaceholder;
+constexpr ColourEntry kArrow = ColourEntry::DateArrow;
+constexpr ColourEntry kDash = ColourEntry::DateSeparator;
+constexpr ColourEntry kBlank = ColourEntry::EntryBlank;
 
-void Put(GlobalState& g, int row, int column, const std::string& text, int entry) {
+void Put(GlobalState& g, int row, int column, const std::string& text, ColourEntry entry) {
     SetColourEntry(g, entry);
     g.host.console.SetCursor(row, column);
     g.host.console.WriteText(text);
@@ -97,7 +97,7 @@ class DateEntry {
     static char First(const std::string& key) { return key.empty() ? '\0' : key[0]; }
 
     Stage Refuse(Stage stay) {
-        ShowMessage(g_, 27);
+        ShowMessage(g_, MessageId::InvalidDateKey);
         return stay;
     }
     Stage Cancel() {
@@ -124,7 +124,7 @@ class DateEntry {
         if (c == kBackspaceChar) {
             g_.EntryPosition = 3;
             Put(g_, 11, 10, " ", kBlank);
-            ShowMessage(g_, 7);
+            ShowMessage(g_, MessageId::ExtensionHeading);
             g_.CancelFlag = 2;
             return Stage::Done;
         }
@@ -233,7 +233,7 @@ class DateEntry {
             Text(g_.ExtensionList.limitDay[n_]) == "29") {
             const int year = 1900 + 10 * Value(y1_) + Value(y2_);
             if (year % 4 != 0) {
-                ShowMessage(g_, 45);
+                ShowMessage(g_, MessageId::NotALeapYear);
                 return Stage::Y1;
             }
         }

@@ -21,11 +21,11 @@ class ExtensionEntry {
         for (;;) {
             switch (step) {
                 case Step::Start:
-                    ShowMessage(g_, 6);
+                    ShowMessage(g_, MessageId::ExtensionEntryPrompt);
                     step = Step::Heading;
                     break;
                 case Step::Heading:
-                    ShowMessage(g_, 7);
+                    ShowMessage(g_, MessageId::ExtensionHeading);
                     ++p();
                     step = Step::Key;
                     break;
@@ -39,9 +39,9 @@ class ExtensionEntry {
                     break;
                 }
                 case Step::Echo:
-                    ShowMessage(g_, 10);
+                    ShowMessage(g_, MessageId::ExtensionEcho);
                     if (p() >= 4) {
-                        ShowMessage(g_, 11);
+                        ShowMessage(g_, MessageId::ExtensionTooLong);
                         return Abandon();
                     }
                     step = Step::Heading;

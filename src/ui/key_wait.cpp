@@ -76,7 +76,7 @@ const std::string& WaitKey(GlobalState& g, int clockMode) {
     Host& host = g.host;
     const bool clock = clockMode != 0;
     if (clock) DrawRightLabelBox(g);
-    SetColourEntry(g, 19);
+    SetColourEntry(g, ColourEntry::Caption);
 
     ClockField weekday{2, 53, false, {}};
     ClockField date{2, 65, false, {}};

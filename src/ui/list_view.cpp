@@ -31,7 +31,7 @@ bool IsMarked(const MatchEntry& e, const char* marker) {
 
 // A count centred in a label box whose middle lies near `base`.
 void WriteCount(GlobalState& g, int base, int n, const char* picture) {
-    SetColourEntry(g, 5);
+    SetColourEntry(g, ColourEntry::LabelCount);
     g.host.console.SetCursor(3, (1 + Digits(n)) / 2 + base);
     g.host.console.WriteNumber(picture, n);
 }
@@ -46,13 +46,13 @@ class ListView {
         if (g_.MonochromeMode == 1) EraseRightLabelBox(g_);
         RecountMatches(g_, r_);
         if (g_.MatchCount == 0) {
-            ShowMessage(g_, 18);
+            ShowMessage(g_, MessageId::NoMatchingFiles);
             Leave();
             return;
         }
         left_ = g_.MatchCount;
         DrawLeftLabelBox(g_);
-        ShowMessage(g_, 32);
+        ShowMessage(g_, MessageId::ListCountCaption);
         WriteCount(g_, 12, ListSize(), "#,###  ");
         ShowTitleAndFirstPrompt();
         for (int i = 1; i <= g_.MatchCount; ++i) {
@@ -69,7 +69,7 @@ class ListView {
             if (!ended_) WriteRow();
             --left_;
         }
-        ShowMessage(g_, 33);
+        ShowMessage(g_, MessageId::NotDisplayedCaption);
         g_.ListReturn = 0;
     }
 
@@ -85,31 +85,35 @@ class ListView {
         return IsMarked(e, "RO") == ReadOnlyList();
     }
 
-    int FinalPrompt() const { return ReadOnlyList() ? 26 : 15; }
+    MessageId FinalPrompt() const {
+        return ReadOnlyList() ? MessageId::ViewOrPrintPrompt : MessageId::DispositionPrompt;
+    }
 
     void ShowTitleAndFirstPrompt() {
         if (ReadOnlyList()) {
-            ShowScreenTitle(g_, 5);
+            ShowScreenTitle(g_, ScreenTitle::ReadOnlyFiles);
             if (g_.ReadOnlyCount > kPageSize) {
-                ShowMessage(g_, 17);
+                ShowMessage(g_, MessageId::NextPagePrompt);
             } else {
-                ShowMessage(g_, 26);
-                ShowMessage(g_, 67);
+                ShowMessage(g_, MessageId::ViewOrPrintPrompt);
+                ShowMessage(g_, MessageId::ReturnToExtensions);
             }
             return;
         }
-        ShowScreenTitle(g_, 4);
-        ShowMessage(g_, ListSize() > kPageSize && g_.CancelFlag == 0 ? 17 : 15);
+        ShowScreenTitle(g_, ScreenTitle::MatchingFiles);
+        ShowMessage(g_, ListSize() > kPageSize && g_.CancelFlag == 0
+                            ? MessageId::NextPagePrompt
+                            : MessageId::DispositionPrompt);
     }
 
     void WriteRow() {
         Console& c = g_.host.console;
-        SetColourEntry(g_, 6);
+        SetColourEntry(g_, ColourEntry::WorkText);
         c.SetCursor(row_, 3);
         c.WriteText(Text(r_.dateText) + " ");
-        SetColourEntry(g_, 15);
+        SetColourEntry(g_, ColourEntry::Marker);
         c.WriteText("\x04");
-        SetColourEntry(g_, 6);
+        SetColourEntry(g_, ColourEntry::WorkText);
         c.WriteText(" " + Trimmed(Text(r_.path)));
         ++shown_;
         ++row_;
@@ -117,8 +121,8 @@ class ListView {
 
     // False when the user left the list with ESC.
     bool PageBreak() {
-        ShowMessage(g_, 67);
-        ShowMessage(g_, 33);
+        ShowMessage(g_, MessageId::ReturnToExtensions);
+        ShowMessage(g_, MessageId::NotDisplayedCaption);
         if (ReadOnlyList())
             WriteCount(g_, 60, g_.ReadOnlyCount - shown_, "#,### ");
         else
@@ -148,7 +152,7 @@ class ListView {
         g_.CancelFlag = 0;
         ended_ = true;
         ShowMessage(g_, FinalPrompt());
-        ShowMessage(g_, 67);
+        ShowMessage(g_, MessageId::ReturnToExtensions);
         TurnPage();
     }
 
@@ -156,7 +160,7 @@ class ListView {
         ClearWorkArea(g_);
         if (left_ <= kPageSize && !ended_) {
             ShowMessage(g_, FinalPrompt());
-            ShowMessage(g_, 67);
+            ShowMessage(g_, MessageId::ReturnToExtensions);
         }
         row_ = kFirstRow;
     }

@@ -27,9 +27,6 @@ constexpr std::string_view kPercentPicture = "#,###.##%";
 constexpr std::string_view kNetUnavailable = "          **";
 constexpr std::string_view kPercentUnavailable = "      ** ";
 
-constexpr int kHeadingColour = 39;
-constexpr int kFigureColour = 34;
-
 struct Label {
     int row;
     int column;
@@ -152,16 +149,16 @@ void ShowStatistics(GlobalState& g) {
     EraseLeftLabelBox(g);
     EraseRightLabelBox(g);
     ClearPromptArea(g);
-    ShowScreenTitle(g, 11);
-    ShowMessage(g, 44);
+    ShowScreenTitle(g, ScreenTitle::TotalStatistics);
+    ShowMessage(g, MessageId::StatisticsPrompt);
 
     DrawFrame(c);
     if (colour) DrawShadow(c);
 
-    SetColourEntry(g, kHeadingColour);
+    SetColourEntry(g, ColourEntry::Heading);
     for (const Label& label : kLabels) Write(c, label.row, label.column, label.text);
 
-    SetColourEntry(g, kFigureColour);
+    SetColourEntry(g, ColourEntry::Figure);
     int64_t totalSearched = 0;
     int64_t totalNet = 0;
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
@@ -182,7 +179,7 @@ void ShowStatistics(GlobalState& g) {
 
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
         if (g.DriveStats[g.CurrentDrive].unavailable == 1) {
-            ShowMessage(g, 48);
+            ShowMessage(g, MessageId::DriveUnavailableNote);
             break;
         }
     }
