@@ -14,13 +14,13 @@ namespace {
 
 bool AnyDriveSelected(const GlobalState& g) {
     for (int d = 1; d <= 6; ++d)
-        if (g.DriveSelection[d] != 0) return true;
+        if (g.DriveSelection[d]) return true;
     return false;
 }
 
 void ClearDriveSelection(GlobalState& g) {
-    for (int d = 1; d <= 6; ++d) g.DriveSelection[d] = 0;
-    g.DrivesChosen = 0;
+    g.DriveSelection.fill(false);
+    g.DrivesChosen = false;
 }
 
 // A drive is selected once it is installed and ready; a write-protected one
@@ -38,10 +38,10 @@ void PickDrive(GlobalState& g, int d) {
         ShowMessage(g, MessageId::DriveNotReady);
         return;
     }
-    g.DriveSelection[d] = 1;
+    g.DriveSelection[d] = true;
     if (floppy) ShowMessage(g, MessageId::Wipe);
     ShowMessage(g, MessageId::SelectedDrives);
-    g.DrivesChosen = 1;
+    g.DrivesChosen = true;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ FlowState DriveSelectScreen(GlobalState& g) {
             ShowMessage(g, MessageId::NoDriveSelected);
             continue;
         }
-        g.ProgramSection = 1;
+        g.ProgramSection = Section::DriveSelect;
         if (key == "S") {
             SaveConfig(g, g.ConfigPath, 1);
         } else if (key == "L") {

@@ -17,7 +17,7 @@ constexpr int kMaxExtensions = 10;
 void DrawEmptyListLayout(GlobalState& g) {
     ClearWorkArea(g);
     DrawLeftLabelBox(g);
-    if (g.MonochromeMode == 1) EraseRightLabelBox(g);
+    if (g.MonochromeMode) EraseRightLabelBox(g);
     ResetTables(g, g.StartCapacity);
     OpenInfoBar(g);
     ShowMessage(g, MessageId::ExtensionsHint);
@@ -25,8 +25,8 @@ void DrawEmptyListLayout(GlobalState& g) {
 }
 
 FlowState LeaveToDriveSelect(GlobalState& g) {
-    g.DrivesChosen = 0;
-    for (int d = 1; d <= 6; ++d) g.DriveSelection[d] = 0;
+    g.DrivesChosen = false;
+    g.DriveSelection.fill(false);
     return FlowState::DriveSelect;
 }
 
@@ -41,7 +41,7 @@ FlowState ExtensionSelectScreen(GlobalState& g) {
     ShowMessage(g, MessageId::ExtensionSelectPrompt);
     if (g.ExtensionCount == 0) DrawEmptyListLayout(g);
     for (;;) {
-        g.ProgramSection = 2;
+        g.ProgramSection = Section::ExtensionSelect;
         const std::string& key = WaitKey(g, 1);
         if (g.ExtensionCount == kMaxExtensions && !AllowedWhenFull(key))
             ShowMessage(g, MessageId::ExtensionListFull);

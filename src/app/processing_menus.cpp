@@ -22,8 +22,8 @@ void ShowDestinationChoice(GlobalState& g) {
 
 FlowState FileDispositionScreen(GlobalState& g) {
     ShowMessage(g, MessageId::ReturnToExtensions);
-    if (g.ReadOnlyFound == 2) g.ReadOnlyFound = 1;
-    if (g.MonochromeMode == 1) EraseRightLabelBox(g);
+    if (g.ReadOnlyFound == ListMode::Remaining) g.ReadOnlyFound = ListMode::ReadOnly;
+    if (g.MonochromeMode) EraseRightLabelBox(g);
     const std::string& key = WaitKey(g, 1);
     if (key == kEscapeKey) {
         ClearWorkArea(g);
@@ -31,7 +31,7 @@ FlowState FileDispositionScreen(GlobalState& g) {
         return FlowState::ExtensionSelect;
     }
     if (key == "G") {
-        g.IndividualMode = 0;
+        g.IndividualMode = false;
         ClearWorkArea(g);
         EraseLeftLabelBox(g);
         ShowScreenTitle(g, ScreenTitle::GroupProcess);
@@ -40,7 +40,7 @@ FlowState FileDispositionScreen(GlobalState& g) {
         return FlowState::GroupMenu;
     }
     if (key == "I") {
-        g.IndividualMode = 1;
+        g.IndividualMode = true;
         ClearWorkArea(g);
         EraseRightLabelBox(g);
         DrawRightLabelBox(g);
@@ -82,7 +82,7 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
     for (;;) {
         const std::string key = WaitKey(g, 1);
         if (key == kEscapeKey) {
-            g.ReadOnlyFound = 0;
+            g.ReadOnlyFound = ListMode::Normal;
             ClearWorkArea(g);
             g.PathChars.fill('\0');
             if (!EnterDestination(g)) return EndOfRun(g);
@@ -90,7 +90,7 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
             continue;
         }
         if (key == "C" || key == "M") {
-            g.FileOperation = key == "C" ? 2 : 1;
+            g.FileOperation = key == "C" ? Operation::Copy : Operation::Move;
             if (g.DestinationPath.empty() && !EnterDestination(g)) return EndOfRun(g);
             ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
@@ -107,7 +107,7 @@ FlowState GroupConfirmationScreen(GlobalState& g) {
         const std::string& key = WaitKey(g, 1);
         if (key == "Y") return FlowState::GroupRun;
         if (key == "N") {
-            g.FileOperation = 0;
+            g.FileOperation = Operation::Delete;
             ClearPromptArea(g);
             ShowScreenTitle(g, ScreenTitle::ValidPath);
             ShowDestinationChoice(g);

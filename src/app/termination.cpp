@@ -9,7 +9,7 @@
 namespace kestrix {
 
 void TerminateProgram(GlobalState& g) {
-    g.ProgramSection = 3;
+    g.ProgramSection = Section::Termination;
     EraseRightLabelBox(g);
     ShowMessage(g, MessageId::Terminating);  // the terminating notice and its pause
     ConfigHousekeeping(g, g.ConfigPath);

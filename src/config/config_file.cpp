@@ -75,8 +75,8 @@ int WriteCheck(GlobalState& g, const std::string& path) {
 }
 
 void ShowForSection(GlobalState& g, MessageId drivesMessage, MessageId extensionsMessage) {
-    if (g.ProgramSection == 1) ShowMessage(g, drivesMessage);
-    if (g.ProgramSection == 2) ShowMessage(g, extensionsMessage);
+    if (g.ProgramSection == Section::DriveSelect) ShowMessage(g, drivesMessage);
+    if (g.ProgramSection == Section::ExtensionSelect) ShowMessage(g, extensionsMessage);
 }
 
 bool ValidPresent(char c) {
@@ -101,7 +101,7 @@ void SaveDrives(GlobalState& g, RecordFile& file) {
         g.ConfigRecordBuffer = file.Read(r);  // overwritten whole below
         auto& rec = g.ConfigRecordBuffer;
         rec[0] = selected == 0 ? 'N' : 'Y';
-        rec[1] = g.DriveSelection[r - 10] == 1 ? '1' : '0';
+        rec[1] = g.DriveSelection[r - 10] ? '1' : '0';
         std::copy(kDriveFiller.begin(), kDriveFiller.end(), rec.begin() + 2);
         file.Write(r, rec);
     }
@@ -122,11 +122,11 @@ void SaveExtensions(GlobalState& g, RecordFile& file) {
     }
 }
 
-void LoadDrives(GlobalState& g, RecordFile& file, int& loaded) {
+void LoadDrives(GlobalState& g, RecordFile& file, bool& loaded) {
     int selected = 0;
     for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
         g.ConfigRecordBuffer = file.Read(r);
-        g.DriveSelection[r - 10] = g.ConfigRecordBuffer[1] == '1' ? 1 : 0;
+        g.DriveSelection[r - 10] = g.ConfigRecordBuffer[1] == '1';
         selected += g.DriveSelection[r - 10];
     }
     file.Close();
@@ -134,7 +134,7 @@ void LoadDrives(GlobalState& g, RecordFile& file, int& loaded) {
         ShowMessage(g, MessageId::NoDriveInformation);
     } else {
         ShowMessage(g, MessageId::SelectedDrives);
-        loaded = 1;
+        loaded = true;
     }
 }
 
@@ -189,7 +189,7 @@ void SaveConfig(GlobalState& g, const std::string& path, int section) {
     file.Close();
 }
 
-void LoadConfig(GlobalState& g, const std::string& path, int section, int& loaded) {
+void LoadConfig(GlobalState& g, const std::string& path, int section, bool& loaded) {
     const int check = WriteCheck(g, path);
     if (check == kDriveNotReady) {
         ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);

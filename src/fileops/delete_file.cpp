@@ -54,12 +54,12 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
 
 DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
                               const MatchIdentity* expected) {
-    g.CancelFlag = 0;
+    g.CancelFlag = Cancel::GoOn;
     const bool sameDrive =
         !path.empty() && !g.LastDeletePath.empty() && path[0] == g.LastDeletePath[0];
     if (!sameDrive && !ConfirmWritable(g, path)) {
         g.LastDeletePath.clear();
-        g.CancelFlag = 1;
+        g.CancelFlag = Cancel::Abandon;
         return DeleteOutcome::Cancelled;
     }
     g.LastDeletePath = path;

@@ -23,7 +23,7 @@ class DestinationEditor {
     explicit DestinationEditor(GlobalState& g) : g_(g) {}
 
     bool Run() {
-        if (g_.IndividualMode == 0) {
+        if (!g_.IndividualMode) {
             ClearWorkArea(g_);
             EraseLeftLabelBox(g_);
             ClearPromptArea(g_);
@@ -34,8 +34,8 @@ class DestinationEditor {
         g_.PathPos = 1;
         ShowPrompt();
         ShowMessage(g_, MessageId::DestinationPrompt);
-        ShowMessage(g_, g_.IndividualMode == 0 ? MessageId::ReturnToGroupProcess
-                                               : MessageId::ReturnToIndividualFile);
+        ShowMessage(g_, !g_.IndividualMode ? MessageId::ReturnToGroupProcess
+                                           : MessageId::ReturnToIndividualFile);
         for (;;) {
             const std::string& key = WaitKey(g_, 1);
             const char c = key.empty() ? '\0' : key[0];
@@ -80,7 +80,7 @@ class DestinationEditor {
         g_.BoxRowOffset = 5;
         ShowMessage(g_, MessageId::Wipe);
         g_.PathPos = 1;
-        g_.CancelFlag = 1;
+        g_.CancelFlag = Cancel::Abandon;
         ClearCells();
         return false;
     }
@@ -179,8 +179,8 @@ class DestinationEditor {
             return false;
         }
         ShowMessage(g_, MessageId::ValidDestination);
-        ShowScreenTitle(
-            g_, g_.IndividualMode == 0 ? ScreenTitle::ValidPath : ScreenTitle::IndividualFile);
+        ShowScreenTitle(g_,
+                        !g_.IndividualMode ? ScreenTitle::ValidPath : ScreenTitle::IndividualFile);
         return true;
     }
 

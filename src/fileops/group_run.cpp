@@ -9,12 +9,13 @@ namespace kestrix {
 namespace {
 
 void ShowRunHeading(GlobalState& g) {
-    if (g.FileOperation == 0) {
+    if (g.FileOperation == Operation::Delete) {
         ShowScreenTitle(g, ScreenTitle::FileDelete);
         ShowMessage(g, MessageId::Deleting);
         return;
     }
-    ShowScreenTitle(g, g.FileOperation == 1 ? ScreenTitle::FileMove : ScreenTitle::FileCopy);
+    ShowScreenTitle(
+        g, g.FileOperation == Operation::Move ? ScreenTitle::FileMove : ScreenTitle::FileCopy);
     ShowMessage(g, MessageId::TransferHeading);
 }
 
@@ -27,7 +28,7 @@ FlowState GroupRun(GlobalState& g) {
     for (int i = 1; i <= last; ++i) {
         const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
         if (EntryPath(entry).empty()) break;
-        if (g.FileOperation == 2) {
+        if (g.FileOperation == Operation::Copy) {
             if (EntryAttr(entry) != "**" && !CopyEntry(g, i)) break;
         } else if (!DisposeEntry(g, i)) {
             break;

@@ -35,7 +35,7 @@ int64_t EntrySize(const GlobalState& g, int slot) {
 // In monochrome the label boxes draw nothing, so a shorter figure would leave
 // digits of the longer one before it: blank the box row first.
 void BlankMonochromeLabelRow(GlobalState& g, int firstColumn) {
-    if (g.MonochromeMode != 1) return;
+    if (!g.MonochromeMode) return;
     SetColourEntry(g, ColourEntry::LabelCount);
     g.host.console.SetCursor(3, firstColumn);
     g.host.console.WriteText(std::string(26, ' '));
@@ -73,23 +73,23 @@ Step HandleEntry(GlobalState& g, int slot) {
     for (;;) {
         const std::string key = WaitKey(g, 0);
         if (key == "D") {
-            g.FileOperation = 0;
+            g.FileOperation = Operation::Delete;
             g.LastDeletePath.clear();
             return DisposeEntry(g, slot) ? Step::Next : Step::EndByCancel;
         }
         if (key == "M" || key == "C") {
             g.LastDeletePath.clear();
-            g.FileOperation = key == "M" ? 1 : 2;
+            g.FileOperation = key == "M" ? Operation::Move : Operation::Copy;
             if (g.DestinationPath.empty()) {
                 ShowMessage(g, MessageId::NoDestination);
-                g.FileOperation = 0;
+                g.FileOperation = Operation::Delete;
                 continue;
             }
             const bool goOn = key == "M" ? DisposeEntry(g, slot) : CopyEntry(g, slot);
             return goOn ? Step::Next : Step::EndByCancel;
         }
         if (key == " ") {
-            g.FileOperation = 0;
+            g.FileOperation = Operation::Delete;
             return Step::Next;
         }
         if (key == "P") {
@@ -106,9 +106,9 @@ Step HandleEntry(GlobalState& g, int slot) {
 
 FlowState Leave(GlobalState& g) {
     ReturnToDrive(g, g.StartDirectory);
-    if (g.ReadOnlyFound == 1) g.ReadOnlyFound = 2;
-    g.IndividualMode = 0;
-    g.FileOperation = 0;
+    if (g.ReadOnlyFound == ListMode::ReadOnly) g.ReadOnlyFound = ListMode::Remaining;
+    g.IndividualMode = false;
+    g.FileOperation = Operation::Delete;
     ClearDestinationEditor(g);
     return FlowState::MatchList;
 }
@@ -140,7 +140,7 @@ FlowState IndividualRun(GlobalState& g) {
     }
     // The last entry was reached. FileOperation goes back to 0 as after any run,
     // so that the group menu never inherits the last key's operation.
-    g.FileOperation = 0;
+    g.FileOperation = Operation::Delete;
     ReturnToDrive(g, g.StartDirectory);
     return AfterRun(g);
 }

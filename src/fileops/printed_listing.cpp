@@ -16,7 +16,7 @@ constexpr const char* kHeaderLine = " File Date     File Name";
 bool InView(const GlobalState& g, const MatchEntry& entry) {
     const std::string attr = EntryAttr(entry);
     if (attr == "**") return false;
-    return g.ReadOnlyFound == 1 ? attr == "RO" : attr != "RO";
+    return g.ReadOnlyFound == ListMode::ReadOnly ? attr == "RO" : attr != "RO";
 }
 
 bool IsPrinterNotReady(const HostError& e) {
@@ -74,7 +74,7 @@ void PrintLines(GlobalState& g, MatchEntry& record) {
 }  // namespace
 
 void PrintMatchList(GlobalState& g, MatchEntry& record) {
-    g.CancelFlag = 0;
+    g.CancelFlag = Cancel::GoOn;
     ShowMessage(g, MessageId::Printing);
     PrinterSession session(g.host);
     try {
@@ -83,7 +83,7 @@ void PrintMatchList(GlobalState& g, MatchEntry& record) {
     } catch (const HostError& e) {
         if (!IsPrinterNotReady(e)) throw;
         ShowMessage(g, MessageId::PrinterNotReady);
-        g.CancelFlag = 1;
+        g.CancelFlag = Cancel::Abandon;
     }
 }
 

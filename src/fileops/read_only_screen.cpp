@@ -17,14 +17,14 @@ void ShowReadOnlyNotice(GlobalState& g) {
     ShowMessage(g, MessageId::ViewOrPrintPrompt);
     ShowMessage(g, MessageId::ReturnToMatchingFiles);
     EraseLeftLabelBox(g);
-    g.IndividualMode = 0;
+    g.IndividualMode = false;
     ShowMessage(g, MessageId::ReadOnlyNotice);
 }
 
 }  // namespace
 
 FlowState EndOfRun(GlobalState& g) {
-    g.FileOperation = 0;
+    g.FileOperation = Operation::Delete;
     g.DestinationPath.clear();
     ReturnToDrive(g, g.StartDirectory);
     return AfterRun(g);
@@ -36,21 +36,21 @@ FlowState ReadOnlyScreen(GlobalState& g) {
         const std::string key = WaitKey(g, 1);
         if (key == kEscapeKey) {
             ClearWorkArea(g);
-            g.IndividualMode = 0;
+            g.IndividualMode = false;
             ShowScreenTitle(g, ScreenTitle::MatchingFiles);
-            g.ReadOnlyFound = 0;
+            g.ReadOnlyFound = ListMode::Normal;
             return FlowState::MatchList;
         }
         if (key == "V") {
-            g.ReadOnlyFound = 1;
+            g.ReadOnlyFound = ListMode::ReadOnly;
         } else if (key == "P") {
             PrintMatchList(g, g.MatchRecord);
-            if (g.CancelFlag == 0) g.ReadOnlyFound = 1;
+            if (g.CancelFlag == Cancel::GoOn) g.ReadOnlyFound = ListMode::ReadOnly;
         } else {
             continue;
         }
         ShowMatchList(g, g.MatchRecord);
-        if (g.ListReturn == 1) return FlowState::ExtensionSelect;
+        if (g.ListReturn) return FlowState::ExtensionSelect;
     }
 }
 

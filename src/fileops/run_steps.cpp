@@ -16,7 +16,7 @@ void WriteBack(GlobalState& g, int slot, const char* marker) {
 }
 
 void KeepReadOnly(GlobalState& g, int slot) {
-    g.ReadOnlyFound = 1;
+    g.ReadOnlyFound = ListMode::ReadOnly;
     WriteBack(g, slot, "RO");
 }
 
@@ -27,7 +27,7 @@ bool EndsRun(TransferOutcome outcome) {
 TransferOutcome Move(GlobalState& g, int slot, const std::string& path) {
     const char attr = g.MatchRecord.attr[0];
     const MatchIdentity* id = RecordedIdentity(g, slot);
-    if (g.IndividualMode == 1) {
+    if (g.IndividualMode) {
         ShowMessage(g, MessageId::MovingFile);
         const TransferOutcome outcome = TransferMatchFile(g, path, g.StartDirectory, attr, id);
         ShowMessage(g, MessageId::FrameLine);
@@ -49,7 +49,7 @@ bool DisposeEntry(GlobalState& g, int slot) {
     const std::string path = EntryPath(g.MatchRecord);
 
     TransferOutcome outcome;
-    if (g.FileOperation == 1) {
+    if (g.FileOperation == Operation::Move) {
         outcome = Move(g, slot, path);
     } else {
         switch (DeleteMatchFile(g, path, RecordedIdentity(g, slot))) {
@@ -86,7 +86,7 @@ bool DisposeEntry(GlobalState& g, int slot) {
 bool CopyEntry(GlobalState& g, int slot) {
     g.MatchRecord = g.MatchTable[static_cast<size_t>(slot)];
     const std::string path = EntryPath(g.MatchRecord);
-    if (g.IndividualMode != 1) ShowTransferPath(g, path);
+    if (!g.IndividualMode) ShowTransferPath(g, path);
     const TransferOutcome outcome = TransferMatchFile(
         g, path, g.StartDirectory, g.MatchRecord.attr[0], RecordedIdentity(g, slot));
     return !EndsRun(outcome);
@@ -106,7 +106,7 @@ void ClearDestinationEditor(GlobalState& g) {
 }
 
 FlowState AfterRun(const GlobalState& g) {
-    return g.ReadOnlyFound != 0 ? FlowState::ReadOnlyScreen : FlowState::MatchList;
+    return g.ReadOnlyFound != ListMode::Normal ? FlowState::ReadOnlyScreen : FlowState::MatchList;
 }
 
 }  // namespace kestrix

@@ -174,8 +174,8 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
                                   const std::string& startDirectory, char attrChar,
                                   const MatchIdentity* expected) {
     Disk& disk = g.host.disk;
-    g.CancelFlag = 0;
-    const bool move = g.FileOperation == 1;
+    g.CancelFlag = Cancel::GoOn;
+    const bool move = g.FileOperation == Operation::Move;
     const auto c = static_cast<unsigned char>(attrChar);
     // An entry marked "RO" is a read-only file too: its copy stays read-only.
     const bool readOnlySource =
@@ -185,7 +185,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
     if (g.DestinationPath.empty()) {
         // Nowhere to put the file: never mark it moved.
         ShowMessage(g, MessageId::NoDestination);
-        g.CancelFlag = 1;
+        g.CancelFlag = Cancel::Abandon;
         return TransferOutcome::Cancelled;
     }
     const size_t slash = sourcePath.rfind('\\');
@@ -217,7 +217,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         if (length > DiskSpace(g, g.CurrentDrive, 2)) {
             files.CloseAll();
             if (AskForSpace(g)) continue;  // the user may have changed the disk
-            g.CancelFlag = 1;
+            g.CancelFlag = Cancel::Abandon;
             ReturnToDrive(g, startDirectory);
             return TransferOutcome::Cancelled;
         }
@@ -239,7 +239,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
             files.CloseAll();
             files.DiscardTemporary();
             ShowMessage(g, MessageId::VerificationError);
-            g.CancelFlag = 1;
+            g.CancelFlag = Cancel::Abandon;
             return TransferOutcome::VerifyFailed;
         }
         const PackedStamp stamp = disk.GetFileTime(disk.HostHandle(reread));

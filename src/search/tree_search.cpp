@@ -154,7 +154,7 @@ class TreeSearch {
         DriveStatsRow& stats = g_.DriveStats[drive];
         stats.totalBytes = DiskSpace(g_, drive, 1);
         if (stats.freeAtFirstSearch == 0) stats.freeAtFirstSearch = DiskSpace(g_, drive, 2);
-        stats.searched = 1;
+        stats.searched = true;
         return Walk(letter + ":");
     }
 
@@ -341,7 +341,7 @@ void SearchDrives(GlobalState& g, const SearchTuning& tuning) {
     TreeSearch search(g, tuning);
     const ListingSession session(g.host.disk);
     for (int d = 1; d <= 6; ++d)
-        if (g.DriveSelection[d] == 1 && !search.SearchDrive(d)) return;
+        if (g.DriveSelection[d] && !search.SearchDrive(d)) return;
 }
 
 }  // namespace kestrix

@@ -9,7 +9,7 @@ namespace kestrix {
 namespace {
 
 bool Mono(const GlobalState& g) {
-    return g.MonochromeMode == 1;
+    return g.MonochromeMode;
 }
 
 // A two-row label box at columns first..last, shadow column last + 1.

@@ -61,7 +61,7 @@ constexpr std::array<EntryColours, kColourEntries + 1> kScheme{{
 }  // namespace
 
 void InitColourScheme(GlobalState& g) {
-    const bool mono = g.MonochromeMode == 1;
+    const bool mono = g.MonochromeMode;
     for (size_t n = 1; n < kScheme.size(); ++n) {
         const EntryColours& e = kScheme[n];
         g.ColourScheme.ColourFg[n] = mono ? e.monoFg : e.colourFg;

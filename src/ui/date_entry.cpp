@@ -50,7 +50,7 @@ class DateEntry {
     explicit DateEntry(GlobalState& g) : g_(g), n_(g.ExtensionCount) {}
 
     void Run() {
-        g_.CancelFlag = 0;
+        g_.CancelFlag = Cancel::GoOn;
         DrawMask();
         Stage stage = Stage::M1;
         while (stage != Stage::Done) stage = Step(stage);
@@ -101,7 +101,7 @@ class DateEntry {
         return stay;
     }
     Stage Cancel() {
-        g_.CancelFlag = 1;
+        g_.CancelFlag = Cancel::Abandon;
         return Stage::Done;
     }
 
@@ -125,7 +125,7 @@ class DateEntry {
             g_.EntryPosition = 3;
             Put(g_, 11, 10, " ", kBlank);
             ShowMessage(g_, MessageId::ExtensionHeading);
-            g_.CancelFlag = 2;
+            g_.CancelFlag = Cancel::BackOneField;
             return Stage::Done;
         }
         if (key == "0" || key == "1") {

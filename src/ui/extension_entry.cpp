@@ -111,8 +111,8 @@ class ExtensionEntry {
         Place(enterPlace) = ' ';
         p() = 0;
         EnterFileDate(g_);
-        if (g_.CancelFlag == 1) return {true, ExtensionResult::Escaped};
-        if (g_.CancelFlag == 2) {
+        if (g_.CancelFlag == Cancel::Abandon) return {true, ExtensionResult::Escaped};
+        if (g_.CancelFlag == Cancel::BackOneField) {
             // Back from the date to the extension: the next key goes to the
             // place after what was typed, as if Enter had not been pressed.
             p() = enterPlace - 1;

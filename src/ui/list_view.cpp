@@ -43,7 +43,7 @@ class ListView {
     void Run() {
         ClearWorkArea(g_);
         g_.DestinationPath.clear();
-        if (g_.MonochromeMode == 1) EraseRightLabelBox(g_);
+        if (g_.MonochromeMode) EraseRightLabelBox(g_);
         RecountMatches(g_, r_);
         if (g_.MatchCount == 0) {
             ShowMessage(g_, MessageId::NoMatchingFiles);
@@ -61,7 +61,7 @@ class ListView {
                 --left_;
                 continue;
             }
-            if (g_.CancelFlag == 1) {
+            if (g_.CancelFlag == Cancel::Abandon) {
                 EndListing();
             } else if (row_ == kPageEndRow) {
                 if (!PageBreak()) return;
@@ -70,11 +70,11 @@ class ListView {
             --left_;
         }
         ShowMessage(g_, MessageId::NotDisplayedCaption);
-        g_.ListReturn = 0;
+        g_.ListReturn = false;
     }
 
   private:
-    bool ReadOnlyList() const { return g_.ReadOnlyFound == 1; }
+    bool ReadOnlyList() const { return g_.ReadOnlyFound == ListMode::ReadOnly; }
 
     int ListSize() const {
         return ReadOnlyList() ? g_.ReadOnlyCount : g_.MatchCount - g_.ProcessedCount;
@@ -101,7 +101,7 @@ class ListView {
             return;
         }
         ShowScreenTitle(g_, ScreenTitle::MatchingFiles);
-        ShowMessage(g_, ListSize() > kPageSize && g_.CancelFlag == 0
+        ShowMessage(g_, ListSize() > kPageSize && g_.CancelFlag == Cancel::GoOn
                             ? MessageId::NextPagePrompt
                             : MessageId::DispositionPrompt);
     }
@@ -134,7 +134,7 @@ class ListView {
                 return false;
             }
             if (key == " ") {
-                if (g_.MonochromeMode == 1) EraseRightLabelBox(g_);
+                if (g_.MonochromeMode) EraseRightLabelBox(g_);
                 TurnPage();
                 return true;
             }
@@ -148,8 +148,8 @@ class ListView {
     // The rest of the list is passed over; its last entry included, so that
     // an ended listing shows nothing more.
     void EndListing() {
-        g_.ListReturn = 0;
-        g_.CancelFlag = 0;
+        g_.ListReturn = false;
+        g_.CancelFlag = Cancel::GoOn;
         ended_ = true;
         ShowMessage(g_, FinalPrompt());
         ShowMessage(g_, MessageId::ReturnToExtensions);
@@ -166,10 +166,10 @@ class ListView {
     }
 
     void Leave() {
-        g_.ReadOnlyFound = 0;
+        g_.ReadOnlyFound = ListMode::Normal;
         ClearWorkArea(g_);
         ResetTables(g_, g_.StartCapacity);
-        g_.ListReturn = 1;
+        g_.ListReturn = true;
     }
 
     GlobalState& g_;
@@ -194,7 +194,7 @@ void RecountMatches(GlobalState& g, MatchEntry& record) {
         if (record.path[0] == '\0') break;
         ++g.MatchCount;
         if (IsMarked(record, "**") || IsMarked(record, "RO")) ++g.ProcessedCount;
-        if (g.ReadOnlyFound == 1 && IsMarked(record, "RO")) ++g.ReadOnlyCount;
+        if (g.ReadOnlyFound == ListMode::ReadOnly && IsMarked(record, "RO")) ++g.ReadOnlyCount;
     }
 }
 

@@ -147,7 +147,7 @@ Step If(When when, Step step) {
 }
 
 bool Mono(const GlobalState& g) {
-    return g.MonochromeMode == 1;
+    return g.MonochromeMode;
 }
 
 // The framed message box (message 42).
@@ -207,7 +207,7 @@ void DriveBand(GlobalState& g) {
 // The selected drives' letters on the drive prompt line (message 23).
 void MarkSelectedDrives(GlobalState& g) {
     for (int n = 1; n <= 6; ++n) {
-        if (g.DriveSelection[n] != 1) continue;
+        if (!g.DriveSelection[n]) continue;
         SetColourEntry(g, ColourEntry::PromptDrive);
         g.host.console.SetCursor(21, 4 + 3 * n);
         g.host.console.WriteText(std::string(1, DriveLetter(n)));
@@ -236,8 +236,8 @@ void WaitAnyKey(GlobalState& g) {
 int ErrorBeingReported(const GlobalState& g) {
     return g.ErrorNumber;
 }
-int Section(const GlobalState& g) {
-    return g.ProgramSection;
+int SectionNumber(const GlobalState& g) {
+    return static_cast<int>(g.ProgramSection);
 }
 int Capacity(const GlobalState& g) {
     return g.MatchCapacity;
@@ -511,7 +511,7 @@ const std::map<MessageId, Steps>& Catalogue() {
         // Whole screens: the error screen and the plain title.
         {MessageId::ErrorScreen,
          {Pair(15, 0), Run(ClearTheScreen), T(1, 1, "Error Number"), Number(ErrorBeingReported),
-          C("-"), Number(Section), C("Has Been Detected.  Please Make a Note Of This"),
+          C("-"), Number(SectionNumber), C("Has Been Detected.  Please Make a Note Of This"),
           T(2, 1, "Number and Report It To The Author, Along With A Description Of The"),
           T(3, 1, "Section Of The Program That Was Executing When The Program Failed."),
           T(5, 1, "The Error Causing This Problem May Or May Not Be Trapped For & May Cause"),
@@ -530,7 +530,7 @@ const std::map<MessageId, Steps>& Catalogue() {
 
 bool AnyDriveSelected(const GlobalState& g) {
     for (int d = 1; d <= 6; ++d)
-        if (g.DriveSelection[d] == 1) return true;
+        if (g.DriveSelection[d]) return true;
     return false;
 }
 
@@ -543,27 +543,27 @@ bool Holds(const GlobalState& g, When when) {
         case When::Colour:
             return !Mono(g);
         case When::Delete:
-            return g.FileOperation == 0;
+            return g.FileOperation == Operation::Delete;
         case When::NotDelete:
-            return g.FileOperation != 0;
+            return g.FileOperation != Operation::Delete;
         case When::Move:
-            return g.FileOperation == 1;
+            return g.FileOperation == Operation::Move;
         case When::Copy:
-            return g.FileOperation == 2;
+            return g.FileOperation == Operation::Copy;
         case When::OneExtension:
             return g.ExtensionCount == 1;
         case When::OtherCount:
             return g.ExtensionCount != 1;
         case When::ListMode0:
-            return g.ReadOnlyFound == 0;
+            return g.ReadOnlyFound == ListMode::Normal;
         case When::ListMode1:
-            return g.ReadOnlyFound == 1;
+            return g.ReadOnlyFound == ListMode::ReadOnly;
         case When::ListMode2:
-            return g.ReadOnlyFound == 2;
+            return g.ReadOnlyFound == ListMode::Remaining;
         case When::AnyDrive:
             return AnyDriveSelected(g);
         case When::SoundOn:
-            return g.SoundOn == 1;
+            return g.SoundOn;
     }
     return false;
 }

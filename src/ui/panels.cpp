@@ -37,7 +37,7 @@ void DrawDrivePanel(GlobalState& g) {
     WriteAt(g, 3, 6, ColourEntry::DriveLetters, "A   B   C   D   E   F");
     SetColourEntry(g, ColourEntry::PanelDrive);
     for (int d = 1; d <= 6; ++d) {
-        if (g.DriveSelection[d] != 1) continue;
+        if (!g.DriveSelection[d]) continue;
         g.host.console.SetCursor(3, 6 + 4 * (d - 1));
         g.host.console.WriteText(std::string(1, DriveLetter(d)));
     }

@@ -90,7 +90,7 @@ void DrawProgressPanel(GlobalState& g) {
     for (int c = 9; c <= 71; ++c)
         for (int r = 5; r <= 15; ++r) PutChar(g, r, c, 219);
 
-    if (g.MonochromeMode == 0) {
+    if (!g.MonochromeMode) {
         g.host.console.SetColour(8, 7);
         for (int c = 10; c <= 72; ++c) PutChar(g, 16, c, 223);
         for (int r = 6; r <= 15; ++r) PutChar(g, r, 72, 219);

@@ -141,7 +141,7 @@ float ReclaimedPercent(const DriveStatsRow& s) {
 
 void ShowStatistics(GlobalState& g) {
     Console& c = g.host.console;
-    const bool colour = g.MonochromeMode != 1;
+    const bool colour = !g.MonochromeMode;
     // In colour the screen is composed on the hidden page and shown whole.
     if (colour) c.SetDisplayMode(DisplayMode::Text, 0, 1);
 
@@ -166,7 +166,7 @@ void ShowStatistics(GlobalState& g) {
         FigureRow row(c, g.CurrentDrive + 8);
         row.Number(kBytesColumn, kBytesPicture, static_cast<double>(s.totalBytes));
         totalSearched += s.totalBytes;
-        if (s.unavailable == 1) {
+        if (s.unavailable) {
             row.Text(kNetColumn, kNetUnavailable);
             row.Text(kPercentColumn, kPercentUnavailable);
             continue;
@@ -178,7 +178,7 @@ void ShowStatistics(GlobalState& g) {
     }
 
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
-        if (g.DriveStats[g.CurrentDrive].unavailable == 1) {
+        if (g.DriveStats[g.CurrentDrive].unavailable) {
             ShowMessage(g, MessageId::DriveUnavailableNote);
             break;
         }

@@ -13,7 +13,7 @@ namespace kestrix {
 namespace {
 
 bool Mono(const GlobalState& g) {
-    return g.MonochromeMode == 1;
+    return g.MonochromeMode;
 }
 
 // Closes rows from both outer columns towards the centre, n = reach down to 0.
@@ -88,7 +88,7 @@ void SetColourPair(GlobalState& g, int foreground, int background) {
 }
 
 void Beep(GlobalState& g, int pauseAfter) {
-    if (g.SoundOn == 1) {
+    if (g.SoundOn) {
         for (int frequency : {1100, 600, 1100, 600}) Tone(g.host, frequency, 9);
     }
     if (pauseAfter == 1) Pause(g.host, 3);
@@ -221,7 +221,8 @@ void ShowScreenTitle(GlobalState& g, ScreenTitle title) {
     const int n = static_cast<int>(title);
     std::string_view name;
     if (title == ScreenTitle::GroupOperation) {
-        if (g.FileOperation >= 0 && g.FileOperation <= 2) name = kGroupNames[g.FileOperation];
+        const auto op = static_cast<size_t>(g.FileOperation);
+        if (op < kGroupNames.size()) name = kGroupNames[op];
     } else if (n >= 1 && n <= 15) {
         name = kScreenNames[n];
     }

@@ -71,12 +71,12 @@ void Standard(TestProgram& p) {
     GlobalState& g = p.g;
     InitColourScheme(g);
     g.CurrentDrive = 3;
-    g.FileOperation = 0;
+    g.FileOperation = Operation::Delete;
     g.ExtensionCount = 1;
-    g.ReadOnlyFound = 0;
+    g.ReadOnlyFound = ListMode::Normal;
     g.MatchCapacity = 300;
     g.ErrorNumber = 53;
-    g.ProgramSection = 2;
+    g.ProgramSection = Section::ExtensionSelect;
     g.ExtensionList.pattern[1] = {' ', 'B', 'A', 'K', ' '};
 }
 
@@ -301,9 +301,9 @@ std::vector<MessageCase> Cases() {
         {31, Screen().At(21, 25).Put(19, "Files Being Deleted From Drive(s)")},
         {32, Screen().At(2, 4).Put(19, "  Matching Files Found:")},
         {32, Screen().At(2, 4).Put(19, "Read Only Matching Files:"),
-         [](TestProgram& p) { p.g.ReadOnlyFound = 1; }},
+         [](TestProgram& p) { p.g.ReadOnlyFound = ListMode::ReadOnly; }},
         {32, Screen().At(2, 4).Put(19, "Remaining Matching Files:"),
-         [](TestProgram& p) { p.g.ReadOnlyFound = 2; }},
+         [](TestProgram& p) { p.g.ReadOnlyFound = ListMode::Remaining; }},
         {33, Screen().At(2, 55).Put(19, " Files Not Displayed:  ").At(2, 52).Put(0, "\xDB")},
         {34, Screen().At(2, 4).Put(19, " Files To Be Processed:  ")},
         {35, Screen().At(2, 56).Put(19, "File Size In Btyes:").At(2, 52).Put(0, "\xDB")},
@@ -427,9 +427,9 @@ std::vector<MessageCase> Cases() {
                  .Put(17, "ESC")
                  .Put(9, "] To Quit")},
         {64, Screen().At(20, 34).Put(16, "Moving File:"),
-         [](TestProgram& p) { p.g.FileOperation = 1; }},
+         [](TestProgram& p) { p.g.FileOperation = Operation::Move; }},
         {64, Screen().At(20, 33).Put(16, "Copying File:"),
-         [](TestProgram& p) { p.g.FileOperation = 2; }},
+         [](TestProgram& p) { p.g.FileOperation = Operation::Copy; }},
         {65, Screen().At(11, 6).Put(
                  7, "DRIVE C: WRITE PROTECTED! - BYPASSING CONFIGURATION FILE HOUSEKEEPING!")},
         {66, Screen().ReturnLine(20, 14, "DESTINATION PATH")},
@@ -504,7 +504,7 @@ TEST(Messages, ErrorScreenWaitsForAnyKeyIncludingExtended) {
     TestProgram p;
     Standard(p);
     p.g.ErrorNumber = 7;
-    p.g.ProgramSection = 12;
+    p.g.ProgramSection = static_cast<Section>(12);
     p.keys.TypeAt(5000, Extended(59));
     ShowMessage(p.g, Id(25));
     EXPECT_EQ(p.keys.Pending(), 0u);
@@ -522,7 +522,7 @@ TEST(Messages, ConfirmationColumnsFollowTheOperation) {
     for (const Case& c : {Case{0, 8, "DELETE"}, Case{1, 10, "MOVE"}, Case{2, 10, "COPY"}}) {
         TestProgram p;
         Standard(p);
-        p.g.FileOperation = c.operation;
+        p.g.FileOperation = static_cast<Operation>(c.operation);
         ShowMessage(p.g, Id(19));
         EXPECT_EQ(p.TextAt(21, c.start, 22), "Do You Really Want To ") << c.word;
         EXPECT_EQ(p.TextAt(21, c.start + 22, static_cast<int>(c.word.size())), c.word);

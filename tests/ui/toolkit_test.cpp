@@ -173,11 +173,11 @@ TEST(Toolkit, ScreenTitleLeavesColumn49ForShorterNames) {
     for (auto [operation, name] :
          {std::pair{0, "   GROUP  DELETE   "}, std::pair{1, "    GROUP  MOVE    "},
           std::pair{2, "    GROUP  COPY    "}}) {
-        p.g.FileOperation = operation;
+        p.g.FileOperation = static_cast<Operation>(operation);
         ShowScreenTitle(p.g, ScreenTitle::GroupOperation);
         EXPECT_EQ(p.TextAt(3, 31, 19), name);
     }
-    p.g.FileOperation = 3;
+    p.g.FileOperation = static_cast<Operation>(3);  // no such operation
     p.console.SetColour(1, 1);
     ShowScreenTitle(p.g, ScreenTitle::GroupOperation);
     ShowScreenTitle(p.g, static_cast<ScreenTitle>(16));  // no such name
