@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fileops/drive_check.h"
+#include "platform/dos_attributes.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "search/match_table.h"
 
@@ -15,8 +17,7 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kDirectoryBit = 16;
-constexpr int kDirectoriesAndFiles = 16;
+constexpr int kDirectoriesAndFiles = Bit(DosAttribute::Directory);
 constexpr std::array<std::string_view, 13> kMonthNames = {
     "???", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -125,14 +126,14 @@ class TreeSearch {
 
     // False when the table filled and the whole search is to end.
     bool SearchDrive(int drive) {
-        const std::string letter(1, static_cast<char>('A' + drive - 1));
+        const std::string letter(1, DriveLetter(drive));
         g_.CurrentDrive = drive;
         progress_.DriveStarted(drive);
         g_.host.disk.ChangeDirectory(letter + ":\\");
         DriveStatsRow& stats = g_.DriveStats[drive];
         stats.totalBytes = DiskSpace(g_, drive, 1);
         if (stats.freeAtFirstSearch == 0) stats.freeAtFirstSearch = DiskSpace(g_, drive, 2);
-        stats.searched = 1;
+        stats.searched = true;
         return Walk(letter + ":");
     }
 
@@ -153,10 +154,10 @@ class TreeSearch {
         ++counts_.directories;
         progress_.DirectoryListed(directory, counts_);
         for (const FoundEntry& f : found_)
-            if (f.entry.attribute & kDirectoryBit)
+            if (IsDirectory(f.entry.attribute))
                 queue_.push_back(std::string(directory).append("\\").append(NameOf(f.entry)));
         for (const FoundEntry& f : found_) {
-            if (f.entry.attribute & kDirectoryBit) continue;
+            if (IsDirectory(f.entry.attribute)) continue;
             ++counts_.files;
             progress_.FileExamined(counts_);
             if (f.filled && !TestFile(directory, f)) return false;
@@ -229,7 +230,7 @@ void SearchDrives(GlobalState& g, SearchProgress& progress) {
     TreeSearch search(g, progress);
     const ListingSession session(g.host.disk);
     for (int d = 1; d <= 6; ++d)
-        if (g.DriveSelection[d] == 1 && !search.SearchDrive(d)) return;
+        if (g.DriveSelection[d] && !search.SearchDrive(d)) return;
 }
 
 }  // namespace kestrix

@@ -26,7 +26,7 @@ void SearchProgressScreen::Started() {
 }
 
 void SearchProgressScreen::DriveStarted(int) {
-    ShowMessage(g_, 1);
+    ShowMessage(g_, MessageId::ReadingDrive);
 }
 
 // The gauges move every few files so that drawing never dominates the walk.
@@ -50,8 +50,8 @@ void SearchProgressScreen::MatchFound(const SearchCounts&) {
 }
 
 void SearchProgressScreen::TableFull(int, const SearchCounts&) {
-    // Message 41 names MatchCapacity itself.
-    ShowMessage(g_, 41);
+    // The notice names MatchCapacity itself.
+    ShowMessage(g_, MessageId::TableFull);
     WaitKey(g_, 1);
 }
 
