@@ -59,7 +59,7 @@ struct Step {
     When when = When::Always;
     int row = 0;
     int column = 0;
-    std::optional<ColourEntry> entry;  // none: the colour in force
+    std::optional<ColourEntry> entry{};  // none: the colour in force
     // '@' stands for the letter of CurrentDrive.
     std::string_view text{};
     int a = 0;
