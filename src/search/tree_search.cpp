@@ -131,8 +131,9 @@ class TreeSearch {
         progress_.DriveStarted(drive);
         g_.host.disk.ChangeDirectory(letter + ":\\");
         DriveStatsRow& stats = g_.DriveStats[drive];
-        stats.totalBytes = DiskSpace(g_, drive, 1);
-        if (stats.freeAtFirstSearch == 0) stats.freeAtFirstSearch = DiskSpace(g_, drive, 2);
+        stats.totalBytes = DiskSpace(g_, drive, SpaceFigure::Capacity);
+        if (stats.freeAtFirstSearch == 0)
+            stats.freeAtFirstSearch = DiskSpace(g_, drive, SpaceFigure::Free);
         stats.searched = true;
         return Walk(letter + ":");
     }

@@ -52,7 +52,7 @@ void SearchProgressScreen::MatchFound(const SearchCounts&) {
 void SearchProgressScreen::TableFull(int, const SearchCounts&) {
     // The notice names MatchCapacity itself.
     ShowMessage(g_, MessageId::TableFull);
-    WaitKey(g_, 1);
+    WaitKey(g_, KeyWait::WithClock);
 }
 
 }  // namespace kestrix
