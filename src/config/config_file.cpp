@@ -8,6 +8,7 @@
 
 #include "fileops/drive_check.h"
 #include "platform/disk.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -27,11 +28,13 @@ constexpr std::array<char, 10> kDriveFiller = {0, 0, 0, ' ', 0, ' ', 0, ' ', ' '
 
 // Messages that depend on the screen the request came from.
 struct CheckMessages {
-    int notReady;
-    int writeProtected;
+    MessageId notReady;
+    MessageId writeProtected;
 };
-constexpr CheckMessages kDriveScreenMessages{39, 49};
-constexpr CheckMessages kExtensionScreenMessages{8, 9};
+constexpr CheckMessages kDriveScreenMessages{MessageId::DriveNotReady,
+                                             MessageId::DriveWriteProtected};
+constexpr CheckMessages kExtensionScreenMessages{MessageId::ExtensionNotReady,
+                                                 MessageId::ExtensionWriteProtected};
 
 // One open record file; closed on every path out of the routine.
 class RecordFile {
@@ -65,22 +68,15 @@ class RecordFile {
     bool open_ = false;
 };
 
-int DriveOfPath(const std::string& path) {
-    if (path.empty()) return 0;
-    char letter = path[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    return letter - 'A' + 1;
-}
-
 // The write check every routine begins with; leaves the path's drive current.
 int WriteCheck(GlobalState& g, const std::string& path) {
-    g.CurrentDrive = DriveOfPath(path);
+    g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
     return DriveCheck(g, "", path, 2);
 }
 
-void ShowForSection(GlobalState& g, int drivesMessage, int extensionsMessage) {
-    if (g.ProgramSection == 1) ShowMessage(g, drivesMessage);
-    if (g.ProgramSection == 2) ShowMessage(g, extensionsMessage);
+void ShowForSection(GlobalState& g, MessageId drivesMessage, MessageId extensionsMessage) {
+    if (g.ProgramSection == Section::DriveSelect) ShowMessage(g, drivesMessage);
+    if (g.ProgramSection == Section::ExtensionSelect) ShowMessage(g, extensionsMessage);
 }
 
 bool ValidPresent(char c) {
@@ -105,7 +101,7 @@ void SaveDrives(GlobalState& g, RecordFile& file) {
         g.ConfigRecordBuffer = file.Read(r);  // overwritten whole below
         auto& rec = g.ConfigRecordBuffer;
         rec[0] = selected == 0 ? 'N' : 'Y';
-        rec[1] = g.DriveSelection[r - 10] == 1 ? '1' : '0';
+        rec[1] = g.DriveSelection[r - 10] ? '1' : '0';
         std::copy(kDriveFiller.begin(), kDriveFiller.end(), rec.begin() + 2);
         file.Write(r, rec);
     }
@@ -126,19 +122,19 @@ void SaveExtensions(GlobalState& g, RecordFile& file) {
     }
 }
 
-void LoadDrives(GlobalState& g, RecordFile& file, int& loaded) {
+void LoadDrives(GlobalState& g, RecordFile& file, bool& loaded) {
     int selected = 0;
     for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
         g.ConfigRecordBuffer = file.Read(r);
-        g.DriveSelection[r - 10] = g.ConfigRecordBuffer[1] == '1' ? 1 : 0;
+        g.DriveSelection[r - 10] = g.ConfigRecordBuffer[1] == '1';
         selected += g.DriveSelection[r - 10];
     }
     file.Close();
     if (selected == 0) {
-        ShowMessage(g, 36);
+        ShowMessage(g, MessageId::NoDriveInformation);
     } else {
-        ShowMessage(g, 23);
-        loaded = 1;
+        ShowMessage(g, MessageId::SelectedDrives);
+        loaded = true;
     }
 }
 
@@ -146,7 +142,7 @@ void LoadExtensions(GlobalState& g, RecordFile& file) {
     g.ConfigRecordBuffer = file.Read(1);
     if (g.ConfigRecordBuffer[0] != 'Y') {
         file.Close();
-        ShowMessage(g, 37);
+        ShowMessage(g, MessageId::NoExtensionInformation);
         return;
     }
     g.ExtensionCount = 0;
@@ -193,7 +189,7 @@ void SaveConfig(GlobalState& g, const std::string& path, int section) {
     file.Close();
 }
 
-void LoadConfig(GlobalState& g, const std::string& path, int section, int& loaded) {
+void LoadConfig(GlobalState& g, const std::string& path, int section, bool& loaded) {
     const int check = WriteCheck(g, path);
     if (check == kDriveNotReady) {
         ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
@@ -214,7 +210,7 @@ void ConfigHousekeeping(GlobalState& g, const std::string& path) {
     const int check = WriteCheck(g, path);
     if (check == kDriveNotReady) return;
     if (check == kDriveWriteProtected || check == kDriveAccessError) {
-        ShowMessage(g, 65);
+        ShowMessage(g, MessageId::HousekeepingBypassed);
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordRead);

@@ -151,7 +151,7 @@ TEST(LoadConfig, NoDriveStoredClearsTheSelection) {
     c.Select("");
     SaveConfig(c.g, kPath, 1);
     c.Select("BD");
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 1, loaded);
     EXPECT_EQ(c.Selected(), "");
     EXPECT_EQ(loaded, 0);
@@ -161,7 +161,7 @@ TEST(LoadConfig, ThreeExtensionsComeBack) {
     ConfigProgram c;
     c.dir.Write(kFile, kThreeExtensions + Drives('N', "000000"));
     c.AddExtension("OLD", "??", "??", "19??");
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 2, loaded);
     EXPECT_EQ(c.g.ExtensionCount, 3);
     const auto& list = c.g.ExtensionList;
@@ -180,7 +180,7 @@ TEST(LoadConfig, RecordOneSayingNLeavesTheListAsItWas) {
     c.AddExtension("OLD", "??", "??", "19??");
     c.AddExtension("TMP", "01", "02", "1990");
     const ExtensionTables before = c.g.ExtensionList;
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 2, loaded);
     EXPECT_EQ(c.g.ExtensionCount, 2);
     EXPECT_EQ(c.g.ExtensionList.pattern, before.pattern);
@@ -191,7 +191,7 @@ TEST(LoadConfig, RecordOneSayingNLeavesTheListAsItWas) {
 TEST(LoadConfig, AnAbsentFileIsCreatedEmpty) {
     ConfigProgram c;
     c.Select("C");
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 1, loaded);
     EXPECT_TRUE(c.Exists());
     EXPECT_EQ(c.File(), "");
@@ -216,7 +216,7 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
     for (const std::string& content : contents) {
         ConfigProgram c;
         c.dir.Write(kFile, content);
-        int loaded = 0;
+        bool loaded = false;
         LoadConfig(c.g, kPath, 1, loaded);
         LoadConfig(c.g, kPath, 2, loaded);
         DrawExtensionPanel(c.g);  // what the screen does with whatever was loaded
@@ -302,7 +302,7 @@ TEST(Termination, EndsOnABlankScreenAfterTidyingTheFile) {
     c.p.console.WriteText("left over");
     EXPECT_EQ(UnderProgramTrap(c.g, [&] { TerminateProgram(c.g); }), 0);
     EXPECT_EQ(c.g.ErrorNumber, 0);
-    EXPECT_EQ(c.g.ProgramSection, 3);
+    EXPECT_EQ(c.g.ProgramSection, Section::Termination);
     EXPECT_FALSE(c.Exists());
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
@@ -357,7 +357,7 @@ TEST_P(WriteCheck, ChoosesTheMessageAndTouchesNothing) {
     if (!x.driveD) dir.MakeDir("TESTDIR");
     ScreenLog log;
     p.console.AttachFrontEnd(&log);
-    p.g.ProgramSection = x.programSection;
+    p.g.ProgramSection = static_cast<Section>(x.programSection);
     const std::string path = x.driveD ? "D:\\CONFIG.KSX" : kPath;
     x.call(p.g, path);
     if (x.shown.empty()) {
