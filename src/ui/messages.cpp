@@ -59,7 +59,7 @@ struct Step {
     When when = When::Always;
     int row = 0;
     int column = 0;
-    std::optional<ColourEntry> entry;  // none: the colour in force
+    std::optional<ColourEntry> entry{};  // none: the colour in force
     // '@' stands for the letter of CurrentDrive.
     std::string_view text{};
     int a = 0;
@@ -615,7 +615,7 @@ void Perform(GlobalState& g, const Step& s) {
             g.BoxRowOffset = s.a;
             break;
         case Do::Beep:
-            Beep(g, s.a);
+            Beep(g, s.a == 1 ? AfterBeep::Pause : AfterBeep::GoOn);
             break;
         case Do::Pause:
             Pause(g.host, s.a);
