@@ -19,13 +19,13 @@ FlowState SearchScreen(GlobalState& g) {
     Disk& disk = g.host.disk;
     disk.ChangeDrive(g.StartDirectory.substr(0, 2));
     disk.ChangeDirectory(g.StartDirectory);
-    g.ReadOnlyFound = 0;
+    g.ReadOnlyFound = ListMode::Normal;
     return FlowState::MatchList;
 }
 
 FlowState MatchListScreen(GlobalState& g) {
     ShowMatchList(g, g.MatchRecord);
-    return g.ListReturn == 1 ? FlowState::ExtensionSelect : FlowState::FileDisposition;
+    return g.ListReturn ? FlowState::ExtensionSelect : FlowState::FileDisposition;
 }
 
 FlowState StatisticsScreen(GlobalState& g) {

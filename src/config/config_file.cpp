@@ -10,6 +10,7 @@
 
 #include "fileops/drive_check.h"
 #include "platform/disk.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -30,11 +31,13 @@ constexpr std::array<char, 10> kDriveFiller = {0, 0, 0, ' ', 0, ' ', 0, ' ', ' '
 
 // Messages that depend on the screen the request came from.
 struct CheckMessages {
-    int notReady;
-    int writeProtected;
+    MessageId notReady;
+    MessageId writeProtected;
 };
-constexpr CheckMessages kDriveScreenMessages{39, 49};
-constexpr CheckMessages kExtensionScreenMessages{8, 9};
+constexpr CheckMessages kDriveScreenMessages{MessageId::DriveNotReady,
+                                             MessageId::DriveWriteProtected};
+constexpr CheckMessages kExtensionScreenMessages{MessageId::ExtensionNotReady,
+                                                 MessageId::ExtensionWriteProtected};
 
 // One open record file; closed on every path out of the routine.
 class RecordFile {
@@ -69,22 +72,15 @@ class RecordFile {
     bool open_ = false;
 };
 
-int DriveOfPath(const std::string& path) {
-    if (path.empty()) return 0;
-    char letter = path[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    return letter - 'A' + 1;
-}
-
 // The write check every routine begins with; leaves the path's drive current.
 int WriteCheck(GlobalState& g, const std::string& path) {
-    g.CurrentDrive = DriveOfPath(path);
+    g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
     return DriveCheck(g, "", path, 2);
 }
 
-void ShowForSection(GlobalState& g, int drivesMessage, int extensionsMessage) {
-    if (g.ProgramSection == 1) ShowMessage(g, drivesMessage);
-    if (g.ProgramSection == 2) ShowMessage(g, extensionsMessage);
+void ShowForSection(GlobalState& g, MessageId drivesMessage, MessageId extensionsMessage) {
+    if (g.ProgramSection == Section::DriveSelect) ShowMessage(g, drivesMessage);
+    if (g.ProgramSection == Section::ExtensionSelect) ShowMessage(g, extensionsMessage);
 }
 
 bool ValidPresent(char c) {
@@ -109,7 +105,7 @@ void SaveDrives(GlobalState& g, RecordFile& file) {
         g.ConfigRecordBuffer = file.Read(r);  // overwritten whole below
         auto& rec = g.ConfigRecordBuffer;
         rec[0] = selected == 0 ? 'N' : 'Y';
-        rec[1] = g.DriveSelection[r - 10] == 1 ? '1' : '0';
+        rec[1] = g.DriveSelection[r - 10] ? '1' : '0';
         std::copy(kDriveFiller.begin(), kDriveFiller.end(), rec.begin() + 2);
         file.Write(r, rec);
     }
@@ -134,12 +130,11 @@ void SaveExtensions(GlobalState& g, RecordFile& file) {
 // it: a file saved in another setup may name drives this run has not got.
 // The test leaves the drive of `home` current, as it was.
 bool DriveUsable(GlobalState& g, const std::string& home, int d) {
-    const std::string drive = std::string(1, static_cast<char>('A' + d - 1)) + ":";
-    return DriveCheck(g, home, drive, 1) == kDriveOk;
+    return DriveCheck(g, home, std::string{DriveLetter(d), ':'}, 1) == kDriveOk;
 }
 
-void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, int& loaded) {
-    std::array<bool, 7> stored{};
+void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool& loaded) {
+    std::array<bool, kDriveCount + 1> stored{};
     for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
         g.ConfigRecordBuffer = file.Read(r);
         stored[r - 10] = g.ConfigRecordBuffer[1] == '1';
@@ -147,19 +142,19 @@ void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, int& 
     file.Close();
     bool dropped = false;  // a letter marked before the load that no longer is
     int selected = 0;
-    for (int d = 1; d <= 6; ++d) {
-        const int before = g.DriveSelection[d];
-        g.DriveSelection[d] = stored[d] && DriveUsable(g, path, d) ? 1 : 0;
-        dropped = dropped || (before == 1 && g.DriveSelection[d] == 0);
+    for (int d = 1; d <= kDriveCount; ++d) {
+        const bool before = g.DriveSelection[d];
+        g.DriveSelection[d] = stored[d] && DriveUsable(g, path, d);
+        dropped = dropped || (before && !g.DriveSelection[d]);
         selected += g.DriveSelection[d];
     }
     // The prompt line is drawn afresh so that it marks only what was loaded.
-    if (dropped) ShowMessage(g, 22);
+    if (dropped) ShowMessage(g, MessageId::DriveSelectPrompt);
     if (selected == 0) {
-        ShowMessage(g, 36);
+        ShowMessage(g, MessageId::NoDriveInformation);
     } else {
-        ShowMessage(g, 23);
-        loaded = 1;
+        ShowMessage(g, MessageId::SelectedDrives);
+        loaded = true;
     }
 }
 
@@ -167,7 +162,7 @@ void LoadExtensions(GlobalState& g, RecordFile& file) {
     g.ConfigRecordBuffer = file.Read(1);
     if (g.ConfigRecordBuffer[0] != 'Y') {
         file.Close();
-        ShowMessage(g, 37);
+        ShowMessage(g, MessageId::NoExtensionInformation);
         return;
     }
     g.ExtensionCount = 0;
@@ -219,7 +214,7 @@ void SaveConfig(GlobalState& g, const std::string& path, int section) {
     file.Close();
 }
 
-void LoadConfig(GlobalState& g, const std::string& path, int section, int& loaded) {
+void LoadConfig(GlobalState& g, const std::string& path, int section, bool& loaded) {
     const int check = WriteCheck(g, path);
     if (check == kDriveNotReady) {
         ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
@@ -240,7 +235,7 @@ void ConfigHousekeeping(GlobalState& g, const std::string& path) {
     const int check = WriteCheck(g, path);
     if (check == kDriveNotReady) return;
     if (check == kDriveWriteProtected || check == kDriveAccessError) {
-        ShowMessage(g, 65);
+        ShowMessage(g, MessageId::HousekeepingBypassed);
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordRead);

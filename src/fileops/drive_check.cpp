@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "platform/disk.h"
+#include "platform/dos_attributes.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "ui/messages.h"
 
@@ -49,14 +51,16 @@ int RunTest(Disk& disk, const std::string& home, const std::string& path, int mo
             return kDriveOk;
         case 3: {
             if (IsRootPath(path)) {
-                const int drive = path[0] - 'A' + 1;
-                return disk.DriveAllocation(drive) == 255 ? kDriveUnavailable : kDriveOk;
+                // A letter past F names no drive: the answer would be the invalid one.
+                const std::optional<int> drive = DriveNumber(path[0]);
+                if (!drive) return kDriveUnavailable;
+                return disk.DriveAllocation(*drive) == 255 ? kDriveUnavailable : kDriveOk;
             }
             // The search listing of the directory itself: an existing one has
             // at least its "." entry.
             DirectoryEntry record;
             disk.SetTransferArea(&record);
-            const bool found = disk.FindFirst(path + "*.*", 16);
+            const bool found = disk.FindFirst(path + "*.*", Bit(DosAttribute::Directory));
             disk.SetTransferArea(nullptr);
             return found ? kDriveOk : kDriveUnavailable;
         }
@@ -90,12 +94,12 @@ int DriveCheck(GlobalState& g, const std::string& home, const std::string& path,
 
 int64_t DiskSpace(GlobalState& g, int drive, int what) {
     if (drive == 1 || drive == 2) {
-        const std::string letter(1, static_cast<char>('A' + drive - 1));
+        const std::string letter(1, DriveLetter(drive));
         const int code = DriveCheck(g, g.StartDirectory, letter + ":", 2);
         if (code == kDriveNotReady) return 0;
         if (code == kDriveWriteProtected || code == kDriveAccessError) {
             g.CurrentDrive = drive;  // the letter message 54 names
-            ShowMessage(g, 54);
+            ShowMessage(g, MessageId::WriteProtectedPrompt);
             return 0;
         }
     }

@@ -42,13 +42,13 @@ void SizeMatchTable(GlobalState& g) {
 void RefreshFreeSpace(GlobalState& g) {
     for (int d = 1; d <= 6; ++d) {
         DriveStatsRow& row = g.DriveStats[d];
-        if (row.searched != 1) continue;
+        if (!row.searched) continue;
         g.CurrentDrive = d;
         try {
             row.freeNow = DiskSpace(g, d, 2);
         } catch (const HostError&) {
             // The root went away or is not ready: its figures can no longer be trusted.
-            row.unavailable = 1;
+            row.unavailable = true;
         }
     }
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "fileops/drive_check.h"
+#include "platform/dos_attributes.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "search/match_table.h"
 #include "ui/key_wait.h"
@@ -18,8 +20,7 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kDirectoryBit = 16;
-constexpr int kDirectoriesAndFiles = 16;
+constexpr int kDirectoriesAndFiles = Bit(DosAttribute::Directory);
 constexpr int kOrdinaryFiles = 0;
 constexpr std::array<std::string_view, 13> kMonthNames = {
     "???", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -146,14 +147,14 @@ class TreeSearch {
 
     // False when the table filled and the whole search is to end.
     bool SearchDrive(int drive) {
-        const std::string letter(1, static_cast<char>('A' + drive - 1));
+        const std::string letter(1, DriveLetter(drive));
         g_.CurrentDrive = drive;
-        ShowMessage(g_, 1);
+        ShowMessage(g_, MessageId::ReadingDrive);
         g_.host.disk.ChangeDirectory(letter + ":\\");
         DriveStatsRow& stats = g_.DriveStats[drive];
         stats.totalBytes = DiskSpace(g_, drive, 1);
         if (stats.freeAtFirstSearch == 0) stats.freeAtFirstSearch = DiskSpace(g_, drive, 2);
-        stats.searched = 1;
+        stats.searched = true;
         return Walk(letter + ":");
     }
 
@@ -197,7 +198,7 @@ class TreeSearch {
     int TakeFiles(std::vector<Candidate>& into) const {
         int files = 0;
         for (const FoundEntry& f : found_) {
-            if (f.entry.attribute & kDirectoryBit) continue;
+            if (IsDirectory(f.entry.attribute)) continue;
             ++files;
             if (f.filled) into.push_back(CandidateOf(files, f));
         }
@@ -212,7 +213,7 @@ class TreeSearch {
         const bool keep = kept_.size() < tuning_.keptFiles;
         List(directory, kDirectoriesAndFiles, keep);
         for (const FoundEntry& f : found_) {
-            if ((f.entry.attribute & kDirectoryBit) == 0) continue;
+            if (!IsDirectory(f.entry.attribute)) continue;
             const std::string_view name = NameOf(f.entry);
             if (name == "." || name == "..") continue;
             ++queueCount_;
@@ -277,7 +278,7 @@ class TreeSearch {
 
     bool Record(const std::string& directory, const Candidate& file, int year) {
         if (MatchTableFull(g_)) {
-            ShowMessage(g_, 41);
+            ShowMessage(g_, MessageId::TableFull);
             WaitKey(g_, 1);
             return false;
         }
@@ -340,7 +341,7 @@ void SearchDrives(GlobalState& g, const SearchTuning& tuning) {
     TreeSearch search(g, tuning);
     const ListingSession session(g.host.disk);
     for (int d = 1; d <= 6; ++d)
-        if (g.DriveSelection[d] == 1 && !search.SearchDrive(d)) return;
+        if (g.DriveSelection[d] && !search.SearchDrive(d)) return;
 }
 
 }  // namespace kestrix

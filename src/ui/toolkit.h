@@ -1,6 +1,7 @@
 #pragma once
 // The building blocks every text screen is drawn from.
 #include "app/global_state.h"
+#include "ui/screen_titles.h"
 
 namespace kestrix {
 
@@ -24,7 +25,7 @@ void ClearPromptArea(GlobalState& g);
 void OpenInfoBar(GlobalState& g);
 void DrawPromptBar(GlobalState& g);  // reads BoxWidth and BoxColour
 void OpenPromptBar(GlobalState& g);
-void ShowScreenTitle(GlobalState& g, int n);
+void ShowScreenTitle(GlobalState& g, ScreenTitle title);
 void DrawLeftLabelBox(GlobalState& g);
 void EraseLeftLabelBox(GlobalState& g);
 void DrawRightLabelBox(GlobalState& g);

@@ -22,7 +22,7 @@ TEST(ParseSwitches, FindsSwitchesAnywhereInEitherCase) {
     for (const auto& c : cases) {
         TestProgram p;
         p.host.commandTail = c.tail;
-        int fast = 0;
+        bool fast = false;
         ParseSwitches(p.g, fast);
         EXPECT_EQ(p.g.MonochromeMode, c.mono) << '"' << c.tail << '"';
         EXPECT_EQ(fast, c.fast) << '"' << c.tail << '"';

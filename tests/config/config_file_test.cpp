@@ -176,7 +176,7 @@ TEST(LoadConfig, NoDriveStoredClearsTheSelection) {
     c.Select("");
     SaveConfig(c.g, kPath, 1);
     c.Select("BD");
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 1, loaded);
     EXPECT_EQ(c.Selected(), "");
     EXPECT_EQ(loaded, 0);
@@ -192,14 +192,14 @@ TEST(LoadConfig, DrivesOfAnotherSetupAreLeftOut) {
     GlobalState& g = p.g;
     InitColourScheme(g);
     dir.Write(kFile, Repeat(EmptyExt('N'), 10) + Drives('Y', "101101"));
-    ShowMessage(g, 22);
+    ShowMessage(g, MessageId::DriveSelectPrompt);
     g.DriveSelection = {};
-    g.DriveSelection[5] = 1;  // E, chosen before the load
-    ShowMessage(g, 23);
-    g.DrivesChosen = 0;
+    g.DriveSelection[5] = true;  // E, chosen before the load
+    ShowMessage(g, MessageId::SelectedDrives);
+    g.DrivesChosen = false;
     LoadConfig(g, kPath, 1, g.DrivesChosen);
     EXPECT_EQ(g.DriveSelection, (decltype(g.DriveSelection){0, 0, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(g.DrivesChosen, 1);
+    EXPECT_TRUE(g.DrivesChosen);
     const auto colour = [&](int column) {
         const Cell cell = p.console.ShownCell(21, column);
         return std::pair{cell.fg, cell.bg};
@@ -216,10 +216,10 @@ TEST(LoadConfig, NoDriveOfThisSetupLeftSaysNoneStored) {
     ScreenLog log;
     c.p.console.AttachFrontEnd(&log);
     c.Select("C");
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 1, loaded);
     EXPECT_EQ(c.Selected(), "");
-    EXPECT_EQ(loaded, 0);
+    EXPECT_FALSE(loaded);
     EXPECT_TRUE(log.Showed("NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !"));
 }
 
@@ -227,7 +227,7 @@ TEST(LoadConfig, ThreeExtensionsComeBack) {
     ConfigProgram c;
     c.dir.Write(kFile, kThreeExtensions + Drives('N', "000000"));
     c.AddExtension("OLD", "??", "??", "19??");
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 2, loaded);
     EXPECT_EQ(c.g.ExtensionCount, 3);
     const auto& list = c.g.ExtensionList;
@@ -246,7 +246,7 @@ TEST(LoadConfig, RecordOneSayingNLeavesTheListAsItWas) {
     c.AddExtension("OLD", "??", "??", "19??");
     c.AddExtension("TMP", "01", "02", "1990");
     const ExtensionTables before = c.g.ExtensionList;
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 2, loaded);
     EXPECT_EQ(c.g.ExtensionCount, 2);
     EXPECT_EQ(c.g.ExtensionList.pattern, before.pattern);
@@ -257,7 +257,7 @@ TEST(LoadConfig, RecordOneSayingNLeavesTheListAsItWas) {
 TEST(LoadConfig, AnAbsentFileIsCreatedEmpty) {
     ConfigProgram c;
     c.Select("C");
-    int loaded = 0;
+    bool loaded = false;
     LoadConfig(c.g, kPath, 1, loaded);
     EXPECT_TRUE(c.Exists());
     EXPECT_EQ(c.File(), "");
@@ -284,7 +284,7 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
     for (const std::string& content : contents) {
         ConfigProgram c;
         c.dir.Write(kFile, content);
-        int loaded = 0;
+        bool loaded = false;
         LoadConfig(c.g, kPath, 1, loaded);
         LoadConfig(c.g, kPath, 2, loaded);
         DrawExtensionPanel(c.g);  // what the screen does with whatever was loaded
@@ -380,7 +380,7 @@ TEST(Termination, EndsOnABlankScreenAfterTidyingTheFile) {
     c.p.console.WriteText("left over");
     EXPECT_EQ(UnderProgramTrap(c.g, [&] { TerminateProgram(c.g); }), 0);
     EXPECT_EQ(c.g.ErrorNumber, 0);
-    EXPECT_EQ(c.g.ProgramSection, 3);
+    EXPECT_EQ(c.g.ProgramSection, Section::Termination);
     EXPECT_FALSE(c.Exists());
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
@@ -412,7 +412,7 @@ TEST_P(WriteCheck, ChoosesTheMessageAndTouchesNothing) {
     if (!x.driveD) dir.MakeDir("TESTDIR");
     ScreenLog log;
     p.console.AttachFrontEnd(&log);
-    p.g.ProgramSection = x.programSection;
+    p.g.ProgramSection = static_cast<Section>(x.programSection);
     const std::string path = x.driveD ? "D:\\CONFIG.KSX" : kPath;
     x.call(p.g, path);
     if (x.shown.empty()) {
