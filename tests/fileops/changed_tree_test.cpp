@@ -296,7 +296,7 @@ TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
         if (!RefuseRemovals(tmp / "c/RO", true)) GTEST_SKIP() << "no directory can refuse removals";
         const int kept = f.Add("C:\\RO\\F.BAK", 32);
         const int gone = f.Add("C:\\G.BAK", 32);
-        f.g.FileOperation = op;
+        f.g.FileOperation = static_cast<Operation>(op);
         f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
         const FlowState state = GroupRun(f.g);
         RefuseRemovals(tmp / "c/RO", false);

@@ -168,7 +168,7 @@ TEST_F(TransferTest, ARunningProgramIsCopied) {
     const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
     for (int i = 0; i < 500 && fs::read_symlink(exe) != fs::path(Src("PROG.BAK")); ++i)
         ::usleep(10'000);
-    f.g.FileOperation = 2;
+    f.g.FileOperation = Operation::Copy;
     EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\PROG.BAK", "C:\\", 32, nullptr),
               TransferOutcome::Done);
     EXPECT_EQ(tmp.Read("d/OUT/PROG.BAK"), bytes);
