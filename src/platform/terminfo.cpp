@@ -21,6 +21,8 @@ std::string TerminalResetSequence() {
     std::string out;
     for (const char* cap : {"sgr0", "cnorm", "rmcup"}) {
         const char* s = tigetstr(cap);
+        // (char*)-1 is how the terminal library says "not a string capability".
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         if (s != nullptr && s != reinterpret_cast<char*>(-1)) out += s;
     }
     return out;

@@ -209,7 +209,7 @@ std::string RandomBytes(size_t n, unsigned seed) {
 TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
     const std::vector<std::string> contents = {
         "YBAK1",
-        RandomBytes(5 * 1024 * 1024, 7),
+        RandomBytes(size_t{5} * 1024 * 1024, 7),
         Repeat("Y" + std::string(11, '\xFF'), 16),
         Repeat(std::string("Y\x01\x1b[2J\t\r\n\x7f\x80zz"), 16),
     };
