@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     for (int id : Pages()) {
         if (id < start) continue;
         ShowPage(g, id);
-        if (WaitKey(g, 1) == "Q") break;
+        if (WaitKey(g, KeyWait::WithClock) == "Q") break;
     }
     console.AttachFrontEnd(nullptr);
     frontEnd.Close();

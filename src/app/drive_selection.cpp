@@ -30,11 +30,13 @@ void PickDrive(GlobalState& g, int d) {
     const bool floppy = d <= 2;
     const std::string drive = std::string(1, DriveLetter(d)) + ":";
     if (floppy) ShowMessage(g, MessageId::ValidatingDrive);
-    if (DriveCheck(g, g.StartDirectory, drive, 1) == kDriveUnavailable) {
+    if (DriveCheck(g, g.StartDirectory, drive, DriveCheckMode::Ready) ==
+        DriveCheckResult::Unavailable) {
         ShowMessage(g, MessageId::DriveNotInstalled);
         return;
     }
-    if (DriveCheck(g, g.StartDirectory, drive, 2) == kDriveNotReady) {
+    if (DriveCheck(g, g.StartDirectory, drive, DriveCheckMode::Writable) ==
+        DriveCheckResult::NotReady) {
         ShowMessage(g, MessageId::DriveNotReady);
         return;
     }
@@ -52,7 +54,7 @@ FlowState DriveSelectScreen(GlobalState& g) {
     ResetTables(g, g.StartCapacity);
     ShowMessage(g, MessageId::DriveSelectPrompt);
     for (;;) {
-        const std::string& key = WaitKey(g, 1);
+        const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) {
             if (!AnyDriveSelected(g)) return FlowState::Statistics;
             ShowMessage(g, MessageId::DriveSelectPrompt);
@@ -66,9 +68,9 @@ FlowState DriveSelectScreen(GlobalState& g) {
         }
         g.ProgramSection = Section::DriveSelect;
         if (key == "S") {
-            SaveConfig(g, g.ConfigPath, 1);
+            SaveConfig(g, g.ConfigPath, ConfigSection::Drives);
         } else if (key == "L") {
-            LoadConfig(g, g.ConfigPath, 1, g.DrivesChosen);
+            LoadConfig(g, g.ConfigPath, ConfigSection::Drives, g.DrivesChosen);
         } else if (const auto drive = key.size() == 1 ? DriveNumber(key[0]) : std::nullopt) {
             PickDrive(g, *drive);
         }

@@ -42,15 +42,15 @@ FlowState ExtensionSelectScreen(GlobalState& g) {
     if (g.ExtensionCount == 0) DrawEmptyListLayout(g);
     for (;;) {
         g.ProgramSection = Section::ExtensionSelect;
-        const std::string& key = WaitKey(g, 1);
+        const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (g.ExtensionCount == kMaxExtensions && !AllowedWhenFull(key))
             ShowMessage(g, MessageId::ExtensionListFull);
         if (key == kEscapeKey) return LeaveToDriveSelect(g);
         if (key == "L") {
-            LoadConfig(g, g.ConfigPath, 2, g.DrivesChosen);
+            LoadConfig(g, g.ConfigPath, ConfigSection::Extensions, g.DrivesChosen);
             DrawExtensionPanel(g);
         } else if (key == "S") {
-            SaveConfig(g, g.ConfigPath, 2);
+            SaveConfig(g, g.ConfigPath, ConfigSection::Extensions);
         } else if (key == "C") {
             EraseListBox(g);
             EraseEntryBox(g);

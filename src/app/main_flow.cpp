@@ -32,7 +32,7 @@ FlowState StatisticsScreen(GlobalState& g) {
     RefreshFreeSpace(g);
     ShowStatistics(g);
     for (;;) {
-        const std::string& key = WaitKey(g, 1);
+        const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) return FlowState::Termination;
         if (key == kEnterKey) return FlowState::DriveSelect;
     }

@@ -17,8 +17,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kDriveSection = 1;
-constexpr int kExtensionSection = 2;
 constexpr int kExtensionRecords = 10;  // records 1..10
 constexpr int kFirstDriveRecord = 11;  // records 11..16
 constexpr int kLastDriveRecord = 16;
@@ -69,9 +67,9 @@ class RecordFile {
 };
 
 // The write check every routine begins with; leaves the path's drive current.
-int WriteCheck(GlobalState& g, const std::string& path) {
+DriveCheckResult WriteCheck(GlobalState& g, const std::string& path) {
     g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
-    return DriveCheck(g, "", path, 2);
+    return DriveCheck(g, "", path, DriveCheckMode::Writable);
 }
 
 void ShowForSection(GlobalState& g, MessageId drivesMessage, MessageId extensionsMessage) {
@@ -172,44 +170,44 @@ bool AllPresent(GlobalState& g, RecordFile& file, int first, int last) {
 
 }  // namespace
 
-void SaveConfig(GlobalState& g, const std::string& path, int section) {
-    const int check = WriteCheck(g, path);
-    if (check == kDriveNotReady) {
+void SaveConfig(GlobalState& g, const std::string& path, ConfigSection section) {
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) {
         ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
         return;
     }
-    if (check == kDriveWriteProtected || check == kDriveAccessError) {
+    if (CannotWrite(check)) {
         ShowForSection(g, kDriveScreenMessages.writeProtected,
                        kExtensionScreenMessages.writeProtected);
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordReadWrite);
-    if (section == kDriveSection) SaveDrives(g, file);
-    if (section == kExtensionSection) SaveExtensions(g, file);
+    if (section == ConfigSection::Drives) SaveDrives(g, file);
+    if (section == ConfigSection::Extensions) SaveExtensions(g, file);
     file.Close();
 }
 
-void LoadConfig(GlobalState& g, const std::string& path, int section, bool& loaded) {
-    const int check = WriteCheck(g, path);
-    if (check == kDriveNotReady) {
+void LoadConfig(GlobalState& g, const std::string& path, ConfigSection section, bool& loaded) {
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) {
         ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
         return;
     }
     // An access error does not stop a load: only writing needs the drive writable.
-    if (check == kDriveWriteProtected) {
+    if (check == DriveCheckResult::WriteProtected) {
         ShowForSection(g, kDriveScreenMessages.writeProtected,
                        kExtensionScreenMessages.writeProtected);
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordDefault);
-    if (section == kDriveSection) LoadDrives(g, file, loaded);
-    if (section == kExtensionSection) LoadExtensions(g, file);
+    if (section == ConfigSection::Drives) LoadDrives(g, file, loaded);
+    if (section == ConfigSection::Extensions) LoadExtensions(g, file);
 }
 
 void ConfigHousekeeping(GlobalState& g, const std::string& path) {
-    const int check = WriteCheck(g, path);
-    if (check == kDriveNotReady) return;
-    if (check == kDriveWriteProtected || check == kDriveAccessError) {
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) return;
+    if (CannotWrite(check)) {
         ShowMessage(g, MessageId::HousekeepingBypassed);
         return;
     }

@@ -17,16 +17,14 @@ namespace {
 // user gives up with Escape. True when the drive can be written.
 bool ConfirmWritable(GlobalState& g, const std::string& path) {
     for (;;) {
-        const int code = DriveCheck(g, g.StartDirectory, path, 2);
+        const DriveCheckResult code =
+            DriveCheck(g, g.StartDirectory, path, DriveCheckMode::Writable);
         g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
-        if (code == kDriveOk) return true;
-        if (code == kDriveNotReady) ShowMessage(g, MessageId::NotReadyPrompt);
-        if (code == kDriveWriteProtected || code == kDriveAccessError) {
-            ShowMessage(g, MessageId::WriteProtectedPrompt);
-        }
+        if (code == DriveCheckResult::Ok) return true;
+        if (const std::optional<MessageId> prompt = DrivePrompt(code)) ShowMessage(g, *prompt);
         // The prompt waits with the clock, as every prompt but the list's and the
         // individual run's own.
-        const std::string key = WaitKey(g, 1);
+        const std::string key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) return false;
         if (key == kEnterKey) {
             g.BoxRowOffset = 5;

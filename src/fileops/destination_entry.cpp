@@ -37,7 +37,7 @@ class DestinationEditor {
         ShowMessage(g_, !g_.IndividualMode ? MessageId::ReturnToGroupProcess
                                            : MessageId::ReturnToIndividualFile);
         for (;;) {
-            const std::string& key = WaitKey(g_, 1);
+            const std::string& key = WaitKey(g_, KeyWait::WithClock);
             const char c = key.empty() ? '\0' : key[0];
             if (c == kEscapeChar) return Cancel();
             if (c == kEnterChar) {
@@ -164,14 +164,11 @@ class DestinationEditor {
             Refuse(MessageId::InvalidDestination);
             return false;
         }
-        const int write = DriveCheck(g_, g_.StartDirectory, path, 2);
+        const DriveCheckResult write =
+            DriveCheck(g_, g_.StartDirectory, path, DriveCheckMode::Writable);
         g_.CurrentDrive = DriveNumberOfPath(path).value_or(0);
-        if (write == kDriveNotReady) {
-            Refuse(MessageId::NotReadyPrompt);
-            return false;
-        }
-        if (write == kDriveWriteProtected || write == kDriveAccessError) {
-            Refuse(MessageId::WriteProtectedPrompt);
+        if (const std::optional<MessageId> prompt = DrivePrompt(write)) {
+            Refuse(*prompt);
             return false;
         }
         if (!DirectoryExists(path)) {
@@ -188,7 +185,8 @@ class DestinationEditor {
     // name the disk cannot take is the same typing slip.
     bool DirectoryExists(const std::string& path) {
         try {
-            return DriveCheck(g_, g_.StartDirectory, path, 3) == kDriveOk;
+            return DriveCheck(g_, g_.StartDirectory, path, DriveCheckMode::DirectoryExists) ==
+                   DriveCheckResult::Ok;
         } catch (const HostError& e) {
             if (e.Is(ErrorCode::BadFileName)) return false;
             throw;

@@ -71,7 +71,7 @@ void ShowEntry(GlobalState& g, int slot) {
 Step HandleEntry(GlobalState& g, int slot) {
     ShowEntry(g, slot);
     for (;;) {
-        const std::string key = WaitKey(g, 0);
+        const std::string key = WaitKey(g, KeyWait::Plain);
         if (key == "D") {
             g.FileOperation = Operation::Delete;
             g.LastDeletePath.clear();

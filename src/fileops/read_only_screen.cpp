@@ -33,7 +33,7 @@ FlowState EndOfRun(GlobalState& g) {
 FlowState ReadOnlyScreen(GlobalState& g) {
     ShowReadOnlyNotice(g);
     for (;;) {
-        const std::string key = WaitKey(g, 1);
+        const std::string key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) {
             ClearWorkArea(g);
             g.IndividualMode = false;

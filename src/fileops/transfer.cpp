@@ -96,18 +96,18 @@ bool Matches(const FileStatus& status, const MatchIdentity& id) {
 bool AskForSpace(GlobalState& g) {
     ShowMessage(g, MessageId::NoSpacePrompt);
     for (;;) {
-        const std::string key = WaitKey(g, 1);  // with the clock, as the prompts are
+        const std::string key =
+            WaitKey(g, KeyWait::WithClock);  // with the clock, as the prompts are
         if (key == kEscapeKey) return false;
         if (key != kEnterKey) continue;
         g.BoxRowOffset = 5;
         ShowMessage(g, MessageId::Wipe);
-        const int code = DriveCheck(g, g.StartDirectory, g.DestinationPath, 2);
+        const DriveCheckResult code =
+            DriveCheck(g, g.StartDirectory, g.DestinationPath, DriveCheckMode::Writable);
         g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
-        if (code == kDriveOk) return true;
+        if (code == DriveCheckResult::Ok) return true;
         // A drive or directory that went away is reported as not ready.
-        ShowMessage(g, code == kDriveWriteProtected || code == kDriveAccessError
-                           ? MessageId::WriteProtectedPrompt
-                           : MessageId::NotReadyPrompt);
+        ShowMessage(g, DrivePrompt(code).value_or(MessageId::NotReadyPrompt));
     }
 }
 
@@ -214,7 +214,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         const int from = files.Open(sourcePath);
         const int64_t length = disk.Length(from);
         g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
-        if (length > DiskSpace(g, g.CurrentDrive, 2)) {
+        if (length > DiskSpace(g, g.CurrentDrive, SpaceFigure::Free)) {
             files.CloseAll();
             if (AskForSpace(g)) continue;  // the user may have changed the disk
             g.CancelFlag = Cancel::Abandon;

@@ -45,7 +45,7 @@ void RefreshFreeSpace(GlobalState& g) {
         if (!row.searched) continue;
         g.CurrentDrive = d;
         try {
-            row.freeNow = DiskSpace(g, d, 2);
+            row.freeNow = DiskSpace(g, d, SpaceFigure::Free);
         } catch (const HostError&) {
             // The root went away or is not ready: its figures can no longer be trusted.
             row.unavailable = true;

@@ -152,8 +152,9 @@ class TreeSearch {
         ShowMessage(g_, MessageId::ReadingDrive);
         g_.host.disk.ChangeDirectory(letter + ":\\");
         DriveStatsRow& stats = g_.DriveStats[drive];
-        stats.totalBytes = DiskSpace(g_, drive, 1);
-        if (stats.freeAtFirstSearch == 0) stats.freeAtFirstSearch = DiskSpace(g_, drive, 2);
+        stats.totalBytes = DiskSpace(g_, drive, SpaceFigure::Capacity);
+        if (stats.freeAtFirstSearch == 0)
+            stats.freeAtFirstSearch = DiskSpace(g_, drive, SpaceFigure::Free);
         stats.searched = true;
         return Walk(letter + ":");
     }
@@ -279,7 +280,7 @@ class TreeSearch {
     bool Record(const std::string& directory, const Candidate& file, int year) {
         if (MatchTableFull(g_)) {
             ShowMessage(g_, MessageId::TableFull);
-            WaitKey(g_, 1);
+            WaitKey(g_, KeyWait::WithClock);
             return false;
         }
         MatchFound();

@@ -72,9 +72,9 @@ std::string TimeText(const LocalTime& t) {
     return buf;
 }
 
-const std::string& WaitKey(GlobalState& g, int clockMode) {
+const std::string& WaitKey(GlobalState& g, KeyWait wait) {
     Host& host = g.host;
-    const bool clock = clockMode != 0;
+    const bool clock = wait == KeyWait::WithClock;
     if (clock) DrawRightLabelBox(g);
     SetColourEntry(g, ColourEntry::Caption);
 

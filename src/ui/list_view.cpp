@@ -128,7 +128,7 @@ class ListView {
         else
             WriteCount(g_, 60, g_.MatchCount - g_.ProcessedCount - shown_, "#,###  ");
         for (;;) {
-            const std::string& key = WaitKey(g_, 0);
+            const std::string& key = WaitKey(g_, KeyWait::Plain);
             if (key == kEscapeKey) {
                 Leave();
                 return false;

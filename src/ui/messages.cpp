@@ -615,7 +615,7 @@ void Perform(GlobalState& g, const Step& s) {
             g.BoxRowOffset = s.a;
             break;
         case Do::Beep:
-            Beep(g, s.a);
+            Beep(g, s.a == 1 ? AfterBeep::Pause : AfterBeep::GoOn);
             break;
         case Do::Pause:
             Pause(g.host, s.a);

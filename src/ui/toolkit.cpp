@@ -87,11 +87,11 @@ void SetColourPair(GlobalState& g, int foreground, int background) {
     g.host.console.SetColour(foreground, background);
 }
 
-void Beep(GlobalState& g, int pauseAfter) {
+void Beep(GlobalState& g, AfterBeep after) {
     if (g.SoundOn) {
         for (int frequency : {1100, 600, 1100, 600}) Tone(g.host, frequency, 9);
     }
-    if (pauseAfter == 1) Pause(g.host, 3);
+    if (after == AfterBeep::Pause) Pause(g.host, 3);
 }
 
 void DrawDesktop(GlobalState& g) {

@@ -18,7 +18,9 @@ int Block(const GlobalState& g, int ch);
 // A direct foreground/background pair.
 void SetColourPair(GlobalState& g, int foreground, int background);
 
-void Beep(GlobalState& g, int pauseAfter);
+// The alarm (when sound is on); a warning then lets it sink in.
+enum class AfterBeep { GoOn, Pause };
+void Beep(GlobalState& g, AfterBeep after);
 void DrawDesktop(GlobalState& g);
 void ClearWorkArea(GlobalState& g);
 void ClearPromptArea(GlobalState& g);

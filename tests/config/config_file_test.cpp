@@ -83,7 +83,7 @@ struct SaveCase {
     std::string name;
     std::optional<std::string> before;  // the file before the save, or none
     std::function<void(ConfigProgram&)> setUp;
-    int section;
+    ConfigSection section;
     std::string after;
 };
 void PrintTo(const SaveCase& c, std::ostream* os) {
@@ -105,12 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveBytes,
     ::testing::Values(
         SaveCase{"DrivesAandCIntoANewFile", std::nullopt, [](ConfigProgram& c) { c.Select("AC"); },
-                 1, Repeat(EmptyExt('N'), 10) + Drives('Y', "101000")},
+                 ConfigSection::Drives, Repeat(EmptyExt('N'), 10) + Drives('Y', "101000")},
         // The extension records are kept byte for byte but for a bad `present` byte.
         SaveCase{"NoDriveSelected",
                  kThreeExtensions.substr(0, 48) + "X" + Nuls(11) + kThreeExtensions.substr(60) +
                      Drives('Y', "001000"),
-                 [](ConfigProgram& c) { c.Select(""); }, 1,
+                 [](ConfigProgram& c) { c.Select(""); }, ConfigSection::Drives,
                  kThreeExtensions.substr(0, 48) + "N" + Nuls(11) + kThreeExtensions.substr(60) +
                      Drives('N', "000000")},
         SaveCase{"ThreeExtensionsAfterAReset",
@@ -122,25 +122,26 @@ INSTANTIATE_TEST_SUITE_P(
                      c.AddExtension("TMP", "15", "03", "1991");
                      c.AddExtension("  $", "01", "12", "1990");
                  },
-                 2,
+                 ConfigSection::Extensions,
                  kThreeExtensions + DriveRecord('Y', '0') + DriveRecord('Y', '0') + "N1" +
                      Nuls(10) + Drives('Y', "000")},
         SaveCase{"EmptyListIsSavedAsNoInformation", std::nullopt,
-                 [](ConfigProgram& c) { ResetTables(c.g, 50); }, 2,
+                 [](ConfigProgram& c) { ResetTables(c.g, 50); }, ConfigSection::Extensions,
                  Repeat(EmptyExt('N'), 10) + Repeat(EmptyExt('N'), 6)},
         // A file cut short reads as NUL bytes past its end.
-        SaveCase{"FiveByteFile", std::string("YBAK1"), [](ConfigProgram& c) { c.Select("F"); }, 1,
+        SaveCase{"FiveByteFile", std::string("YBAK1"), [](ConfigProgram& c) { c.Select("F"); },
+                 ConfigSection::Drives,
                  "YBAK1" + Nuls(7) + Repeat(EmptyExt('N'), 9) + Drives('Y', "000001")}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LoadConfig, DrivesReplaceTheSelectionInMemory) {
     ConfigProgram c;
     c.Select("AC");
-    SaveConfig(c.g, kPath, 1);
+    SaveConfig(c.g, kPath, ConfigSection::Drives);
     const std::string saved = c.File();
     c.Select("B");
     c.g.DrivesChosen = 0;
-    LoadConfig(c.g, kPath, 1, c.g.DrivesChosen);
+    LoadConfig(c.g, kPath, ConfigSection::Drives, c.g.DrivesChosen);
     EXPECT_EQ(c.Selected(), "AC");
     EXPECT_EQ(c.g.DrivesChosen, 1);
     EXPECT_EQ(c.File(), saved);
@@ -149,10 +150,10 @@ TEST(LoadConfig, DrivesReplaceTheSelectionInMemory) {
 TEST(LoadConfig, NoDriveStoredClearsTheSelection) {
     ConfigProgram c;
     c.Select("");
-    SaveConfig(c.g, kPath, 1);
+    SaveConfig(c.g, kPath, ConfigSection::Drives);
     c.Select("BD");
     bool loaded = false;
-    LoadConfig(c.g, kPath, 1, loaded);
+    LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
     EXPECT_EQ(c.Selected(), "");
     EXPECT_EQ(loaded, 0);
 }
@@ -162,7 +163,7 @@ TEST(LoadConfig, ThreeExtensionsComeBack) {
     c.dir.Write(kFile, kThreeExtensions + Drives('N', "000000"));
     c.AddExtension("OLD", "??", "??", "19??");
     bool loaded = false;
-    LoadConfig(c.g, kPath, 2, loaded);
+    LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
     EXPECT_EQ(c.g.ExtensionCount, 3);
     const auto& list = c.g.ExtensionList;
     EXPECT_EQ(std::string(list.pattern[2].begin() + 1, list.pattern[2].begin() + 4), "TMP");
@@ -181,7 +182,7 @@ TEST(LoadConfig, RecordOneSayingNLeavesTheListAsItWas) {
     c.AddExtension("TMP", "01", "02", "1990");
     const ExtensionTables before = c.g.ExtensionList;
     bool loaded = false;
-    LoadConfig(c.g, kPath, 2, loaded);
+    LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
     EXPECT_EQ(c.g.ExtensionCount, 2);
     EXPECT_EQ(c.g.ExtensionList.pattern, before.pattern);
     EXPECT_EQ(c.g.ExtensionList.limitMonth, before.limitMonth);
@@ -192,7 +193,7 @@ TEST(LoadConfig, AnAbsentFileIsCreatedEmpty) {
     ConfigProgram c;
     c.Select("C");
     bool loaded = false;
-    LoadConfig(c.g, kPath, 1, loaded);
+    LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
     EXPECT_TRUE(c.Exists());
     EXPECT_EQ(c.File(), "");
     EXPECT_EQ(c.Selected(), "");
@@ -217,8 +218,8 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
         ConfigProgram c;
         c.dir.Write(kFile, content);
         bool loaded = false;
-        LoadConfig(c.g, kPath, 1, loaded);
-        LoadConfig(c.g, kPath, 2, loaded);
+        LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
+        LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
         DrawExtensionPanel(c.g);  // what the screen does with whatever was loaded
         EXPECT_LE(c.g.ExtensionCount, 10);
         EXPECT_TRUE(c.File() == content) << "size " << content.size();
@@ -228,10 +229,10 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
 // A directory in the file's place is a file error: it reaches the program-wide trap.
 TEST(ConfigFile, ADirectoryInItsPlaceEndsThroughTheTrap) {
     const std::vector<std::function<void(GlobalState&)>> calls = {
-        [](GlobalState& g) { SaveConfig(g, kPath, 1); },
-        [](GlobalState& g) { SaveConfig(g, kPath, 2); },
-        [](GlobalState& g) { LoadConfig(g, kPath, 1, g.DrivesChosen); },
-        [](GlobalState& g) { LoadConfig(g, kPath, 2, g.DrivesChosen); },
+        [](GlobalState& g) { SaveConfig(g, kPath, ConfigSection::Drives); },
+        [](GlobalState& g) { SaveConfig(g, kPath, ConfigSection::Extensions); },
+        [](GlobalState& g) { LoadConfig(g, kPath, ConfigSection::Drives, g.DrivesChosen); },
+        [](GlobalState& g) { LoadConfig(g, kPath, ConfigSection::Extensions, g.DrivesChosen); },
         [](GlobalState& g) { ConfigHousekeeping(g, kPath); },
     };
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -271,11 +272,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Housekeeping,
     ::testing::Values(
         KeepCase{"CreatedByALoad",
-                 [](ConfigProgram& c) { LoadConfig(c.g, kPath, 2, c.g.DrivesChosen); }, false},
+                 [](ConfigProgram& c) {
+                     LoadConfig(c.g, kPath, ConfigSection::Extensions, c.g.DrivesChosen);
+                 },
+                 false},
         KeepCase{"DriveCSaved",
                  [](ConfigProgram& c) {
                      c.Select("C");
-                     SaveConfig(c.g, kPath, 1);
+                     SaveConfig(c.g, kPath, ConfigSection::Drives);
                  },
                  true},
         KeepCase{"ExtensionsSaved", [](ConfigProgram& c) { c.dir.Write(kFile, kThreeExtensions); },
@@ -283,8 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"BothSectionsSavedEmpty",
                  [](ConfigProgram& c) {
                      c.Select("");
-                     SaveConfig(c.g, kPath, 1);
-                     SaveConfig(c.g, kPath, 2);
+                     SaveConfig(c.g, kPath, ConfigSection::Drives);
+                     SaveConfig(c.g, kPath, ConfigSection::Extensions);
                  },
                  false},
         KeepCase{"OneDriveRecordMissing",
@@ -296,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Termination, EndsOnABlankScreenAfterTidyingTheFile) {
     ConfigProgram c;
-    LoadConfig(c.g, kPath, 1, c.g.DrivesChosen);
+    LoadConfig(c.g, kPath, ConfigSection::Drives, c.g.DrivesChosen);
     ASSERT_TRUE(c.Exists());
     c.p.console.SetCursor(3, 3);
     c.p.console.WriteText("left over");
@@ -370,13 +374,13 @@ TEST_P(WriteCheck, ChoosesTheMessageAndTouchesNothing) {
 }
 
 void Save1(GlobalState& g, const std::string& path) {
-    SaveConfig(g, path, 1);
+    SaveConfig(g, path, ConfigSection::Drives);
 }
 void Save2(GlobalState& g, const std::string& path) {
-    SaveConfig(g, path, 2);
+    SaveConfig(g, path, ConfigSection::Extensions);
 }
 void Load1(GlobalState& g, const std::string& path) {
-    LoadConfig(g, path, 1, g.DrivesChosen);
+    LoadConfig(g, path, ConfigSection::Drives, g.DrivesChosen);
 }
 void Tidy(GlobalState& g, const std::string& path) {
     ConfigHousekeeping(g, path);

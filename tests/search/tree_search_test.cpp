@@ -322,7 +322,7 @@ TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
         if (run == 0) firstFreeOfD = p.g.DriveStats[4].freeAtFirstSearch;
         other.Write("grown" + std::to_string(run), std::string(100'000, 'x'));
         EXPECT_EQ(p.g.DriveStats[3].freeAtFirstSearch, 5000);
-        EXPECT_EQ(p.g.DriveStats[3].totalBytes, DiskSpace(p.g, 3, 1));
+        EXPECT_EQ(p.g.DriveStats[3].totalBytes, DiskSpace(p.g, 3, SpaceFigure::Capacity));
         EXPECT_EQ(p.g.DriveStats[4].freeAtFirstSearch, firstFreeOfD);
         EXPECT_EQ(p.g.DriveStats[3].searched, 1);
         EXPECT_EQ(p.g.DriveStats[4].searched, 1);

@@ -285,20 +285,20 @@ TEST(Toolkit, BeepTonesOnlyWithSoundAndPausesEitherWay) {
     for (int sound : {0, 1}) {
         Program p;
         p.g.SoundOn = sound;
-        Beep(p.g, 1);
+        Beep(p.g, AfterBeep::Pause);
         const std::vector<RecordingSound::ToneCall> tones{{1100, 9}, {600, 9}, {1100, 9}, {600, 9}};
         EXPECT_EQ(p.sound.tones, sound ? tones : std::vector<RecordingSound::ToneCall>{});
         EXPECT_EQ(p.clock.monotonicMs, 3000);
     }
     Program p;
-    Beep(p.g, 0);
+    Beep(p.g, AfterBeep::GoOn);
     EXPECT_EQ(p.clock.monotonicMs, 0);
 }
 
 TEST(Toolkit, AKeyEndsTheBeepPauseAndStaysUnread) {
     Program p;
     p.keys.TypeAt(1200, "q");
-    Beep(p.g, 1);
+    Beep(p.g, AfterBeep::Pause);
     EXPECT_EQ(p.clock.monotonicMs, 1200);
     EXPECT_EQ(p.keys.Pending(), 1u);
     EXPECT_EQ(p.keys.PollKey(), "q");
