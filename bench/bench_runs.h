@@ -47,6 +47,7 @@ struct ChildRun {
 inline ChildRun RunChild(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     std::vector<std::string> copy = args;
+    argv.reserve(copy.size() + 1);
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     int pipeEnds[2];
