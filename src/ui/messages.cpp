@@ -419,7 +419,7 @@ const std::map<int, Steps>& Catalogue() {
           If(When::ListMode2, T(19, 2, 4, "Remaining Matching Files:"))}},
         {33, {Run(DrawRightLabelBox), T(19, 2, 55, " Files Not Displayed:  ")}},
         {34, {T(19, 2, 4, " Files To Be Processed:  ")}},
-        {35, {Run(DrawRightLabelBox), T(19, 2, 56, "File Size In Btyes:")}},
+        {35, {Run(DrawRightLabelBox), T(19, 2, 56, "File Size In Bytes:")}},
         {41,
          {Run(ClearWorkArea), Run(ClearPromptArea), BeepOnly(),
           T(15, 5, 7, "Kestrix Can Store A Maximum Of"), Number(Capacity),
