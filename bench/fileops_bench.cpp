@@ -110,7 +110,7 @@ struct BenchProgram {
                 st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size), {}};
         }
     }
-    double Run(int operation, const std::string& destination) {
+    double Run(Operation operation, const std::string& destination) {
         g.FileOperation = operation;
         g.DestinationPath = destination;
         const auto start = Timer::now();
@@ -149,7 +149,7 @@ void CopyBench(const fs::path& work, const char* what, int files, size_t size, d
     Shell("sync");
     BenchProgram p(root);
     p.Fill(root, paths);
-    const double ours = p.Run(2, "C:\\OUT\\");
+    const double ours = p.Run(Operation::Copy, "C:\\OUT\\");
     Shell("diff -rq " + Quote(root / "SRC") + " " + Quote(root / "OUT") +
           " >/dev/null");  // our copy is right
     const double tools = Shell("cp --preserve=timestamps " + Quote(root / "SRC") + "/* " +
@@ -181,7 +181,7 @@ void DeleteBench(const fs::path& work) {
     Shell("sync");
     BenchProgram p(ours);
     p.Fill(ours, paths);
-    const double mine = p.Run(0, "");
+    const double mine = p.Run(Operation::Delete, "");
     const double tools = Shell("find " + Quote(theirs) + " -iname '*.bak' -delete");
     Report("group delete, 2,000 of 20,000 files", mine, tools, 1.2);
     fs::remove_all(ours);

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (as root), or names them.
+#   scripts/setup.sh            what ./run and ./test need
+#   scripts/setup.sh package    also what building and checking the Debian package needs
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libpng-dev
-          libgtest-dev libgmock-dev tmux util-linux findutils coreutils)
+          libgtest-dev libgmock-dev tmux util-linux findutils coreutils scdoc console-data)
+if [[ ${1:-} == package ]]; then
+    packages+=(build-essential debhelper dpkg-dev fakeroot lintian man-db)
+fi
 
+# One query for all of them: ./run calls this on every start.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+            awk '$NF == "installed" { print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

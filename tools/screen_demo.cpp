@@ -48,9 +48,9 @@ void SampleState(GlobalState& g) {
     g.DriveSelection = {0, 0, 0, 1, 1, 0, 0};
     g.MatchCapacity = 300;
     g.ErrorNumber = 53;
-    g.ProgramSection = 2;
-    g.ReadOnlyFound = 0;
-    g.FileOperation = 0;
+    g.ProgramSection = Section::ExtensionSelect;
+    g.ReadOnlyFound = ListMode::Normal;
+    g.FileOperation = Operation::Delete;
     const char* patterns[] = {"BAK", "TMP", "C  "};
     for (int i = 1; i <= 3; ++i) {
         for (int place = 1; place <= 3; ++place)
@@ -79,7 +79,7 @@ void Backdrop(GlobalState& g, int id) {
             DrawLeftLabelBox(g);
             break;
         case 64:
-            g.FileOperation = 1;
+            g.FileOperation = Operation::Move;
             break;
         default:
             break;
@@ -96,20 +96,20 @@ void Caption(GlobalState& g, const std::string& text) {
 }
 
 void ShowPage(GlobalState& g, int id) {
-    g.FileOperation = 0;
+    g.FileOperation = Operation::Delete;
     Backdrop(g, id);
     if (id == kPanels) {
         Caption(g, "Extension panel");
         g.ExtensionCount = 3;
         OpenInfoBar(g);
-        ShowMessage(g, 4);
+        ShowMessage(g, MessageId::ExtensionsHint);
         DrawListBox(g);
         DrawExtensionPanel(g);
         g.ExtensionCount = 1;
         return;
     }
     Caption(g, "Message " + std::to_string(id));
-    ShowMessage(g, id);
+    ShowMessage(g, static_cast<MessageId>(id));
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     for (int id : Pages()) {
         if (id < start) continue;
         ShowPage(g, id);
-        if (WaitKey(g, 1) == "Q") break;
+        if (WaitKey(g, KeyWait::WithClock) == "Q") break;
     }
     console.AttachFrontEnd(nullptr);
     frontEnd.Close();

@@ -3,6 +3,7 @@
 #include "app/flow_screens.h"
 #include "config/config_file.h"
 #include "fileops/drive_check.h"
+#include "platform/drive_letters.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -13,13 +14,13 @@ namespace {
 
 bool AnyDriveSelected(const GlobalState& g) {
     for (int d = 1; d <= 6; ++d)
-        if (g.DriveSelection[d] != 0) return true;
+        if (g.DriveSelection[d]) return true;
     return false;
 }
 
 void ClearDriveSelection(GlobalState& g) {
-    for (int d = 1; d <= 6; ++d) g.DriveSelection[d] = 0;
-    g.DrivesChosen = 0;
+    g.DriveSelection.fill(false);
+    g.DrivesChosen = false;
 }
 
 // A drive is selected once it is installed and ready; a write-protected one
@@ -27,20 +28,22 @@ void ClearDriveSelection(GlobalState& g) {
 void PickDrive(GlobalState& g, int d) {
     g.CurrentDrive = d;
     const bool floppy = d <= 2;
-    const std::string drive = std::string(1, static_cast<char>('A' + d - 1)) + ":";
-    if (floppy) ShowMessage(g, 56);
-    if (DriveCheck(g, g.StartDirectory, drive, 1) == kDriveUnavailable) {
-        ShowMessage(g, 38);
+    const std::string drive = std::string(1, DriveLetter(d)) + ":";
+    if (floppy) ShowMessage(g, MessageId::ValidatingDrive);
+    if (DriveCheck(g, g.StartDirectory, drive, DriveCheckMode::Ready) ==
+        DriveCheckResult::Unavailable) {
+        ShowMessage(g, MessageId::DriveNotInstalled);
         return;
     }
-    if (DriveCheck(g, g.StartDirectory, drive, 2) == kDriveNotReady) {
-        ShowMessage(g, 39);
+    if (DriveCheck(g, g.StartDirectory, drive, DriveCheckMode::Writable) ==
+        DriveCheckResult::NotReady) {
+        ShowMessage(g, MessageId::DriveNotReady);
         return;
     }
-    g.DriveSelection[d] = 1;
-    if (floppy) ShowMessage(g, 29);
-    ShowMessage(g, 23);
-    g.DrivesChosen = 1;
+    g.DriveSelection[d] = true;
+    if (floppy) ShowMessage(g, MessageId::Wipe);
+    ShowMessage(g, MessageId::SelectedDrives);
+    g.DrivesChosen = true;
 }
 
 }  // namespace
@@ -49,27 +52,27 @@ FlowState DriveSelectScreen(GlobalState& g) {
     ClearWorkArea(g);
     EraseLeftLabelBox(g);
     ResetTables(g, g.StartCapacity);
-    ShowMessage(g, 22);
+    ShowMessage(g, MessageId::DriveSelectPrompt);
     for (;;) {
-        const std::string& key = WaitKey(g, 1);
+        const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) {
             if (!AnyDriveSelected(g)) return FlowState::Statistics;
-            ShowMessage(g, 22);
+            ShowMessage(g, MessageId::DriveSelectPrompt);
             ClearDriveSelection(g);
             continue;
         }
         if (key == kEnterKey) {
             if (AnyDriveSelected(g)) return FlowState::ExtensionSelect;
-            ShowMessage(g, 47);
+            ShowMessage(g, MessageId::NoDriveSelected);
             continue;
         }
-        g.ProgramSection = 1;
+        g.ProgramSection = Section::DriveSelect;
         if (key == "S") {
-            SaveConfig(g, g.ConfigPath, 1);
+            SaveConfig(g, g.ConfigPath, ConfigSection::Drives);
         } else if (key == "L") {
-            LoadConfig(g, g.ConfigPath, 1, g.DrivesChosen);
-        } else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'F') {
-            PickDrive(g, key[0] - 'A' + 1);
+            LoadConfig(g, g.ConfigPath, ConfigSection::Drives, g.DrivesChosen);
+        } else if (const auto drive = key.size() == 1 ? DriveNumber(key[0]) : std::nullopt) {
+            PickDrive(g, *drive);
         }
     }
 }

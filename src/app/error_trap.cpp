@@ -13,7 +13,7 @@ void AbortProgram(GlobalState& g) {
         // leave the report on the hidden page.
         Console& c = g.host.console;
         if (c.WrittenPage() != c.ShownPage()) c.SelectPages(c.WrittenPage(), c.WrittenPage());
-        ShowMessage(g, 25);  // the code, the section, and a key
+        ShowMessage(g, MessageId::ErrorScreen);  // the code, the section, and a key
     } catch (const HostError&) {
         // The screen or keyboard failed while reporting: the end is the same.
     }

@@ -17,16 +17,16 @@ constexpr int kMaxExtensions = 10;
 void DrawEmptyListLayout(GlobalState& g) {
     ClearWorkArea(g);
     DrawLeftLabelBox(g);
-    if (g.MonochromeMode == 1) EraseRightLabelBox(g);
+    if (g.MonochromeMode) EraseRightLabelBox(g);
     ResetTables(g, g.StartCapacity);
     OpenInfoBar(g);
-    ShowMessage(g, 4);
-    ShowMessage(g, 43);
+    ShowMessage(g, MessageId::ExtensionsHint);
+    ShowMessage(g, MessageId::DrivePanel);
 }
 
 FlowState LeaveToDriveSelect(GlobalState& g) {
-    g.DrivesChosen = 0;
-    for (int d = 1; d <= 6; ++d) g.DriveSelection[d] = 0;
+    g.DrivesChosen = false;
+    g.DriveSelection.fill(false);
     return FlowState::DriveSelect;
 }
 
@@ -38,18 +38,19 @@ bool AllowedWhenFull(const std::string& key) {
 }  // namespace
 
 FlowState ExtensionSelectScreen(GlobalState& g) {
-    ShowMessage(g, 3);
+    ShowMessage(g, MessageId::ExtensionSelectPrompt);
     if (g.ExtensionCount == 0) DrawEmptyListLayout(g);
     for (;;) {
-        g.ProgramSection = 2;
-        const std::string& key = WaitKey(g, 1);
-        if (g.ExtensionCount == kMaxExtensions && !AllowedWhenFull(key)) ShowMessage(g, 5);
+        g.ProgramSection = Section::ExtensionSelect;
+        const std::string& key = WaitKey(g, KeyWait::WithClock);
+        if (g.ExtensionCount == kMaxExtensions && !AllowedWhenFull(key))
+            ShowMessage(g, MessageId::ExtensionListFull);
         if (key == kEscapeKey) return LeaveToDriveSelect(g);
         if (key == "L") {
-            LoadConfig(g, g.ConfigPath, 2, g.DrivesChosen);
+            LoadConfig(g, g.ConfigPath, ConfigSection::Extensions, g.DrivesChosen);
             DrawExtensionPanel(g);
         } else if (key == "S") {
-            SaveConfig(g, g.ConfigPath, 2);
+            SaveConfig(g, g.ConfigPath, ConfigSection::Extensions);
         } else if (key == "C") {
             EraseListBox(g);
             EraseEntryBox(g);
@@ -57,7 +58,7 @@ FlowState ExtensionSelectScreen(GlobalState& g) {
             return FlowState::ExtensionSelect;
         } else if (key == "F") {
             if (g.ExtensionCount > 0) return FlowState::Search;
-            ShowMessage(g, 13);
+            ShowMessage(g, MessageId::NothingToSearchFor);
         } else if (key == "A" && g.ExtensionCount < kMaxExtensions) {
             if (g.ExtensionCount == 0) DrawListBox(g);
             DrawEntryBox(g);

@@ -77,15 +77,29 @@ struct ExtensionTables {
 struct DriveStatsRow {
     int64_t totalBytes = 0;
     int64_t freeAtFirstSearch = 0;
-    int64_t searched = 0;
+    bool searched = false;
     int64_t freeNow = 0;
-    int64_t unavailable = 0;
+    bool unavailable = false;  // its figures are not to be trusted
 };
 
 struct ColourTables {
     std::array<int, 43> ColourFg{};
     std::array<int, 43> ColourBg{};
 };
+
+// FileOperation: what a run does with each entry.
+enum class Operation { Delete = 0, Move = 1, Copy = 2 };
+
+// ReadOnlyFound: the read-only leftovers of a run, and so the list the list
+// view shows: the ordinary list (Normal, and Remaining once after an
+// individual run left with Escape) or the read-only entries.
+enum class ListMode { Normal = 0, ReadOnly = 1, Remaining = 2 };
+
+// CancelFlag: what a step leaves for its caller.
+enum class Cancel { GoOn = 0, Abandon = 1, BackOneField = 2 };
+
+// ProgramSection: the screen the program is in, as the error screen reports it.
+enum class Section { Start = 0, DriveSelect = 1, ExtensionSelect = 2, Termination = 3 };
 
 struct GlobalState {
     explicit GlobalState(Host& h) : host(h) {}
@@ -94,13 +108,9 @@ struct GlobalState {
     // Tables.
     std::vector<MatchEntry> MatchTable = std::vector<MatchEntry>(51);  // rows 0..upper
     std::vector<MatchIdentity> MatchIdentities = std::vector<MatchIdentity>(51);
-    std::vector<std::string> DirectoryQueue = std::vector<std::string>(51);
-    int DirectoryQueueLimit = 50;
-    std::vector<ListingEntry> DirectoryListing = std::vector<ListingEntry>(51);
-    int DirectoryListingLimit = 50;
     ExtensionTables ExtensionList{};
     std::array<DriveStatsRow, 7> DriveStats{};  // rows 1..6 = A..F
-    std::array<int, 7> DriveSelection{};        // 1..6
+    std::array<bool, 7> DriveSelection{};       // 1..6
     std::array<char, 65> PathChars{};           // destination entry buffer, cells 1..64
     int PathPos = 0;
     ColourTables ColourScheme{};
@@ -110,10 +120,10 @@ struct GlobalState {
     ConfigRecord ConfigRecordBuffer{};
 
     // Scalars.
-    int MonochromeMode = 0;
-    int SoundOn = 0;
-    int FastTitle = 0;
-    int ProgramSection = 0;
+    bool MonochromeMode = false;  // text mode, monochrome scheme, no graphic title
+    bool SoundOn = false;
+    bool FastTitle = false;
+    Section ProgramSection = Section::Start;
     std::string StartDirectory;
     std::string ConfigPath;
     int MatchCapacity = 0;
@@ -122,13 +132,13 @@ struct GlobalState {
     int ExtensionCount = 0;
     int EntryPosition = 0;
     int CurrentDrive = 0;
-    int FileOperation = 0;
-    int IndividualMode = 0;
+    Operation FileOperation = Operation::Delete;
+    bool IndividualMode = false;  // file by file, not as a group
     std::string DestinationPath;
-    int CancelFlag = 0;
-    int ReadOnlyFound = 0;
-    int ListReturn = 0;
-    int DrivesChosen = 0;
+    Cancel CancelFlag = Cancel::GoOn;
+    ListMode ReadOnlyFound = ListMode::Normal;
+    bool ListReturn = false;    // the list view was left for the extension selection
+    bool DrivesChosen = false;  // a drive was picked or loaded
     std::string Key;
     int BoxWidth = 0;
     int BoxColour = 0;
@@ -155,7 +165,9 @@ struct GlobalState {
 };
 
 // Upper index of MatchTable as last allocated (rows 0..upper).
-inline int MatchTableUpper(const GlobalState& g) { return static_cast<int>(g.MatchTable.size()) - 1; }
+inline int MatchTableUpper(const GlobalState& g) {
+    return static_cast<int>(g.MatchTable.size()) - 1;
+}
 
 // Re-creates MatchTable empty with rows 0..upper (contents discarded).
 void RecreateMatchTable(GlobalState& g, int upper);

@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/global_state.h"
 #include "app/program.h"
 #include "platform/alsa_sound.h"
 #include "platform/console.h"
+#include "platform/drive_probe.h"
 #include "platform/host.h"
 #include "platform/host_disk.h"
 #include "platform/host_printer.h"
@@ -21,6 +24,8 @@
 
 namespace {
 
+using namespace kestrix;
+
 constexpr int kSettingsProblem = 2;
 constexpr int kInternalError = 1;
 
@@ -29,10 +34,46 @@ int Refuse(const std::string& problem) {
     return kSettingsProblem;
 }
 
+// The drives as this start sees them, and whether the program would start.
+DriveOverview OverviewOfThisStart(const std::string& settingsProblem) {
+    const DriveMap map = DriveMapFromEnvironment();
+    DriveOverview overview;
+    overview.noneSet = true;
+    for (size_t i = 0; i < map.roots.size(); ++i) {
+        const std::string name = std::string("KESTRIX_DRIVE_") + static_cast<char>('A' + i);
+        const char* value = std::getenv(name.c_str());
+        if (value && *value) overview.noneSet = false;
+        if (!map.roots[i]) continue;
+        const DriveRootState state = ProbeDriveRoot(*map.roots[i]);
+        overview.drives[i] = {map.roots[i], state.ready, state.problem};
+    }
+    overview.startProblem = settingsProblem;
+    if (!settingsProblem.empty()) return overview;
+    try {
+        overview.startDirectory = MakeHostDisk(map)->CurrentDirectory();
+    } catch (const std::exception& e) {
+        overview.startProblem = e.what();
+    }
+    return overview;
+}
+
+// Help and version go to standard output; a failed write is a failure.
+int Answer(CommandLineRequest request) {
+    std::string problem;
+    ReadHostSettings(problem);
+    const std::string text = request == CommandLineRequest::Help
+                                 ? HelpText(OverviewOfThisStart(problem))
+                                 : VersionText();
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written) return Refuse("cannot write to standard output");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace kestrix;
+    if (const auto request = ReadCommandLineRequest(argc, argv); request != CommandLineRequest::Run)
+        return Answer(request);
     UseUtf8Locale();
 
     std::string problem;
@@ -56,6 +97,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Refuse(e.what());
     }
+    // While the window is too small to show the screen, keys are dropped.
+    keyboard.SetScreenCheck([&] { return frontEnd->ScreenShown(); });
     AlsaSound sound([&] { frontEnd->Bell(); });
     Console console;
     console.SetGraphicsAvailable(frontEnd->GraphicsAvailable());

@@ -7,6 +7,7 @@
 #include "search/tree_search.h"
 #include "ui/key_wait.h"
 #include "ui/list_view.h"
+#include "ui/search_progress_screen.h"
 #include "ui/statistics_screen.h"
 
 namespace kestrix {
@@ -14,25 +15,26 @@ namespace kestrix {
 namespace {
 
 FlowState SearchScreen(GlobalState& g) {
-    SearchDrives(g);
+    SearchProgressScreen progress(g);
+    SearchDrives(g, progress);
     // Full table or not, the search ends back in the start directory.
     Disk& disk = g.host.disk;
     disk.ChangeDrive(g.StartDirectory.substr(0, 2));
     disk.ChangeDirectory(g.StartDirectory);
-    g.ReadOnlyFound = 0;
+    g.ReadOnlyFound = ListMode::Normal;
     return FlowState::MatchList;
 }
 
 FlowState MatchListScreen(GlobalState& g) {
     ShowMatchList(g, g.MatchRecord);
-    return g.ListReturn == 1 ? FlowState::ExtensionSelect : FlowState::FileDisposition;
+    return g.ListReturn ? FlowState::ExtensionSelect : FlowState::FileDisposition;
 }
 
 FlowState StatisticsScreen(GlobalState& g) {
     RefreshFreeSpace(g);
     ShowStatistics(g);
     for (;;) {
-        const std::string& key = WaitKey(g, 1);
+        const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) return FlowState::Termination;
         if (key == kEnterKey) return FlowState::DriveSelect;
     }

@@ -14,40 +14,40 @@ namespace kestrix {
 namespace {
 
 void ShowDestinationChoice(GlobalState& g) {
-    ShowMessage(g, 51);
-    ShowMessage(g, 66);
+    ShowMessage(g, MessageId::GroupChoicePrompt);
+    ShowMessage(g, MessageId::ReturnToDestination);
 }
 
 }  // namespace
 
 FlowState FileDispositionScreen(GlobalState& g) {
-    ShowMessage(g, 67);
-    if (g.ReadOnlyFound == 2) g.ReadOnlyFound = 1;
-    if (g.MonochromeMode == 1) EraseRightLabelBox(g);
-    const std::string& key = WaitKey(g, 1);
+    ShowMessage(g, MessageId::ReturnToExtensions);
+    if (g.ReadOnlyFound == ListMode::Remaining) g.ReadOnlyFound = ListMode::ReadOnly;
+    if (g.MonochromeMode) EraseRightLabelBox(g);
+    const std::string& key = WaitKey(g, KeyWait::WithClock);
     if (key == kEscapeKey) {
         ClearWorkArea(g);
         ResetTables(g, g.StartCapacity);
         return FlowState::ExtensionSelect;
     }
     if (key == "G") {
-        g.IndividualMode = 0;
+        g.IndividualMode = false;
         ClearWorkArea(g);
         EraseLeftLabelBox(g);
-        ShowScreenTitle(g, 8);
-        ShowMessage(g, 51);
-        ShowMessage(g, 73);
+        ShowScreenTitle(g, ScreenTitle::GroupProcess);
+        ShowMessage(g, MessageId::GroupChoicePrompt);
+        ShowMessage(g, MessageId::ReturnToMatchingFiles);
         return FlowState::GroupMenu;
     }
     if (key == "I") {
-        g.IndividualMode = 1;
+        g.IndividualMode = true;
         ClearWorkArea(g);
         EraseRightLabelBox(g);
         DrawRightLabelBox(g);
-        ShowScreenTitle(g, 13);
-        ShowMessage(g, 20);
-        ShowMessage(g, 73);
-        ShowMessage(g, 34);
+        ShowScreenTitle(g, ScreenTitle::IndividualFile);
+        ShowMessage(g, MessageId::IndividualPrompt);
+        ShowMessage(g, MessageId::ReturnToMatchingFiles);
+        ShowMessage(g, MessageId::ToBeProcessedCaption);
         return FlowState::IndividualRun;
     }
     if (key == "P") {
@@ -61,11 +61,11 @@ FlowState FileDispositionScreen(GlobalState& g) {
 
 FlowState GroupMenuScreen(GlobalState& g) {
     for (;;) {
-        const std::string& key = WaitKey(g, 1);
+        const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) return FlowState::MatchList;
         if (key == "D") {
             g.DestinationPath.clear();
-            ShowMessage(g, 19);
+            ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
         }
         if (key == "C" || key == "M") {
@@ -80,9 +80,9 @@ FlowState GroupMenuScreen(GlobalState& g) {
 
 FlowState GroupDestinationMenuScreen(GlobalState& g) {
     for (;;) {
-        const std::string key = WaitKey(g, 1);
+        const std::string key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) {
-            g.ReadOnlyFound = 0;
+            g.ReadOnlyFound = ListMode::Normal;
             ClearWorkArea(g);
             g.PathChars.fill('\0');
             if (!EnterDestination(g)) return EndOfRun(g);
@@ -90,13 +90,13 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
             continue;
         }
         if (key == "C" || key == "M") {
-            g.FileOperation = key == "C" ? 2 : 1;
+            g.FileOperation = key == "C" ? Operation::Copy : Operation::Move;
             if (g.DestinationPath.empty() && !EnterDestination(g)) return EndOfRun(g);
-            ShowMessage(g, 19);
+            ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
         }
         if (key == "D") {
-            ShowMessage(g, 19);
+            ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
         }
     }
@@ -104,12 +104,12 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
 
 FlowState GroupConfirmationScreen(GlobalState& g) {
     for (;;) {
-        const std::string& key = WaitKey(g, 1);
+        const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (key == "Y") return FlowState::GroupRun;
         if (key == "N") {
-            g.FileOperation = 0;
+            g.FileOperation = Operation::Delete;
             ClearPromptArea(g);
-            ShowScreenTitle(g, 14);
+            ShowScreenTitle(g, ScreenTitle::ValidPath);
             ShowDestinationChoice(g);
             return FlowState::GroupDestinationMenu;
         }

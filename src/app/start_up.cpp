@@ -13,15 +13,10 @@ namespace kestrix {
 namespace {
 
 constexpr int kInitialLimit = 50;
-constexpr int kTextTitleMessage = 28;
 
 void CreateTables(GlobalState& g) {
     g.MatchCapacity = kInitialLimit;
-    g.DirectoryQueueLimit = kInitialLimit;
-    g.DirectoryListingLimit = kInitialLimit;
     RecreateMatchTable(g, g.MatchCapacity);
-    g.DirectoryQueue.assign(static_cast<size_t>(g.DirectoryQueueLimit) + 1, std::string{});
-    g.DirectoryListing.assign(static_cast<size_t>(g.DirectoryListingLimit) + 1, ListingEntry{});
     g.ExtensionList = ExtensionTables{};
     g.DriveStats = {};
     g.DriveSelection = {};
@@ -42,27 +37,27 @@ void StartUp(GlobalState& g) {
     g.ConfigPath = MakeConfigPath(g.StartDirectory);
     ShowTitleScreen(g, g.FastTitle);
     g.host.console.ClearScreen();
-    if (g.MonochromeMode == 1) ShowMessage(g, kTextTitleMessage);
+    if (g.MonochromeMode) ShowMessage(g, MessageId::TextTitle);
     DrawDesktop(g);
 }
 
-void ParseSwitches(GlobalState& g, int& fastTitle) {
+void ParseSwitches(GlobalState& g, bool& fastTitle) {
     const std::string tail = CommandTail(g.host);
     for (size_t i = 0; i + 1 < tail.size(); ++i) {
         const std::string_view two = std::string_view(tail).substr(i, 2);
-        if (two == "/M") g.MonochromeMode = 1;
-        if (two == "/F") fastTitle = 1;
-        if (two == "/S") g.SoundOn = 1;
+        if (two == "/M") g.MonochromeMode = true;
+        if (two == "/F") fastTitle = true;
+        if (two == "/S") g.SoundOn = true;
     }
 }
 
 void SetScreenMode(GlobalState& g) {
-    if (g.MonochromeMode == 1) return;
+    if (g.MonochromeMode) return;
     try {
         g.host.console.SetDisplayMode(DisplayMode::Graphics, 0, 0);
     } catch (const HostError& e) {
         if (!e.Is(ErrorCode::IllegalFunctionCall)) throw;
-        g.MonochromeMode = 1;
+        g.MonochromeMode = true;
         g.host.console.SetDisplayMode(DisplayMode::Text, 0, 0);
     }
 }

@@ -6,7 +6,7 @@ namespace kestrix {
 // Creates the tables, sizes MatchTable, reads the switches, selects the
 // display mode and draws the title and the desktop.
 void StartUp(GlobalState& g);
-void ParseSwitches(GlobalState& g, int& fastTitle);
+void ParseSwitches(GlobalState& g, bool& fastTitle);
 void SetScreenMode(GlobalState& g);
 // StartDirectory + "\CONFIG.KSX" (no doubled backslash at a root).
 std::string MakeConfigPath(const std::string& startDirectory);

@@ -9,9 +9,9 @@
 namespace kestrix {
 
 void TerminateProgram(GlobalState& g) {
-    g.ProgramSection = 3;
+    g.ProgramSection = Section::Termination;
     EraseRightLabelBox(g);
-    ShowMessage(g, 24);  // the terminating notice and its pause
+    ShowMessage(g, MessageId::Terminating);  // the terminating notice and its pause
     ConfigHousekeeping(g, g.ConfigPath);
     ClearPromptArea(g);
     g.host.console.SetColour(15, 0);

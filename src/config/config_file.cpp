@@ -5,9 +5,12 @@
 #include "config/config_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "fileops/drive_check.h"
 #include "platform/disk.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -16,22 +19,23 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kDriveSection = 1;
-constexpr int kExtensionSection = 2;
 constexpr int kExtensionRecords = 10;  // records 1..10
 constexpr int kFirstDriveRecord = 11;  // records 11..16
 constexpr int kLastDriveRecord = 16;
+constexpr int64_t kRecordBytes = 12;
 
 // The bytes after `present` and `selected` in every drive record.
 constexpr std::array<char, 10> kDriveFiller = {0, 0, 0, ' ', 0, ' ', 0, ' ', ' ', ' '};
 
 // Messages that depend on the screen the request came from.
 struct CheckMessages {
-    int notReady;
-    int writeProtected;
+    MessageId notReady;
+    MessageId writeProtected;
 };
-constexpr CheckMessages kDriveScreenMessages{39, 49};
-constexpr CheckMessages kExtensionScreenMessages{8, 9};
+constexpr CheckMessages kDriveScreenMessages{MessageId::DriveNotReady,
+                                             MessageId::DriveWriteProtected};
+constexpr CheckMessages kExtensionScreenMessages{MessageId::ExtensionNotReady,
+                                                 MessageId::ExtensionWriteProtected};
 
 // One open record file; closed on every path out of the routine.
 class RecordFile {
@@ -52,6 +56,7 @@ class RecordFile {
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
+    int64_t Length() { return disk_.Length(number_); }
     ConfigRecord Read(int record) { return disk_.ReadRecord(number_, record); }
     void Write(int record, const ConfigRecord& bytes) { disk_.WriteRecord(number_, record, bytes); }
     void Close() {
@@ -65,22 +70,15 @@ class RecordFile {
     bool open_ = false;
 };
 
-int DriveOfPath(const std::string& path) {
-    if (path.empty()) return 0;
-    char letter = path[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    return letter - 'A' + 1;
-}
-
 // The write check every routine begins with; leaves the path's drive current.
-int WriteCheck(GlobalState& g, const std::string& path) {
-    g.CurrentDrive = DriveOfPath(path);
-    return DriveCheck(g, "", path, 2);
+DriveCheckResult WriteCheck(GlobalState& g, const std::string& path) {
+    g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
+    return DriveCheck(g, "", path, DriveCheckMode::Writable);
 }
 
-void ShowForSection(GlobalState& g, int drivesMessage, int extensionsMessage) {
-    if (g.ProgramSection == 1) ShowMessage(g, drivesMessage);
-    if (g.ProgramSection == 2) ShowMessage(g, extensionsMessage);
+void ShowForSection(GlobalState& g, MessageId drivesMessage, MessageId extensionsMessage) {
+    if (g.ProgramSection == Section::DriveSelect) ShowMessage(g, drivesMessage);
+    if (g.ProgramSection == Section::ExtensionSelect) ShowMessage(g, extensionsMessage);
 }
 
 bool ValidPresent(char c) {
@@ -105,7 +103,7 @@ void SaveDrives(GlobalState& g, RecordFile& file) {
         g.ConfigRecordBuffer = file.Read(r);  // overwritten whole below
         auto& rec = g.ConfigRecordBuffer;
         rec[0] = selected == 0 ? 'N' : 'Y';
-        rec[1] = g.DriveSelection[r - 10] == 1 ? '1' : '0';
+        rec[1] = g.DriveSelection[r - 10] ? '1' : '0';
         std::copy(kDriveFiller.begin(), kDriveFiller.end(), rec.begin() + 2);
         file.Write(r, rec);
     }
@@ -126,19 +124,36 @@ void SaveExtensions(GlobalState& g, RecordFile& file) {
     }
 }
 
-void LoadDrives(GlobalState& g, RecordFile& file, int& loaded) {
-    int selected = 0;
+// A stored drive is taken only where the drive-selection screen would take
+// it: a file saved in another setup may name drives this run has not got.
+// The test leaves the drive of `home` current, as it was.
+bool DriveUsable(GlobalState& g, const std::string& home, int d) {
+    return DriveCheck(g, home, std::string{DriveLetter(d), ':'}, DriveCheckMode::Ready) ==
+           DriveCheckResult::Ok;
+}
+
+void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool& loaded) {
+    std::array<bool, kDriveCount + 1> stored{};
     for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
         g.ConfigRecordBuffer = file.Read(r);
-        g.DriveSelection[r - 10] = g.ConfigRecordBuffer[1] == '1' ? 1 : 0;
-        selected += g.DriveSelection[r - 10];
+        stored[r - 10] = g.ConfigRecordBuffer[1] == '1';
     }
     file.Close();
+    bool dropped = false;  // a letter marked before the load that no longer is
+    int selected = 0;
+    for (int d = 1; d <= kDriveCount; ++d) {
+        const bool before = g.DriveSelection[d];
+        g.DriveSelection[d] = stored[d] && DriveUsable(g, path, d);
+        dropped = dropped || (before && !g.DriveSelection[d]);
+        selected += g.DriveSelection[d];
+    }
+    // The prompt line is drawn afresh so that it marks only what was loaded.
+    if (dropped) ShowMessage(g, MessageId::DriveSelectPrompt);
     if (selected == 0) {
-        ShowMessage(g, 36);
+        ShowMessage(g, MessageId::NoDriveInformation);
     } else {
-        ShowMessage(g, 23);
-        loaded = 1;
+        ShowMessage(g, MessageId::SelectedDrives);
+        loaded = true;
     }
 }
 
@@ -146,7 +161,7 @@ void LoadExtensions(GlobalState& g, RecordFile& file) {
     g.ConfigRecordBuffer = file.Read(1);
     if (g.ConfigRecordBuffer[0] != 'Y') {
         file.Close();
-        ShowMessage(g, 37);
+        ShowMessage(g, MessageId::NoExtensionInformation);
         return;
     }
     g.ExtensionCount = 0;
@@ -165,6 +180,11 @@ void LoadExtensions(GlobalState& g, RecordFile& file) {
     file.Close();
 }
 
+// Only a file this program could have written: whole records, sixteen at most.
+bool CouldBeOurs(int64_t length) {
+    return length >= 0 && length <= kLastDriveRecord * kRecordBytes && length % kRecordBytes == 0;
+}
+
 // Counts the records from `first` whose `present` is "Y", up to the first that is not.
 bool AllPresent(GlobalState& g, RecordFile& file, int first, int last) {
     for (int r = first; r <= last; ++r) {
@@ -176,48 +196,49 @@ bool AllPresent(GlobalState& g, RecordFile& file, int first, int last) {
 
 }  // namespace
 
-void SaveConfig(GlobalState& g, const std::string& path, int section) {
-    const int check = WriteCheck(g, path);
-    if (check == kDriveNotReady) {
+void SaveConfig(GlobalState& g, const std::string& path, ConfigSection section) {
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) {
         ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
         return;
     }
-    if (check == kDriveWriteProtected || check == kDriveAccessError) {
+    if (CannotWrite(check)) {
         ShowForSection(g, kDriveScreenMessages.writeProtected,
                        kExtensionScreenMessages.writeProtected);
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordReadWrite);
-    if (section == kDriveSection) SaveDrives(g, file);
-    if (section == kExtensionSection) SaveExtensions(g, file);
+    if (section == ConfigSection::Drives) SaveDrives(g, file);
+    if (section == ConfigSection::Extensions) SaveExtensions(g, file);
     file.Close();
 }
 
-void LoadConfig(GlobalState& g, const std::string& path, int section, int& loaded) {
-    const int check = WriteCheck(g, path);
-    if (check == kDriveNotReady) {
+void LoadConfig(GlobalState& g, const std::string& path, ConfigSection section, bool& loaded) {
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) {
         ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
         return;
     }
     // An access error does not stop a load: only writing needs the drive writable.
-    if (check == kDriveWriteProtected) {
+    if (check == DriveCheckResult::WriteProtected) {
         ShowForSection(g, kDriveScreenMessages.writeProtected,
                        kExtensionScreenMessages.writeProtected);
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordDefault);
-    if (section == kDriveSection) LoadDrives(g, file, loaded);
-    if (section == kExtensionSection) LoadExtensions(g, file);
+    if (section == ConfigSection::Drives) LoadDrives(g, path, file, loaded);
+    if (section == ConfigSection::Extensions) LoadExtensions(g, file);
 }
 
 void ConfigHousekeeping(GlobalState& g, const std::string& path) {
-    const int check = WriteCheck(g, path);
-    if (check == kDriveNotReady) return;
-    if (check == kDriveWriteProtected || check == kDriveAccessError) {
-        ShowMessage(g, 65);
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) return;
+    if (CannotWrite(check)) {
+        ShowMessage(g, MessageId::HousekeepingBypassed);
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordRead);
+    if (!CouldBeOurs(file.Length())) return;  // someone else's file: left as it is
     const bool keep = AllPresent(g, file, 1, kExtensionRecords) ||
                       AllPresent(g, file, kFirstDriveRecord, kLastDriveRecord);
     file.Close();

@@ -5,9 +5,11 @@
 
 namespace kestrix {
 
-// section 1 the drives, 2 the extensions.
-void SaveConfig(GlobalState& g, const std::string& path, int section);
-void LoadConfig(GlobalState& g, const std::string& path, int section, int& loaded);
+// The two halves of the file, saved and loaded on their own.
+enum class ConfigSection { Drives = 1, Extensions = 2 };
+
+void SaveConfig(GlobalState& g, const std::string& path, ConfigSection section);
+void LoadConfig(GlobalState& g, const std::string& path, ConfigSection section, bool& loaded);
 // At the end: deletes a file that holds neither drives nor extensions.
 void ConfigHousekeeping(GlobalState& g, const std::string& path);
 

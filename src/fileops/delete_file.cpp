@@ -2,7 +2,10 @@
 
 #include "fileops/drive_check.h"
 #include "fileops/entry_text.h"
+#include "platform/dos_attributes.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
+#include "platform/key_codes.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
 
@@ -10,37 +13,24 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessageWipe = 29;
-constexpr int kMessageWriteProtected = 54;
-constexpr int kMessageNotReady = 55;
-
 // The write check of the path's drive, asked again until it passes or the
 // user gives up with Escape. True when the drive can be written.
 bool ConfirmWritable(GlobalState& g, const std::string& path) {
     for (;;) {
-        const int code = DriveCheck(g, g.StartDirectory, path, 2);
-        g.CurrentDrive = DriveNumberOf(path);
-        if (code == kDriveOk) return true;
-        if (code == kDriveNotReady) ShowMessage(g, kMessageNotReady);
-        if (code == kDriveWriteProtected || code == kDriveAccessError) {
-            ShowMessage(g, kMessageWriteProtected);
-        }
+        const DriveCheckResult code =
+            DriveCheck(g, g.StartDirectory, path, DriveCheckMode::Writable);
+        g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
+        if (code == DriveCheckResult::Ok) return true;
+        if (const std::optional<MessageId> prompt = DrivePrompt(code)) ShowMessage(g, *prompt);
         // The prompt waits with the clock, as every prompt but the list's and the
         // individual run's own.
-        const std::string key = WaitKey(g, 1);
-        if (key == "\x1b") return false;
-        if (key == "\r") {
+        const std::string key = WaitKey(g, KeyWait::WithClock);
+        if (key == kEscapeKey) return false;
+        if (key == kEnterKey) {
             g.BoxRowOffset = 5;
-            ShowMessage(g, kMessageWipe);
+            ShowMessage(g, MessageId::Wipe);
         }
     }
-}
-
-constexpr uint8_t kAttrReadOnly = 1;
-constexpr uint8_t kAttrSystem = 4;  // neither a regular file nor a directory
-
-bool IsReadOnly(const FileStatus& status) {
-    return (status.attribute & kAttrReadOnly) != 0;
 }
 
 }  // namespace
@@ -55,21 +45,19 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
         return {MatchState::Replaced, {}};
     }
     if (!status) return {MatchState::Gone, {}};
-    const bool other = status->isDirectory || (status->attribute & kAttrSystem) != 0 ||
+    const bool other = status->isDirectory || IsSystem(status->attribute) ||
                        (expected && !IsSameFile(*expected, *status));
     return {other ? MatchState::Replaced : MatchState::Present, *status};
 }
 
-namespace {}  // namespace
-
 DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
                               const MatchIdentity* expected) {
-    g.CancelFlag = 0;
+    g.CancelFlag = Cancel::GoOn;
     const bool sameDrive =
         !path.empty() && !g.LastDeletePath.empty() && path[0] == g.LastDeletePath[0];
     if (!sameDrive && !ConfirmWritable(g, path)) {
         g.LastDeletePath.clear();
-        g.CancelFlag = 1;
+        g.CancelFlag = Cancel::Abandon;
         return DeleteOutcome::Cancelled;
     }
     g.LastDeletePath = path;
@@ -78,7 +66,7 @@ DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
     const MatchLookup found = LookUpMatch(g.host.disk, path, expected);
     if (found.state == MatchState::Gone) return DeleteOutcome::Gone;
     if (found.state == MatchState::Replaced) return DeleteOutcome::Replaced;
-    if (IsReadOnly(found.status)) return DeleteOutcome::ReadOnly;
+    if (IsReadOnly(found.status.attribute)) return DeleteOutcome::ReadOnly;
     try {
         g.host.disk.Delete(path);
     } catch (const HostError& e) {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "fileops/drive_check.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
+#include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -15,16 +17,13 @@ namespace kestrix {
 namespace {
 
 constexpr int kCells = 64;
-constexpr char kBackspaceChar = 8;
-constexpr char kEnterChar = 13;
-constexpr char kEscapeChar = 27;
 
 class DestinationEditor {
   public:
     explicit DestinationEditor(GlobalState& g) : g_(g) {}
 
     bool Run() {
-        if (g_.IndividualMode == 0) {
+        if (!g_.IndividualMode) {
             ClearWorkArea(g_);
             EraseLeftLabelBox(g_);
             ClearPromptArea(g_);
@@ -34,15 +33,16 @@ class DestinationEditor {
         ClearCells();
         g_.PathPos = 1;
         ShowPrompt();
-        ShowMessage(g_, 52);
-        ShowMessage(g_, g_.IndividualMode == 0 ? 70 : 72);
+        ShowMessage(g_, MessageId::DestinationPrompt);
+        ShowMessage(g_, !g_.IndividualMode ? MessageId::ReturnToGroupProcess
+                                           : MessageId::ReturnToIndividualFile);
         for (;;) {
-            const std::string& key = WaitKey(g_, 1);
+            const std::string& key = WaitKey(g_, KeyWait::WithClock);
             const char c = key.empty() ? '\0' : key[0];
             if (c == kEscapeChar) return Cancel();
             if (c == kEnterChar) {
                 if (TextLength() == 0) {
-                    ShowMessage(g_, 57);
+                    ShowMessage(g_, MessageId::InvalidDestination);
                 } else if (Complete() && Validate()) {
                     return true;
                 }
@@ -64,8 +64,8 @@ class DestinationEditor {
     void ShowPrompt() {
         g_.BoxColour = 1;
         g_.BoxWidth = 20;
-        ShowMessage(g_, 42);
-        ShowMessage(g_, 59);
+        ShowMessage(g_, MessageId::MessageBox);
+        ShowMessage(g_, MessageId::DestinationHint);
     }
 
     // The path text runs from cell 1 up to the first code below 33.
@@ -78,9 +78,9 @@ class DestinationEditor {
 
     bool Cancel() {
         g_.BoxRowOffset = 5;
-        ShowMessage(g_, 29);
+        ShowMessage(g_, MessageId::Wipe);
         g_.PathPos = 1;
-        g_.CancelFlag = 1;
+        g_.CancelFlag = Cancel::Abandon;
         ClearCells();
         return false;
     }
@@ -89,7 +89,7 @@ class DestinationEditor {
         Cell(g_.PathPos) = c;
         ++g_.PathPos;
         if (g_.PathPos > kCells) {
-            ShowMessage(g_, 53);
+            ShowMessage(g_, MessageId::PathTooLong);
             g_.PathPos = kCells;
             return;
         }
@@ -108,7 +108,7 @@ class DestinationEditor {
             Cell(g_.PathPos) = '\0';
         }
         if (g_.PathPos == 1) {
-            ShowMessage(g_, 29);
+            ShowMessage(g_, MessageId::Wipe);
             ShowPrompt();
             ClearCells();
         }
@@ -118,19 +118,19 @@ class DestinationEditor {
     // Ends the text with a backslash; false (message 53) when it does not fit.
     bool Complete() {
         g_.BoxRowOffset = 5;
-        ShowMessage(g_, 29);
+        ShowMessage(g_, MessageId::Wipe);
         const int length = TextLength();
         if (Cell(length) == '\\') return true;
         if (length == kCells) {
             // A backslash would have to replace the 64th character typed and
             // so name another directory: the user shortens the path instead.
-            ShowMessage(g_, 53);
+            ShowMessage(g_, MessageId::PathTooLong);
             return false;
         }
         Cell(g_.PathPos) = '\\';
         ++g_.PathPos;
         if (g_.PathPos > kCells) {
-            ShowMessage(g_, 53);
+            ShowMessage(g_, MessageId::PathTooLong);
             g_.PathPos = kCells;
             return false;
         }
@@ -139,7 +139,7 @@ class DestinationEditor {
 
     void Redisplay() {
         g_.DestinationPath.clear();
-        SetColourEntry(g_, 16);
+        SetColourEntry(g_, ColourEntry::StatusLine);
         for (int column = 70; column >= 7; --column) {
             g_.host.console.SetCursor(11, column);
             g_.host.console.WriteText(" ");
@@ -149,37 +149,35 @@ class DestinationEditor {
         g_.host.console.WriteText(g_.DestinationPath);
     }
 
-    void Refuse(int message) {
-        ShowMessage(g_, 16);
+    void Refuse(MessageId message) {
+        ShowMessage(g_, MessageId::FrameLine);
         ShowMessage(g_, message);
     }
 
     bool Validate() {
         Redisplay();
-        ShowMessage(g_, 62);
+        ShowMessage(g_, MessageId::VerifyingPath);
         const std::string& path = g_.DestinationPath;
         // Only a drive letter and a colon can start a path the checks can
         // test; anything else is a typing slip, not a reason to stop.
         if (path.size() < 2 || path[0] < 'A' || path[0] > 'Z' || path[1] != ':') {
-            Refuse(57);
+            Refuse(MessageId::InvalidDestination);
             return false;
         }
-        const int write = DriveCheck(g_, g_.StartDirectory, path, 2);
-        g_.CurrentDrive = path[0] - 'A' + 1;
-        if (write == kDriveNotReady) {
-            Refuse(55);
-            return false;
-        }
-        if (write == kDriveWriteProtected || write == kDriveAccessError) {
-            Refuse(54);
+        const DriveCheckResult write =
+            DriveCheck(g_, g_.StartDirectory, path, DriveCheckMode::Writable);
+        g_.CurrentDrive = DriveNumberOfPath(path).value_or(0);
+        if (const std::optional<MessageId> prompt = DrivePrompt(write)) {
+            Refuse(*prompt);
             return false;
         }
         if (!DirectoryExists(path)) {
-            Refuse(57);
+            Refuse(MessageId::InvalidDestination);
             return false;
         }
-        ShowMessage(g_, 58);
-        ShowScreenTitle(g_, g_.IndividualMode == 0 ? 14 : 13);
+        ShowMessage(g_, MessageId::ValidDestination);
+        ShowScreenTitle(g_,
+                        !g_.IndividualMode ? ScreenTitle::ValidPath : ScreenTitle::IndividualFile);
         return true;
     }
 
@@ -187,7 +185,8 @@ class DestinationEditor {
     // name the disk cannot take is the same typing slip.
     bool DirectoryExists(const std::string& path) {
         try {
-            return DriveCheck(g_, g_.StartDirectory, path, 3) == kDriveOk;
+            return DriveCheck(g_, g_.StartDirectory, path, DriveCheckMode::DirectoryExists) ==
+                   DriveCheckResult::Ok;
         } catch (const HostError& e) {
             if (e.Is(ErrorCode::BadFileName)) return false;
             throw;

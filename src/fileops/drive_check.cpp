@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "platform/disk.h"
+#include "platform/dos_attributes.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "ui/messages.h"
 
@@ -14,21 +16,21 @@ std::string DrivePart(const std::string& path) {
     return path.substr(0, 2);
 }
 
-// The device errors a drive test expects, as its result codes; 0 for any other.
-int ExpectedCode(const HostError& e) {
+// The device errors a drive test expects, as its results; Ok for any other.
+DriveCheckResult ExpectedCode(const HostError& e) {
     switch (static_cast<ErrorCode>(e.Code())) {
         case ErrorCode::DeviceUnavailable:
-            return kDriveUnavailable;
+            return DriveCheckResult::Unavailable;
         case ErrorCode::DiskNotReady:
-            return kDriveNotReady;
+            return DriveCheckResult::NotReady;
         case ErrorCode::PermissionDenied:
-            return kDriveWriteProtected;
+            return DriveCheckResult::WriteProtected;
         case ErrorCode::PathNotFound:
-            return kDrivePathNotFound;
+            return DriveCheckResult::PathNotFound;
         case ErrorCode::PathFileAccessError:
-            return kDriveAccessError;
+            return DriveCheckResult::AccessError;
         default:
-            return 0;
+            return DriveCheckResult::Ok;
     }
 }
 
@@ -36,71 +38,83 @@ bool IsRootPath(const std::string& path) {
     return path.size() == 3 && path[1] == ':' && path[2] == '\\';
 }
 
-int RunTest(Disk& disk, const std::string& home, const std::string& path, int mode) {
+DriveCheckResult RunTest(Disk& disk, const std::string& home, const std::string& path,
+                         DriveCheckMode mode) {
     switch (mode) {
-        case 1:
+        case DriveCheckMode::Ready:
             disk.ChangeDrive(DrivePart(path));
             disk.ChangeDrive(DrivePart(home));
-            return kDriveOk;
-        case 2:
+            return DriveCheckResult::Ok;
+        case DriveCheckMode::Writable:
             disk.ChangeDrive(DrivePart(path));
             disk.MakeDirectory("TESTDIR");
             disk.RemoveDirectory("TESTDIR");
-            return kDriveOk;
-        case 3: {
+            return DriveCheckResult::Ok;
+        case DriveCheckMode::DirectoryExists: {
             if (IsRootPath(path)) {
-                const int drive = path[0] - 'A' + 1;
-                return disk.DriveAllocation(drive) == 255 ? kDriveUnavailable : kDriveOk;
+                // A letter past F names no drive: the answer would be the invalid one.
+                const std::optional<int> drive = DriveNumber(path[0]);
+                if (!drive) return DriveCheckResult::Unavailable;
+                return disk.DriveAllocation(*drive) == 255 ? DriveCheckResult::Unavailable
+                                                           : DriveCheckResult::Ok;
             }
             // The search listing of the directory itself: an existing one has
             // at least its "." entry.
             DirectoryEntry record;
             disk.SetTransferArea(&record);
-            const bool found = disk.FindFirst(path + "*.*", 16);
+            const bool found = disk.FindFirst(path + "*.*", Bit(DosAttribute::Directory));
             disk.SetTransferArea(nullptr);
-            return found ? kDriveOk : kDriveUnavailable;
+            return found ? DriveCheckResult::Ok : DriveCheckResult::Unavailable;
         }
-        default:
-            return kDriveOk;
     }
+    return DriveCheckResult::Ok;
 }
 
 }  // namespace
 
-int DriveCheck(GlobalState& g, const std::string& home, const std::string& path, int mode) {
+DriveCheckResult DriveCheck(GlobalState& g, const std::string& home, const std::string& path,
+                            DriveCheckMode mode) {
     Disk& disk = g.host.disk;
-    int result = kDriveOk;
+    DriveCheckResult result = DriveCheckResult::Ok;
     try {
         result = RunTest(disk, home, path, mode);
     } catch (const HostError& e) {
         result = ExpectedCode(e);
-        if (result == kDriveOk) throw;
+        if (result == DriveCheckResult::Ok) throw;
     }
     // Back to the home drive, under the same trap; a failure here is kept
     // only when the test itself passed.
     try {
         disk.ChangeDrive(DrivePart(home));
     } catch (const HostError& e) {
-        const int code = ExpectedCode(e);
-        if (code == kDriveOk) throw;
-        if (result == kDriveOk) result = code;
+        const DriveCheckResult code = ExpectedCode(e);
+        if (code == DriveCheckResult::Ok) throw;
+        if (result == DriveCheckResult::Ok) result = code;
     }
     return result;
 }
 
-int64_t DiskSpace(GlobalState& g, int drive, int what) {
+std::optional<MessageId> DrivePrompt(DriveCheckResult r) {
+    if (CannotWrite(r)) return MessageId::WriteProtectedPrompt;
+    if (r == DriveCheckResult::NotReady) return MessageId::NotReadyPrompt;
+    return std::nullopt;
+}
+
+int64_t DiskSpace(GlobalState& g, int drive, SpaceFigure what) {
     if (drive == 1 || drive == 2) {
-        const std::string letter(1, static_cast<char>('A' + drive - 1));
-        const int code = DriveCheck(g, g.StartDirectory, letter + ":", 2);
-        if (code == kDriveNotReady) return 0;
-        if (code == kDriveWriteProtected || code == kDriveAccessError) {
-            g.CurrentDrive = drive;  // the letter message 54 names
-            ShowMessage(g, 54);
+        const std::string letter(1, DriveLetter(drive));
+        const DriveCheckResult code =
+            DriveCheck(g, g.StartDirectory, letter + ":", DriveCheckMode::Writable);
+        // A drive not ready has no figures, and says nothing about it.
+        if (code == DriveCheckResult::NotReady) return 0;
+        if (const std::optional<MessageId> prompt = DrivePrompt(code)) {
+            g.CurrentDrive = drive;  // the letter the prompt names
+            ShowMessage(g, *prompt);
             return 0;
         }
     }
     const DriveBytes bytes = g.host.disk.DriveSpace(drive);
-    const uint64_t value = what == 1 ? bytes.capacity : bytes.free;
+    const uint64_t value = what == SpaceFigure::Capacity ? bytes.capacity : bytes.free;
     constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     return static_cast<int64_t>(value > kMax ? kMax : value);
 }

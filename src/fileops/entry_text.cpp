@@ -1,5 +1,7 @@
 #include "fileops/entry_text.h"
 
+#include "platform/dos_attributes.h"
+
 namespace kestrix {
 
 std::string EntryPath(const MatchEntry& entry) {
@@ -20,24 +22,16 @@ bool IsMarked(const MatchEntry& entry) {
 
 bool IsWritableEntry(const MatchEntry& entry) {
     const auto c = static_cast<unsigned char>(entry.attr[0]);
-    return c == 0 || c == 32;
+    return c == 0 || c == kArchiveOnly;
 }
 
 bool IsReadOnlyEntry(const MatchEntry& entry) {
     const auto c = static_cast<unsigned char>(entry.attr[0]);
-    return c == 1 || c == 33;
+    return c == Bit(DosAttribute::ReadOnly) || c == kArchiveReadOnly;
 }
 
 void MarkEntry(MatchEntry& entry, const char* marker) {
     Assign(entry.attr, marker);
-}
-
-int DriveNumberOf(const std::string& path) {
-    if (path.size() < 2 || path[1] != ':') return 0;
-    const char letter = path[0];
-    if (letter >= 'A' && letter <= 'F') return letter - 'A' + 1;
-    if (letter >= 'a' && letter <= 'f') return letter - 'a' + 1;
-    return 0;
 }
 
 void ReturnToDrive(GlobalState& g, const std::string& directory) {

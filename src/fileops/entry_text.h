@@ -14,8 +14,6 @@ bool IsMarked(const MatchEntry& entry);
 bool IsWritableEntry(const MatchEntry& entry);
 bool IsReadOnlyEntry(const MatchEntry& entry);
 void MarkEntry(MatchEntry& entry, const char* marker);
-// Drive number 1..6 of a DOS path ("C:\..." gives 3); 0 when it names none.
-int DriveNumberOf(const std::string& path);
 // Makes the drive of `directory` current again; an empty text changes nothing.
 void ReturnToDrive(GlobalState& g, const std::string& directory);
 // The identity the search recorded for slot i, or nullptr when it has none.

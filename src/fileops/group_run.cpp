@@ -8,20 +8,15 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kTitleDelete = 7;
-constexpr int kTitleMove = 10;
-constexpr int kTitleCopy = 15;
-constexpr int kMessageDeleting = 31;
-constexpr int kMessageTransferring = 64;
-
 void ShowRunHeading(GlobalState& g) {
-    if (g.FileOperation == 0) {
-        ShowScreenTitle(g, kTitleDelete);
-        ShowMessage(g, kMessageDeleting);
+    if (g.FileOperation == Operation::Delete) {
+        ShowScreenTitle(g, ScreenTitle::FileDelete);
+        ShowMessage(g, MessageId::Deleting);
         return;
     }
-    ShowScreenTitle(g, g.FileOperation == 1 ? kTitleMove : kTitleCopy);
-    ShowMessage(g, kMessageTransferring);
+    ShowScreenTitle(
+        g, g.FileOperation == Operation::Move ? ScreenTitle::FileMove : ScreenTitle::FileCopy);
+    ShowMessage(g, MessageId::TransferHeading);
 }
 
 }  // namespace
@@ -33,7 +28,7 @@ FlowState GroupRun(GlobalState& g) {
     for (int i = 1; i <= last; ++i) {
         const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
         if (EntryPath(entry).empty()) break;
-        if (g.FileOperation == 2) {
+        if (g.FileOperation == Operation::Copy) {
             if (EntryAttr(entry) != "**" && !CopyEntry(g, i)) break;
         } else if (!DisposeEntry(g, i)) {
             break;

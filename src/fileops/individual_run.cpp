@@ -4,6 +4,7 @@
 #include "fileops/entry_text.h"
 #include "fileops/run_steps.h"
 #include "fileops/runs.h"
+#include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
 #include "ui/list_view.h"
@@ -14,10 +15,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessageSizeLabel = 35;
-constexpr int kMessageNoDestination = 46;
-constexpr int kMessageChoices = 20;
-constexpr int kMessageReturnToList = 73;
 constexpr int kEntryRow = 10;
 
 enum class Step { Next, Restart, EndByCancel, Leave, LeaveForDestination };
@@ -38,8 +35,8 @@ int64_t EntrySize(const GlobalState& g, int slot) {
 // In monochrome the label boxes draw nothing, so a shorter figure would leave
 // digits of the longer one before it: blank the box row first.
 void BlankMonochromeLabelRow(GlobalState& g, int firstColumn) {
-    if (g.MonochromeMode != 1) return;
-    SetColourEntry(g, 5);
+    if (!g.MonochromeMode) return;
+    SetColourEntry(g, ColourEntry::LabelCount);
     g.host.console.SetCursor(3, firstColumn);
     g.host.console.WriteText(std::string(26, ' '));
 }
@@ -49,23 +46,23 @@ void ShowEntry(GlobalState& g, int slot) {
     BlankMonochromeLabelRow(g, 3);
     const MatchEntry& entry = g.MatchTable[static_cast<size_t>(slot)];
     const int after = g.MatchCount - slot;
-    SetColourEntry(g, 5);
+    SetColourEntry(g, ColourEntry::LabelCount);
     con.SetCursor(3, (1 + Digits(after)) / 2 + 12);
     con.WriteNumber("##,### ", after);
 
     ClearWorkArea(g);  // a longer path of the entry before may still stand there
-    SetColourEntry(g, 6);
+    SetColourEntry(g, ColourEntry::WorkText);
     con.SetCursor(kEntryRow, 3);
     con.WriteText(Text(entry.dateText) + " ");
-    SetColourEntry(g, 15);
+    SetColourEntry(g, ColourEntry::Marker);
     con.WriteText("\x04");
-    SetColourEntry(g, 6);
+    SetColourEntry(g, ColourEntry::WorkText);
     con.WriteText(" " + EntryPath(entry));
 
-    ShowMessage(g, kMessageSizeLabel);
+    ShowMessage(g, MessageId::FileSizeCaption);
     const int64_t size = EntrySize(g, slot);
     BlankMonochromeLabelRow(g, 52);
-    SetColourEntry(g, 5);
+    SetColourEntry(g, ColourEntry::LabelCount);
     con.SetCursor(3, (1 + Digits(size)) / 2 + 60);
     con.WriteNumber("##,###,###  ", static_cast<double>(size));
 }
@@ -74,44 +71,44 @@ void ShowEntry(GlobalState& g, int slot) {
 Step HandleEntry(GlobalState& g, int slot) {
     ShowEntry(g, slot);
     for (;;) {
-        const std::string key = WaitKey(g, 0);
+        const std::string key = WaitKey(g, KeyWait::Plain);
         if (key == "D") {
-            g.FileOperation = 0;
+            g.FileOperation = Operation::Delete;
             g.LastDeletePath.clear();
             return DisposeEntry(g, slot) ? Step::Next : Step::EndByCancel;
         }
         if (key == "M" || key == "C") {
             g.LastDeletePath.clear();
-            g.FileOperation = key == "M" ? 1 : 2;
+            g.FileOperation = key == "M" ? Operation::Move : Operation::Copy;
             if (g.DestinationPath.empty()) {
-                ShowMessage(g, kMessageNoDestination);
-                g.FileOperation = 0;
+                ShowMessage(g, MessageId::NoDestination);
+                g.FileOperation = Operation::Delete;
                 continue;
             }
             const bool goOn = key == "M" ? DisposeEntry(g, slot) : CopyEntry(g, slot);
             return goOn ? Step::Next : Step::EndByCancel;
         }
         if (key == " ") {
-            g.FileOperation = 0;
+            g.FileOperation = Operation::Delete;
             return Step::Next;
         }
         if (key == "P") {
             g.DestinationPath.clear();
             if (!EnterDestination(g)) return Step::LeaveForDestination;
-            ShowMessage(g, kMessageChoices);
-            ShowMessage(g, kMessageReturnToList);
+            ShowMessage(g, MessageId::IndividualPrompt);
+            ShowMessage(g, MessageId::ReturnToMatchingFiles);
             return Step::Restart;
         }
-        if (key == "\x1b") return Step::Leave;
-        ShowMessage(g, kMessageSizeLabel);
+        if (key == kEscapeKey) return Step::Leave;
+        ShowMessage(g, MessageId::FileSizeCaption);
     }
 }
 
 FlowState Leave(GlobalState& g) {
     ReturnToDrive(g, g.StartDirectory);
-    if (g.ReadOnlyFound == 1) g.ReadOnlyFound = 2;
-    g.IndividualMode = 0;
-    g.FileOperation = 0;
+    if (g.ReadOnlyFound == ListMode::ReadOnly) g.ReadOnlyFound = ListMode::Remaining;
+    g.IndividualMode = false;
+    g.FileOperation = Operation::Delete;
     ClearDestinationEditor(g);
     return FlowState::MatchList;
 }
@@ -143,7 +140,7 @@ FlowState IndividualRun(GlobalState& g) {
     }
     // The last entry was reached. FileOperation goes back to 0 as after any run,
     // so that the group menu never inherits the last key's operation.
-    g.FileOperation = 0;
+    g.FileOperation = Operation::Delete;
     ReturnToDrive(g, g.StartDirectory);
     return AfterRun(g);
 }

@@ -9,8 +9,6 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessagePrinting = 21;
-constexpr int kMessagePrinterNotReady = 40;
 constexpr int kLinesAfterHeader = 5;
 constexpr int kPageFull = 62;
 constexpr const char* kHeaderLine = " File Date     File Name";
@@ -18,7 +16,7 @@ constexpr const char* kHeaderLine = " File Date     File Name";
 bool InView(const GlobalState& g, const MatchEntry& entry) {
     const std::string attr = EntryAttr(entry);
     if (attr == "**") return false;
-    return g.ReadOnlyFound == 1 ? attr == "RO" : attr != "RO";
+    return g.ReadOnlyFound == ListMode::ReadOnly ? attr == "RO" : attr != "RO";
 }
 
 bool IsPrinterNotReady(const HostError& e) {
@@ -76,16 +74,16 @@ void PrintLines(GlobalState& g, MatchEntry& record) {
 }  // namespace
 
 void PrintMatchList(GlobalState& g, MatchEntry& record) {
-    g.CancelFlag = 0;
-    ShowMessage(g, kMessagePrinting);
+    g.CancelFlag = Cancel::GoOn;
+    ShowMessage(g, MessageId::Printing);
     PrinterSession session(g.host);
     try {
         PrintLines(g, record);
         session.Finish();
     } catch (const HostError& e) {
         if (!IsPrinterNotReady(e)) throw;
-        ShowMessage(g, kMessagePrinterNotReady);
-        g.CancelFlag = 1;
+        ShowMessage(g, MessageId::PrinterNotReady);
+        g.CancelFlag = Cancel::Abandon;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "fileops/printed_listing.h"
 #include "fileops/run_steps.h"
 #include "fileops/runs.h"
+#include "platform/key_codes.h"
 #include "ui/key_wait.h"
 #include "ui/list_view.h"
 #include "ui/messages.h"
@@ -11,24 +12,19 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessageViewOrPrint = 26;
-constexpr int kMessageReturnToList = 73;
-constexpr int kMessageReadOnlyNotice = 14;
-constexpr int kTitleMatchingFiles = 4;
-
 void ShowReadOnlyNotice(GlobalState& g) {
     ClearWorkArea(g);
-    ShowMessage(g, kMessageViewOrPrint);
-    ShowMessage(g, kMessageReturnToList);
+    ShowMessage(g, MessageId::ViewOrPrintPrompt);
+    ShowMessage(g, MessageId::ReturnToMatchingFiles);
     EraseLeftLabelBox(g);
-    g.IndividualMode = 0;
-    ShowMessage(g, kMessageReadOnlyNotice);
+    g.IndividualMode = false;
+    ShowMessage(g, MessageId::ReadOnlyNotice);
 }
 
 }  // namespace
 
 FlowState EndOfRun(GlobalState& g) {
-    g.FileOperation = 0;
+    g.FileOperation = Operation::Delete;
     g.DestinationPath.clear();
     ReturnToDrive(g, g.StartDirectory);
     return AfterRun(g);
@@ -37,24 +33,24 @@ FlowState EndOfRun(GlobalState& g) {
 FlowState ReadOnlyScreen(GlobalState& g) {
     ShowReadOnlyNotice(g);
     for (;;) {
-        const std::string key = WaitKey(g, 1);
-        if (key == "\x1b") {
+        const std::string key = WaitKey(g, KeyWait::WithClock);
+        if (key == kEscapeKey) {
             ClearWorkArea(g);
-            g.IndividualMode = 0;
-            ShowScreenTitle(g, kTitleMatchingFiles);
-            g.ReadOnlyFound = 0;
+            g.IndividualMode = false;
+            ShowScreenTitle(g, ScreenTitle::MatchingFiles);
+            g.ReadOnlyFound = ListMode::Normal;
             return FlowState::MatchList;
         }
         if (key == "V") {
-            g.ReadOnlyFound = 1;
+            g.ReadOnlyFound = ListMode::ReadOnly;
         } else if (key == "P") {
             PrintMatchList(g, g.MatchRecord);
-            if (g.CancelFlag == 0) g.ReadOnlyFound = 1;
+            if (g.CancelFlag == Cancel::GoOn) g.ReadOnlyFound = ListMode::ReadOnly;
         } else {
             continue;
         }
         ShowMatchList(g, g.MatchRecord);
-        if (g.ListReturn == 1) return FlowState::ExtensionSelect;
+        if (g.ListReturn) return FlowState::ExtensionSelect;
     }
 }
 

@@ -10,16 +10,13 @@ namespace kestrix {
 
 namespace {
 
-constexpr int kMessageMoving = 30;
-constexpr int kMessageFrameLine = 16;
-
 void WriteBack(GlobalState& g, int slot, const char* marker) {
     MarkEntry(g.MatchRecord, marker);
     g.MatchTable[static_cast<size_t>(slot)] = g.MatchRecord;
 }
 
 void KeepReadOnly(GlobalState& g, int slot) {
-    g.ReadOnlyFound = 1;
+    g.ReadOnlyFound = ListMode::ReadOnly;
     WriteBack(g, slot, "RO");
 }
 
@@ -30,10 +27,10 @@ bool EndsRun(TransferOutcome outcome) {
 TransferOutcome Move(GlobalState& g, int slot, const std::string& path) {
     const char attr = g.MatchRecord.attr[0];
     const MatchIdentity* id = RecordedIdentity(g, slot);
-    if (g.IndividualMode == 1) {
-        ShowMessage(g, kMessageMoving);
+    if (g.IndividualMode) {
+        ShowMessage(g, MessageId::MovingFile);
         const TransferOutcome outcome = TransferMatchFile(g, path, g.StartDirectory, attr, id);
-        ShowMessage(g, kMessageFrameLine);
+        ShowMessage(g, MessageId::FrameLine);
         return outcome;
     }
     ShowTransferPath(g, path);
@@ -52,7 +49,7 @@ bool DisposeEntry(GlobalState& g, int slot) {
     const std::string path = EntryPath(g.MatchRecord);
 
     TransferOutcome outcome;
-    if (g.FileOperation == 1) {
+    if (g.FileOperation == Operation::Move) {
         outcome = Move(g, slot, path);
     } else {
         switch (DeleteMatchFile(g, path, RecordedIdentity(g, slot))) {
@@ -89,14 +86,14 @@ bool DisposeEntry(GlobalState& g, int slot) {
 bool CopyEntry(GlobalState& g, int slot) {
     g.MatchRecord = g.MatchTable[static_cast<size_t>(slot)];
     const std::string path = EntryPath(g.MatchRecord);
-    if (g.IndividualMode != 1) ShowTransferPath(g, path);
+    if (!g.IndividualMode) ShowTransferPath(g, path);
     const TransferOutcome outcome = TransferMatchFile(
         g, path, g.StartDirectory, g.MatchRecord.attr[0], RecordedIdentity(g, slot));
     return !EndsRun(outcome);
 }
 
 void ShowTransferPath(GlobalState& g, const std::string& path) {
-    SetColourEntry(g, 1);
+    SetColourEntry(g, ColourEntry::PromptText);
     g.host.console.SetCursor(21, 8);
     g.host.console.WriteText(std::string(66, ' '));
     g.host.console.SetCursor(21, 8);
@@ -109,7 +106,7 @@ void ClearDestinationEditor(GlobalState& g) {
 }
 
 FlowState AfterRun(const GlobalState& g) {
-    return g.ReadOnlyFound != 0 ? FlowState::ReadOnlyScreen : FlowState::MatchList;
+    return g.ReadOnlyFound != ListMode::Normal ? FlowState::ReadOnlyScreen : FlowState::MatchList;
 }
 
 }  // namespace kestrix

@@ -1,13 +1,16 @@
 #include "fileops/transfer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "fileops/delete_file.h"
 #include "fileops/drive_check.h"
 #include "fileops/entry_text.h"
+#include "platform/ascii.h"
+#include "platform/dos_attributes.h"
+#include "platform/drive_letters.h"
 #include "platform/error_codes.h"
+#include "platform/key_codes.h"
 #include "platform/services.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -18,16 +21,6 @@ namespace {
 
 constexpr int64_t kTransferCap = 32767;
 constexpr int64_t kVerifyCap = 16382;
-constexpr uint8_t kAttrReadOnly = 1;
-constexpr uint8_t kAttrSystem = 4;  // neither a regular file nor a directory
-constexpr int kAttrArchive = 32;
-constexpr int kAttrArchiveReadOnly = 33;
-constexpr int kMessageVerifyError = 12;
-constexpr int kMessageWipe = 29;
-constexpr int kMessageNoDestination = 46;
-constexpr int kMessageWriteProtected = 54;
-constexpr int kMessageNotReady = 55;
-constexpr int kMessageNoSpace = 63;
 
 // The files one transfer opens, closed on every way out, and its temporary
 // copy, removed unless it was put in place.
@@ -81,11 +74,6 @@ class TransferFiles {
     std::string temporary_;
 };
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // A directory path as Status takes it: no final backslash but on a root.
 std::string DirectoryForStatus(const std::string& directory) {
     if (directory.size() > 3 && directory.back() == '\\')
@@ -94,7 +82,7 @@ std::string DirectoryForStatus(const std::string& directory) {
 }
 
 bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
-    if (Upper(a) == Upper(b)) return true;
+    if (AsciiUpper(a) == AsciiUpper(b)) return true;
     const std::optional<FileStatus> sa = disk.Status(DirectoryForStatus(a));
     const std::optional<FileStatus> sb = disk.Status(DirectoryForStatus(b));
     return sa && sb && sa->SameFile(*sb);
@@ -106,20 +94,20 @@ bool Matches(const FileStatus& status, const MatchIdentity& id) {
 
 // The space prompt: true when the user asks to try again, false on Escape.
 bool AskForSpace(GlobalState& g) {
-    ShowMessage(g, kMessageNoSpace);
+    ShowMessage(g, MessageId::NoSpacePrompt);
     for (;;) {
-        const std::string key = WaitKey(g, 1);  // with the clock, as the prompts are
-        if (key == "\x1b") return false;
-        if (key != "\r") continue;
+        const std::string key =
+            WaitKey(g, KeyWait::WithClock);  // with the clock, as the prompts are
+        if (key == kEscapeKey) return false;
+        if (key != kEnterKey) continue;
         g.BoxRowOffset = 5;
-        ShowMessage(g, kMessageWipe);
-        const int code = DriveCheck(g, g.StartDirectory, g.DestinationPath, 2);
-        g.CurrentDrive = DriveNumberOf(g.DestinationPath);
-        if (code == kDriveOk) return true;
+        ShowMessage(g, MessageId::Wipe);
+        const DriveCheckResult code =
+            DriveCheck(g, g.StartDirectory, g.DestinationPath, DriveCheckMode::Writable);
+        g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
+        if (code == DriveCheckResult::Ok) return true;
         // A drive or directory that went away is reported as not ready.
-        ShowMessage(g, code == kDriveWriteProtected || code == kDriveAccessError
-                           ? kMessageWriteProtected
-                           : kMessageNotReady);
+        ShowMessage(g, DrivePrompt(code).value_or(MessageId::NotReadyPrompt));
     }
 }
 
@@ -148,7 +136,7 @@ bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
 
 // A regular file, which a copy may replace; never a directory, a link or a device.
 bool IsPlainFile(const FileStatus& status) {
-    return !status.isDirectory && (status.attribute & kAttrSystem) == 0;
+    return !status.isDirectory && !IsSystem(status.attribute);
 }
 
 // A file an earlier move put here is the only copy of its source: never replace it.
@@ -186,17 +174,18 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
                                   const std::string& startDirectory, char attrChar,
                                   const MatchIdentity* expected) {
     Disk& disk = g.host.disk;
-    g.CancelFlag = 0;
-    const bool move = g.FileOperation == 1;
+    g.CancelFlag = Cancel::GoOn;
+    const bool move = g.FileOperation == Operation::Move;
     const auto c = static_cast<unsigned char>(attrChar);
     // An entry marked "RO" is a read-only file too: its copy stays read-only.
-    const bool readOnlySource = c == 1 || c == 33 || c == 'R';
-    const int copyAttributes = !move && readOnlySource ? kAttrArchiveReadOnly : kAttrArchive;
+    const bool readOnlySource =
+        c == Bit(DosAttribute::ReadOnly) || c == kArchiveReadOnly || c == 'R';
+    const int copyAttributes = !move && readOnlySource ? kArchiveReadOnly : kArchiveOnly;
 
     if (g.DestinationPath.empty()) {
         // Nowhere to put the file: never mark it moved.
-        ShowMessage(g, kMessageNoDestination);
-        g.CancelFlag = 1;
+        ShowMessage(g, MessageId::NoDestination);
+        g.CancelFlag = Cancel::Abandon;
         return TransferOutcome::Cancelled;
     }
     const size_t slash = sourcePath.rfind('\\');
@@ -219,16 +208,16 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
                                 (move && IsListedMatch(g, *existing)))) {
             return TransferOutcome::Occupied;
         }
-        if (move && (source->attribute & kAttrReadOnly) != 0) return TransferOutcome::ReadOnly;
+        if (move && IsReadOnly(source->attribute)) return TransferOutcome::ReadOnly;
 
         TransferFiles files(disk);
         const int from = files.Open(sourcePath);
         const int64_t length = disk.Length(from);
-        g.CurrentDrive = DriveNumberOf(g.DestinationPath);
-        if (length > DiskSpace(g, g.CurrentDrive, 2)) {
+        g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
+        if (length > DiskSpace(g, g.CurrentDrive, SpaceFigure::Free)) {
             files.CloseAll();
             if (AskForSpace(g)) continue;  // the user may have changed the disk
-            g.CancelFlag = 1;
+            g.CancelFlag = Cancel::Abandon;
             ReturnToDrive(g, startDirectory);
             return TransferOutcome::Cancelled;
         }
@@ -249,8 +238,8 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         if (!SameBytes(disk, reread, to, verifySize)) {
             files.CloseAll();
             files.DiscardTemporary();
-            ShowMessage(g, kMessageVerifyError);
-            g.CancelFlag = 1;
+            ShowMessage(g, MessageId::VerificationError);
+            g.CancelFlag = Cancel::Abandon;
             return TransferOutcome::VerifyFailed;
         }
         const PackedStamp stamp = disk.GetFileTime(disk.HostHandle(reread));

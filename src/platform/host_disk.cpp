@@ -1,302 +1,32 @@
 #include "platform/host_disk.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
-#include "platform/dos_names.h"
-#include "platform/dos_time.h"
+#include "platform/ascii.h"
+#include "platform/directory_listing.h"
+#include "platform/directory_walker.h"
+#include "platform/dos_attributes.h"
+#include "platform/dos_path.h"
+#include "platform/drive_letters.h"
 #include "platform/errno_codes.h"
 #include "platform/error_codes.h"
+#include "platform/fd.h"
+#include "platform/host_status.h"
+#include "platform/open_files.h"
 
 namespace kestrix {
 
 namespace {
-
-constexpr int kDrives = 6;
-constexpr size_t kLongestDirectoryPath = 93;
-constexpr size_t kLongestFilePath = 106;
-constexpr int64_t kRecordLength = 12;
-constexpr uint8_t kReadOnly = 1;
-constexpr uint8_t kSystem = 4;
-constexpr uint8_t kDirectory = 16;
-constexpr uint8_t kArchive = 32;
-
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    // A handle someone else owns and closes.
-    static Fd Borrowed(int fd) {
-        Fd borrowed(fd);
-        borrowed.owned_ = false;
-        return borrowed;
-    }
-    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)), owned_(std::exchange(o.owned_, true)) {}
-    Fd& operator=(Fd&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            fd_ = std::exchange(o.fd_, -1);
-            owned_ = std::exchange(o.owned_, true);
-        }
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() { Reset(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void Reset() {
-        if (fd_ >= 0 && owned_) ::close(fd_);
-        fd_ = -1;
-        owned_ = true;
-    }
-
-  private:
-    int fd_ = -1;
-    bool owned_ = true;
-};
-
-int DriveIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    return letter - 'A';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// A path component that names a host name exactly: "<" hex digits ">". The
-// brackets cannot appear in a DOS name, so no typed name is ever read this way.
-std::string EncodeHostName(std::string_view host) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "<";
-    for (unsigned char c : host) {
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
-    }
-    out.push_back('>');
-    return out;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool IsEncoded(std::string_view component) {
-    return !component.empty() && component.front() == '<';
-}
-
-// The host name of an encoded component; only plain visible names, never a
-// way out of the directory.
-std::string DecodeHostName(std::string_view component) {
-    if (component.size() < 4 || component.back() != '>' || component.size() % 2 != 0)
-        Raise(ErrorCode::BadFileName, std::string(component));
-    std::string host;
-    for (size_t i = 1; i + 1 < component.size(); i += 2) {
-        const int hi = HexValue(component[i]);
-        const int lo = HexValue(component[i + 1]);
-        if (hi < 0 || lo < 0) Raise(ErrorCode::BadFileName, std::string(component));
-        host.push_back(static_cast<char>(hi * 16 + lo));
-    }
-    if (host.size() > NAME_MAX || host.front() == '.' || host.find('/') != std::string::npos ||
-        host.find('\0') != std::string::npos)
-        Raise(ErrorCode::BadFileName, std::string(component));
-    return host;
-}
-
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-struct DirectoryKey {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const DirectoryKey&) const = default;
-};
-
-struct DirectoryKeyHash {
-    size_t operator()(const DirectoryKey& k) const {
-        return std::hash<uint64_t>{}(static_cast<uint64_t>(k.inode) * 1000003u ^
-                                     static_cast<uint64_t>(k.device));
-    }
-};
-
-// The names of one host directory and when they were last read from it.
-struct DirectoryNames {
-    DosNameTable table;
-    bool read = false;
-    timespec modified{};
-    timespec changed{};
-    timespec readAt{};
-};
-
-// A directory reached from a drive's root.
-struct Place {
-    int drive = 0;
-    std::vector<std::string> components;  // DOS names from the root
-    Fd fd;
-    struct stat st {};  // taken when it was reached, before any reading of it
-    dev_t rootDevice = 0;
-    mutable bool streamUsed = false;  // its entries were read through fd
-
-    std::string DosPath() const {
-        std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
-        for (size_t i = 0; i < components.size(); ++i) {
-            if (i) path += '\\';
-            path += components[i];
-        }
-        return path;
-    }
-    // The full DOS path of an entry named `name` inside.
-    size_t EntryPathLength(size_t nameLength) const {
-        size_t length = 3 + nameLength;
-        for (const auto& c : components) length += c.size() + 1;
-        return length;
-    }
-};
-
-// A DOS path taken apart: the drive, the directories from its root and the
-// last component (empty when the path names a directory itself).
-struct ParsedPath {
-    int drive = 0;
-    std::vector<std::string> directories;
-    std::string leaf;
-};
-
-struct HostEntry {
-    uint32_t offset;  // of the NUL-ended name in the listing's text
-    uint32_t length;
-    unsigned char type;    // DT_REG or DT_DIR
-    std::string_view dos;  // empty: no DOS name
-};
-
-// The visible entries of one directory read, their names in one text so that
-// a large directory costs no allocation per entry.
-struct HostListing {
-    std::string text;
-    std::vector<HostEntry> entries;
-    std::string_view Name(const HostEntry& e) const { return {text.data() + e.offset, e.length}; }
-    const char* CName(const HostEntry& e) const { return text.data() + e.offset; }
-};
-
-struct OpenFile {
-    Fd fd;
-    bool writable = false;
-};
-
-// One directory of a kept chain: its DOS and host names in the one above.
-struct KeptDirectory {
-    std::string dos;
-    std::string host;
-    Fd fd;
-    struct stat st {};
-};
-
-// The directories above the last one a listing session listed, from the
-// drive's root down. Listings in breadth-first order share most of them.
-struct KeptChain {
-    int drive = -1;
-    dev_t rootDevice = 0;
-    std::vector<KeptDirectory> levels;  // [0] the root
-    void Drop() {
-        levels.clear();
-        drive = -1;
-    }
-};
-
-struct OpenedChild {
-    Fd fd;
-    struct stat st {};
-    std::string host;
-};
-
-uint8_t FileAttribute(const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return kDirectory;
-    if (!S_ISREG(st.st_mode)) return kSystem;
-    return static_cast<uint8_t>(kArchive | ((st.st_mode & S_IWUSR) ? 0 : kReadOnly));
-}
-
-void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& e) {
-    e = DirectoryEntry{};
-    e.attribute = FileAttribute(st);
-    const PackedStamp stamp = PackLocalTime(st.st_mtim.tv_sec);
-    e.time = stamp.time;
-    e.date = stamp.date;
-    if (S_ISREG(st.st_mode))
-        e.size = static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
-    std::copy_n(dosName.begin(), std::min<size_t>(dosName.size(), 12), e.name.begin());
-}
-
-// fstatat that also asks for the birth time, which only statx gives. One
-// call either way, so the search pays nothing for it.
-int StatEntry(int directory, const char* name, struct stat& st, BirthTime& birth) {
-    struct statx x {};
-    if (::statx(directory, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &x) != 0) {
-        // A kernel or sandbox without statx: what fstatat says, and no birth time.
-        if (errno != ENOSYS && errno != EPERM) return -1;
-        birth = {};
-        return ::fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW);
-    }
-    st = {};
-    st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
-    st.st_rdev = makedev(x.stx_rdev_major, x.stx_rdev_minor);
-    st.st_ino = x.stx_ino;
-    st.st_mode = x.stx_mode;
-    st.st_nlink = x.stx_nlink;
-    st.st_uid = x.stx_uid;
-    st.st_gid = x.stx_gid;
-    st.st_size = static_cast<off_t>(x.stx_size);
-    st.st_blksize = x.stx_blksize;
-    st.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
-    st.st_atim = {x.stx_atime.tv_sec, x.stx_atime.tv_nsec};
-    st.st_mtim = {x.stx_mtime.tv_sec, x.stx_mtime.tv_nsec};
-    st.st_ctim = {x.stx_ctime.tv_sec, x.stx_ctime.tv_nsec};
-    birth = {};
-    if (x.stx_mask & STATX_BTIME) birth = {x.stx_btime.tv_sec, x.stx_btime.tv_nsec, true};
-    return 0;
-}
-
-FileStatus StatusOf(const struct stat& st, const BirthTime& birth = {}) {
-    FileStatus s;
-    s.birth = birth;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
-    s.attribute = FileAttribute(st);
-    s.isDirectory = S_ISDIR(st.st_mode);
-    return s;
-}
-
-// Cluster geometry in 16-bit fields whose product is the byte count where it fits.
-FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free) {
-    FreeSpaceInfo info;
-    info.bytesPerSector = 512;
-    uint64_t sectors = 1;
-    while (sectors < 32768 && capacity / (512 * sectors) > 65535) sectors *= 2;
-    const uint64_t cluster = 512 * sectors;
-    info.sectorsPerCluster = static_cast<uint16_t>(sectors);
-    info.totalClusters = static_cast<uint16_t>(std::min<uint64_t>(capacity / cluster, 65535));
-    info.freeClusters = static_cast<uint16_t>(std::min<uint64_t>(free / cluster, 65535));
-    return info;
-}
 
 class HostDisk : public Disk {
   public:
@@ -317,34 +47,41 @@ class HostDisk : public Disk {
     DriveBytes DriveSpace(int drive) override;
 
     void SetAttributes(std::string_view path, int attributes) override;
-    int HostHandle(int fileNumber) override { return File(fileNumber).fd.get(); }
+    int HostHandle(int fileNumber) override { return files_.File(fileNumber).fd.get(); }
     PackedStamp GetFileTime(int handle) override;
     void SetFileTime(int handle, PackedStamp stamp) override;
 
-    int FreeFileNumber() override;
+    int FreeFileNumber() override { return files_.FreeNumber(); }
     void Open(std::string_view path, OpenMode mode, int fileNumber) override;
-    std::string ReadBytes(int fileNumber, size_t count) override;
-    void WriteBytes(int fileNumber, std::string_view bytes) override;
-    std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) override;
-    void WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) override;
-    int64_t Length(int fileNumber) override;
-    int64_t Position(int fileNumber) override;
-    void Close(int fileNumber) override { files_.erase(fileNumber); }
+    std::string ReadBytes(int fileNumber, size_t count) override {
+        return files_.ReadBytes(fileNumber, count);
+    }
+    void WriteBytes(int fileNumber, std::string_view bytes) override {
+        files_.WriteBytes(fileNumber, bytes);
+    }
+    std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) override {
+        return files_.ReadRecord(fileNumber, recordNumber);
+    }
+    void WriteRecord(int fileNumber, int recordNumber,
+                     const std::array<char, 12>& record) override {
+        files_.WriteRecord(fileNumber, recordNumber, record);
+    }
+    int64_t Length(int fileNumber) override { return files_.Length(fileNumber); }
+    int64_t Position(int fileNumber) override { return files_.Position(fileNumber); }
+    void Close(int fileNumber) override { files_.Close(fileNumber); }
     void Delete(std::string_view path) override;
 
     void ListEntries(std::string_view directory, int attributes,
                      const std::function<bool(std::string_view dosName)>& wanted,
                      std::vector<FoundEntry>& out, DotEntries dots) override;
-    void OpenListingSession() override { ++sessions_; }
-    void CloseListingSession() override {
-        if (sessions_ > 0 && --sessions_ == 0) kept_.Drop();
-    }
+    void OpenListingSession() override { walker_.OpenSession(); }
+    void CloseListingSession() override { walker_.CloseSession(); }
 
     std::optional<FileStatus> Status(std::string_view path) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
     std::string CreateTemporary(std::string_view directory) override;
     void Rename(std::string_view from, std::string_view to) override;
-    void Flush(int fileNumber) override;
+    void Flush(int fileNumber) override { files_.Flush(fileNumber); }
     void FlushDirectory(std::string_view directory) override;
 
     // The DOS form of a host directory inside a drive, or nullopt.
@@ -352,377 +89,114 @@ class HostDisk : public Disk {
     void StartAt(int drive) { current_ = drive; }
 
   private:
-    ParsedPath Parse(std::string_view path, bool wantLeaf) const;
-    Place OpenRoot(int drive) const;
-    Place Enter(int drive, const std::vector<std::string>& components);
-    Place EnterKept(int drive, const std::vector<std::string>& components);
-    bool KeptRootHolds();
-    OpenedChild OpenChild(const Place& place, const std::string& dosName);
-    void EnterChild(Place& place, const std::string& dosName);
-    DirectoryNames& NamesOf(const Place& place) {
-        return names_[{place.st.st_dev, place.st.st_ino}];
-    }
-    void ReadDirectory(const Place& place, HostListing& listing);
-    void Refresh(const Place& place, DirectoryNames& names, HostListing& listing);
-    std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
-    void Named(const Place& place, const std::string& hostName) {
-        NamesOf(place).table.Add({hostName});
-    }
-    void List(const Place& place, int attributes,
-              const std::function<bool(std::string_view)>& wanted, std::vector<FoundEntry>& out,
-              DotEntries dots);
-    OpenFile& File(int fileNumber);
-    OpenFile& FileByHandle(int handle);
+    // Whether a path must end in a name (raised as 75 before anything is entered).
+    enum class Leaf { Optional, Required, RequiredDosName };
+    // A path entered as far as the directory that holds its last name.
+    struct Resolved {
+        ParsedPath parsed;
+        Place place;
+        std::optional<std::string> host;  // of the leaf; nullopt: no such name (or no leaf)
+    };
 
-    DriveMap map_;
-    int current_ = 2;
-    std::array<std::vector<std::string>, kDrives> directories_;
-    std::unordered_map<DirectoryKey, DirectoryNames, DirectoryKeyHash> names_;
+    ParsedPath Parse(std::string_view path, bool wantLeaf) const;
+    Resolved Resolve(ParsedPath parsed);
+    Resolved Resolve(std::string_view path, Leaf leaf);
+    // The drive a Disk call names by number: 0 for the current one.
+    int DriveOf(int number) const { return number == 0 ? current_ : number; }
+    std::vector<std::string>& DirectoriesOf(int drive) { return directories_[drive - 1]; }
+
+    DirectoryWalker walker_;
+    int current_ = 3;  // C:
+    std::array<std::vector<std::string>, kDriveCount> directories_;
     DirectoryEntry* transfer_ = nullptr;
     std::vector<FoundEntry> found_;
     size_t nextFound_ = 0;
-    std::map<int, OpenFile> files_;
-    HostListing scratch_;
-    std::vector<char> direntBuffer_ = std::vector<char>(32 * 1024);
-    int sessions_ = 0;
-    KeptChain kept_;
+    OpenFiles files_;
 };
 
-HostDisk::HostDisk(const DriveMap& map) : map_(map) {}
+HostDisk::HostDisk(const DriveMap& map) : walker_(map) {}
 
 ParsedPath HostDisk::Parse(std::string_view path, bool wantLeaf) const {
+    const DrivePrefix prefix = SplitDrive(path);
     ParsedPath parsed;
-    parsed.drive = current_;
-    if (path.size() >= 2 && path[1] == ':') {
-        if (!IsLetter(path[0])) Raise(ErrorCode::BadFileName, std::string(path));
-        parsed.drive = DriveIndex(path[0]);
-        path.remove_prefix(2);
+    parsed.drive = prefix.letter ? DriveNumber(prefix.letter).value_or(0) : current_;
+    if (!walker_.Mapped(parsed.drive)) {
+        const char letter = prefix.letter ? AsciiUpper(prefix.letter) : DriveLetter(current_);
+        Raise(ErrorCode::DeviceUnavailable, std::string(1, letter) + ":");
     }
-    if (parsed.drive < 0 || parsed.drive >= kDrives || !map_.roots[parsed.drive])
-        Raise(ErrorCode::DeviceUnavailable,
-              std::string(1, static_cast<char>('A' + parsed.drive)) + ":");
-    if (path.empty() || path.front() != '\\') parsed.directories = directories_[parsed.drive];
-
-    std::vector<std::string_view> parts;
-    for (size_t start = 0; start <= path.size();) {
-        const size_t end = std::min(path.find('\\', start), path.size());
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string_view part = parts[i];
-        const bool last = i + 1 == parts.size();
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!parsed.directories.empty()) parsed.directories.pop_back();
-            continue;
-        }
-        if (IsEncoded(part)) {
-            if (!last || !wantLeaf) Raise(ErrorCode::BadFileName, std::string(part));
-            DecodeHostName(part);  // refuses what it cannot be
-            parsed.leaf = part;
-            continue;
-        }
-        auto form = ValidDosForm(part);
-        if (!form) Raise(ErrorCode::BadFileName, std::string(part));
-        if (last && wantLeaf)
-            parsed.leaf = std::move(*form);
-        else
-            parsed.directories.push_back(std::move(*form));
-    }
-    // "X:\DIR\.." names a directory: its last directory becomes the leaf.
-    if (wantLeaf && parsed.leaf.empty() && !parsed.directories.empty()) {
-        parsed.leaf = parsed.directories.back();
-        parsed.directories.pop_back();
-    }
+    if (!StartsAtRoot(prefix.rest)) parsed.directories = directories_[parsed.drive - 1];
+    ParseComponents(prefix.rest, wantLeaf, parsed);
     return parsed;
 }
 
-Place HostDisk::OpenRoot(int drive) const {
-    if (drive < 0 || drive >= kDrives || !map_.roots[drive])
-        Raise(ErrorCode::DeviceUnavailable, std::string(1, static_cast<char>('A' + drive)) + ":");
-    Place place;
-    place.drive = drive;
-    const std::string& root = *map_.roots[drive];
-    place.fd = Fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!place.fd.valid()) Raise(ErrorCode::DiskNotReady, root + ": " + std::strerror(errno));
-    if (::fstat(place.fd.get(), &place.st) != 0) Raise(ErrorCode::DiskNotReady, root);
-    place.rootDevice = place.st.st_dev;
-    return place;
+// Parse, enter the directories, look the last name up.
+HostDisk::Resolved HostDisk::Resolve(ParsedPath parsed) {
+    Resolved r{std::move(parsed), {}, {}};
+    r.place = walker_.Enter(r.parsed.drive, r.parsed.directories);
+    if (!r.parsed.leaf.empty()) r.host = walker_.names().HostNameOf(r.place, r.parsed.leaf);
+    return r;
 }
 
-OpenedChild HostDisk::OpenChild(const Place& place, const std::string& dosName) {
-    auto host = HostNameOf(place, dosName);
-    if (!host) Raise(ErrorCode::PathNotFound, place.DosPath() + "\\" + dosName);
-    OpenedChild child;
-    child.fd = Fd(
-        ::openat(place.fd.get(), host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!child.fd.valid()) {
-        // A link or a file where a directory was expected is no directory.
-        const int error = errno == ELOOP ? ENOTDIR : errno;
-        RaiseErrno(error, HostAction::PathDirectory, place.DosPath() + "\\" + dosName);
-    }
-    if (::fstat(child.fd.get(), &child.st) != 0)
-        RaiseErrno(errno, HostAction::PathDirectory, dosName);
-    // Another file system mounted inside a drive is not part of it.
-    if (child.st.st_dev != place.rootDevice)
-        Raise(ErrorCode::PathNotFound, place.DosPath() + "\\" + dosName);
-    child.host = std::move(*host);
-    return child;
+HostDisk::Resolved HostDisk::Resolve(std::string_view path, Leaf leaf) {
+    ParsedPath parsed = Parse(path, true);
+    if (leaf != Leaf::Optional &&
+        (parsed.leaf.empty() || (leaf == Leaf::RequiredDosName && IsEncoded(parsed.leaf))))
+        Raise(ErrorCode::PathFileAccessError, std::string(path));
+    return Resolve(std::move(parsed));
 }
 
-void HostDisk::EnterChild(Place& place, const std::string& dosName) {
-    OpenedChild child = OpenChild(place, dosName);
-    place.fd = std::move(child.fd);
-    place.st = child.st;
-    place.streamUsed = false;
-    place.components.push_back(dosName);
+// The host name of a name that must exist, else `missing`.
+const std::string& Existing(const std::optional<std::string>& host, ErrorCode missing,
+                            std::string_view path) {
+    if (!host) Raise(missing, std::string(path));
+    return *host;
 }
 
-Place HostDisk::Enter(int drive, const std::vector<std::string>& components) {
-    Place place = OpenRoot(drive);
-    for (const auto& c : components) EnterChild(place, c);
-    return place;
-}
-
-// The kept root still is what the drive's root path names.
-bool HostDisk::KeptRootHolds() {
+// The entry as it is, never through a link.
+struct stat EntryOf(const Place& place, const std::string& host, HostAction action,
+                    std::string_view path) {
     struct stat st {};
-    KeptDirectory& root = kept_.levels.front();
-    if (::stat(map_.roots[kept_.drive]->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_dev != root.st.st_dev || st.st_ino != root.st.st_ino)
-        return false;
-    root.st = st;
-    return true;
-}
-
-// As Enter, but the directories above the last one come from the kept chain
-// where each still is what its parent names (never a link: the check does not
-// follow one, and a directory held open keeps its inode number to itself).
-// The last one is always opened afresh, so that reading it is checked as any
-// opening is.
-Place HostDisk::EnterKept(int drive, const std::vector<std::string>& components) {
-    if (components.empty() || kept_.drive != drive || !KeptRootHolds()) {
-        kept_.Drop();
-        Place root = OpenRoot(drive);
-        if (components.empty()) return root;
-        kept_.drive = drive;
-        kept_.rootDevice = root.rootDevice;
-        kept_.levels.push_back({"", "", std::move(root.fd), root.st});
-    }
-    auto view = [this](size_t levels) {
-        Place place;
-        place.drive = kept_.drive;
-        place.rootDevice = kept_.rootDevice;
-        const KeptDirectory& last = kept_.levels[levels - 1];
-        place.fd = Fd::Borrowed(last.fd.get());
-        place.streamUsed = true;  // names may have been read through it before
-        place.st = last.st;
-        for (size_t i = 1; i < levels; ++i) place.components.push_back(kept_.levels[i].dos);
-        return place;
-    };
-    const size_t above = components.size() - 1;
-    for (size_t i = 0; i < above; ++i) {
-        if (i + 1 < kept_.levels.size()) {
-            KeptDirectory& parent = kept_.levels[i];
-            KeptDirectory& child = kept_.levels[i + 1];
-            struct stat st {};
-            if (child.dos == components[i] &&
-                ::fstatat(parent.fd.get(), child.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISDIR(st.st_mode) && st.st_dev == child.st.st_dev &&
-                st.st_ino == child.st.st_ino) {
-                child.st = st;
-                continue;
-            }
-            kept_.levels.resize(i + 1);
-        }
-        OpenedChild opened = OpenChild(view(i + 1), components[i]);
-        kept_.levels.push_back(
-            {components[i], std::move(opened.host), std::move(opened.fd), opened.st});
-    }
-    kept_.levels.resize(above + 1);
-    Place place = view(above + 1);
-    EnterChild(place, components.back());
-    return place;
-}
-
-void HostDisk::ReadDirectory(const Place& place, HostListing& listing) {
-    listing.text.clear();
-    listing.entries.clear();
-    const int fd = place.fd.get();
-    if (place.streamUsed && ::lseek(fd, 0, SEEK_SET) != 0)
-        RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
-    place.streamUsed = true;
-    for (;;) {
-        const ssize_t n = ::getdents64(fd, direntBuffer_.data(), direntBuffer_.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
-        if (n == 0) break;
-        for (ssize_t at = 0; at < n;) {
-            const auto* d = reinterpret_cast<const dirent64*>(direntBuffer_.data() + at);
-            at += d->d_reclen;
-            if (d->d_name[0] == '.') continue;  // hidden, and "." and ".."
-            unsigned char type = d->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat st {};
-                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-            }
-            if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
-            const size_t length = std::strlen(d->d_name);
-            listing.entries.push_back({static_cast<uint32_t>(listing.text.size()),
-                                       static_cast<uint32_t>(length),
-                                       type,
-                                       {}});
-            listing.text.append(d->d_name, length + 1);
-        }
-    }
-}
-
-void HostDisk::Refresh(const Place& place, DirectoryNames& names, HostListing& listing) {
-    timespec readAt{};
-    clock_gettime(CLOCK_REALTIME, &readAt);
-    // Its times from before this reading; no older than when it was reached.
-    const struct stat& before = place.st;
-    ReadDirectory(place, listing);
-    // In host name order, as listings give them and new names are named.
-    std::sort(listing.entries.begin(), listing.entries.end(),
-              [&listing](const HostEntry& a, const HostEntry& b) {
-                  return listing.Name(a) < listing.Name(b);
-              });
-    std::vector<std::string_view> fresh;
-    const bool firstReading = names.table.size() == 0;
-    for (HostEntry& e : listing.entries) {
-        if (!firstReading)
-            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
-        if (e.dos.empty()) fresh.emplace_back(listing.Name(e));
-    }
-    if (!fresh.empty()) {
-        names.table.AddViews(std::move(fresh));
-        // Adding may move the table's text: look every name up again.
-        for (HostEntry& e : listing.entries)
-            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
-    }
-    names.read = true;
-    names.modified = before.st_mtim;
-    names.changed = before.st_ctim;
-    names.readAt = readAt;
-}
-
-std::optional<std::string> HostDisk::HostNameOf(const Place& place, const std::string& leaf) {
-    if (IsEncoded(leaf)) return DecodeHostName(leaf);
-    DirectoryNames& names = NamesOf(place);
-    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
-    // Read again unless the directory has plainly not changed since it was
-    // last read (unchanged times, and read well after its last change).
-    const bool settled = names.read && SameTime(names.modified, place.st.st_mtim) &&
-                         SameTime(names.changed, place.st.st_ctim) &&
-                         names.readAt.tv_sec > place.st.st_mtim.tv_sec + 3 &&
-                         names.readAt.tv_sec > place.st.st_ctim.tv_sec + 3;
-    if (settled) return std::nullopt;
-    Refresh(place, names, scratch_);
-    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
-    return std::nullopt;
-}
-
-void HostDisk::List(const Place& place, int attributes,
-                    const std::function<bool(std::string_view)>& wanted,
-                    std::vector<FoundEntry>& out, DotEntries dots) {
-    out.clear();
-    DirectoryNames& names = NamesOf(place);
-    HostListing& listing = scratch_;
-    Refresh(place, names, listing);
-    const std::vector<HostEntry>& entries = listing.entries;
-    const bool directories = (attributes & kDirectory) != 0;
-    out.reserve(entries.size() + 2);
-
-    if (directories && !place.components.empty() && dots == DotEntries::Listed) {
-        struct stat self {
-        }, parent{};
-        if (::fstat(place.fd.get(), &self) == 0 &&
-            ::fstatat(place.fd.get(), "..", &parent, AT_SYMLINK_NOFOLLOW) == 0) {
-            for (const auto& [st, name] : {std::pair{&self, "."}, std::pair{&parent, ".."}}) {
-                FoundEntry& f = out.emplace_back();
-                FillEntry(*st, name, f.entry);
-                f.entry.attribute = kDirectory;
-                f.status = StatusOf(*st);
-                f.filled = true;
-            }
-        }
-    }
-    for (const HostEntry& e : entries) {
-        const std::string_view dos = e.dos;
-        if (dos.empty()) continue;
-        const bool isDirectory = e.type == DT_DIR;
-        if (isDirectory && !directories) continue;
-        if (place.EntryPathLength(dos.size()) >
-            (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
-            continue;
-        if (!isDirectory && !wanted(dos)) {
-            FoundEntry& f = out.emplace_back();
-            std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
-            f.entry.attribute = kArchive;
-            continue;
-        }
-        struct stat st {};
-        BirthTime birth;
-        if (StatEntry(place.fd.get(), listing.CName(e), st, birth) != 0) continue;
-        if (isDirectory ? (!S_ISDIR(st.st_mode) || st.st_dev != place.rootDevice)
-                        : !S_ISREG(st.st_mode))
-            continue;
-        FoundEntry& f = out.emplace_back();
-        FillEntry(st, dos, f.entry);
-        f.status = StatusOf(st, birth);
-        f.filled = true;
-    }
+    if (::fstatat(place.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, action, std::string(path));
+    return st;
 }
 
 // Drives and directories.
 
 std::string HostDisk::CurrentDirectory() {
-    Place place;
-    place.drive = current_;
-    place.components = directories_[current_];
-    return place.DosPath();
+    return DosPathOf(current_, DirectoriesOf(current_));
 }
 
 void HostDisk::ChangeDrive(std::string_view drive) {
     if (drive.empty()) return;
-    if (!IsLetter(drive[0])) Raise(ErrorCode::IllegalFunctionCall, std::string(drive));
-    const int index = DriveIndex(drive[0]);
-    OpenRoot(index);  // 68 or 71
-    current_ = index;
+    const char letter = AsciiUpper(drive[0]);
+    if (letter < 'A' || letter > 'Z') Raise(ErrorCode::IllegalFunctionCall, std::string(drive));
+    const int number = DriveNumber(letter).value_or(0);
+    walker_.Root(number);  // 68 or 71
+    current_ = number;
 }
 
 void HostDisk::ChangeDirectory(std::string_view path) {
     const ParsedPath parsed = Parse(path, false);
-    Enter(parsed.drive, parsed.directories);
-    directories_[parsed.drive] = parsed.directories;
+    walker_.Enter(parsed.drive, parsed.directories);
+    DirectoriesOf(parsed.drive) = parsed.directories;
 }
 
 void HostDisk::MakeDirectory(std::string_view name) {
-    const ParsedPath parsed = Parse(name, true);
-    if (parsed.leaf.empty() || IsEncoded(parsed.leaf))
-        Raise(ErrorCode::PathFileAccessError, std::string(name));
-    Place place = Enter(parsed.drive, parsed.directories);
+    const Resolved r = Resolve(name, Leaf::RequiredDosName);
     // A name once given keeps its host name, even while its entry is gone.
-    const auto host = HostNameOf(place, parsed.leaf).value_or(parsed.leaf);
-    if (::mkdirat(place.fd.get(), host.c_str(), 0777) != 0)
+    const std::string host = r.host.value_or(r.parsed.leaf);
+    if (::mkdirat(r.place.fd.get(), host.c_str(), 0777) != 0)
         RaiseErrno(errno, HostAction::MakeDirectory, std::string(name));
-    Named(place, host);
+    walker_.names().Named(r.place, host);
 }
 
 void HostDisk::RemoveDirectory(std::string_view name) {
-    const ParsedPath parsed = Parse(name, true);
-    if (parsed.leaf.empty()) Raise(ErrorCode::PathFileAccessError, std::string(name));
-    Place place = Enter(parsed.drive, parsed.directories);
-    const auto host = HostNameOf(place, parsed.leaf);
-    if (!host) Raise(ErrorCode::PathNotFound, std::string(name));
-    struct stat st {};
-    if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        RaiseErrno(errno, HostAction::RemoveDirectory, std::string(name));
+    const Resolved r = Resolve(name, Leaf::Required);
+    const std::string& host = Existing(r.host, ErrorCode::PathNotFound, name);
+    const struct stat st = EntryOf(r.place, host, HostAction::RemoveDirectory, name);
     if (!S_ISDIR(st.st_mode)) Raise(ErrorCode::PathNotFound, std::string(name));
-    if (::unlinkat(place.fd.get(), host->c_str(), AT_REMOVEDIR) != 0)
+    if (::unlinkat(r.place.fd.get(), host.c_str(), AT_REMOVEDIR) != 0)
         RaiseErrno(errno, HostAction::RemoveDirectory, std::string(name));
 }
 
@@ -740,11 +214,11 @@ bool HostDisk::FindFirst(std::string_view pattern, int attributes) {
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (names.empty()) return false;
         const ParsedPath parsed = Parse(directory, false);
-        Place place = Enter(parsed.drive, parsed.directories);
+        Place place = walker_.Enter(parsed.drive, parsed.directories);
         auto matches = [&names](std::string_view dosName) {
             return MatchesDosPattern(dosName, names);
         };
-        List(place, attributes, matches, found_, DotEntries::Listed);
+        ListPlace(place, walker_.names(), attributes, matches, found_, DotEntries::Listed);
         std::erase_if(found_, [&](const FoundEntry& f) {
             return !f.filled || !matches(std::string_view(f.entry.name.data()));
         });
@@ -768,9 +242,8 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
     out.clear();
     try {
         const ParsedPath parsed = Parse(directory, false);
-        Place place = sessions_ > 0 ? EnterKept(parsed.drive, parsed.directories)
-                                    : Enter(parsed.drive, parsed.directories);
-        List(place, attributes, wanted, out, dots);
+        const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
+        ListPlace(place, walker_.names(), attributes, wanted, out, dots);
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
     }
@@ -779,94 +252,45 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
 // Space.
 
 FreeSpaceInfo HostDisk::FreeSpace(int drive) {
-    const int index = drive == 0 ? current_ : drive - 1;
-    if (index < 0 || index >= kDrives || !map_.roots[index]) return {65535, 0, 0, 0};
-    const DriveBytes bytes = DriveSpace(index + 1);
+    if (!walker_.Mapped(DriveOf(drive))) return {65535, 0, 0, 0};
+    const DriveBytes bytes = DriveSpace(DriveOf(drive));
     return Geometry(bytes.capacity, bytes.free);
 }
 
 int HostDisk::DriveAllocation(int drive) {
-    const int index = drive == 0 ? current_ : drive - 1;
-    if (index < 0 || index >= kDrives || !map_.roots[index]) return 255;
-    return FreeSpace(index + 1).sectorsPerCluster;
+    if (!walker_.Mapped(DriveOf(drive))) return 255;
+    return FreeSpace(DriveOf(drive)).sectorsPerCluster;
 }
 
 DriveBytes HostDisk::DriveSpace(int drive) {
-    const Place root = OpenRoot(drive == 0 ? current_ : drive - 1);
-    struct statvfs vfs {};
-    if (::fstatvfs(root.fd.get(), &vfs) != 0) Raise(ErrorCode::DiskNotReady, std::strerror(errno));
-    const uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
-    return {static_cast<uint64_t>(vfs.f_blocks) * unit, static_cast<uint64_t>(vfs.f_bavail) * unit};
+    const Place root = walker_.Root(DriveOf(drive));
+    return SpaceOf(root.fd.get());
 }
 
 // Attributes and time stamps.
 
 void HostDisk::SetAttributes(std::string_view path, int attributes) {
-    const ParsedPath parsed = Parse(path, true);
-    Place place = Enter(parsed.drive, parsed.directories);
-    const auto host = parsed.leaf.empty() ? std::nullopt : HostNameOf(place, parsed.leaf);
-    if (!host) Raise(ErrorCode::FileNotFound, std::string(path));
-    // A handle on the entry itself, so that a link put in its place is never followed.
-    Fd fd(::openat(place.fd.get(), host->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File, std::string(path));
-    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(path));
-    mode_t mode = st.st_mode & 07777;
-    mode = (attributes & kReadOnly) ? (mode & ~S_IWUSR) : (mode | S_IWUSR);
-    if (mode == (st.st_mode & 07777)) return;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-    if (::chmod(self.c_str(), mode) == 0) return;
-    if (errno != ENOENT) RaiseErrno(errno, HostAction::File, std::string(path));
-    // Without /proc: change it by name, once it is plainly still the same file.
-    struct stat again {};
-    if (::fstatat(place.fd.get(), host->c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
-        again.st_ino != st.st_ino || again.st_dev != st.st_dev || !S_ISREG(again.st_mode))
-        Raise(ErrorCode::FileNotFound, std::string(path));
-    if (::fchmodat(place.fd.get(), host->c_str(), mode, 0) != 0)
-        RaiseErrno(errno, HostAction::File, std::string(path));
+    const Resolved r = Resolve(path, Leaf::Optional);
+    SetOwnerWrite(r.place.fd.get(), Existing(r.host, ErrorCode::FileNotFound, path),
+                  !IsReadOnly(static_cast<uint8_t>(attributes)), std::string(path));
 }
 
 PackedStamp HostDisk::GetFileTime(int handle) {
-    struct stat st {};
-    if (::fstat(FileByHandle(handle).fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File);
-    return PackLocalTime(st.st_mtim.tv_sec);
+    return StampOf(files_.ByHandle(handle).fd.get());
 }
 
 void HostDisk::SetFileTime(int handle, PackedStamp stamp) {
-    const timespec times[2] = {{0, UTIME_OMIT}, {UnpackLocalTime(stamp), 0}};
-    if (::futimens(FileByHandle(handle).fd.get(), times) != 0) RaiseErrno(errno, HostAction::File);
+    SetStamp(files_.ByHandle(handle).fd.get(), stamp);
 }
 
 // Files.
 
-OpenFile& HostDisk::File(int fileNumber) {
-    const auto it = files_.find(fileNumber);
-    if (it == files_.end())
-        Raise(ErrorCode::IllegalFunctionCall, "file number " + std::to_string(fileNumber));
-    return it->second;
-}
-
-OpenFile& HostDisk::FileByHandle(int handle) {
-    for (auto& [number, file] : files_)
-        if (file.fd.get() == handle) return file;
-    Raise(ErrorCode::IllegalFunctionCall, "handle " + std::to_string(handle));
-}
-
-int HostDisk::FreeFileNumber() {
-    int n = 1;
-    while (files_.contains(n)) ++n;
-    return n;
-}
-
 void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
-    if (fileNumber < 1 || files_.contains(fileNumber))
-        Raise(ErrorCode::IllegalFunctionCall, "file number " + std::to_string(fileNumber));
-    const ParsedPath parsed = Parse(path, true);
-    if (parsed.leaf.empty()) Raise(ErrorCode::PathFileAccessError, std::string(path));
-    Place place = Enter(parsed.drive, parsed.directories);
+    files_.CheckUnused(fileNumber);
+    const Resolved r = Resolve(path, Leaf::Required);
+    const Place& place = r.place;
     // A name once given keeps its host name, even while its file is gone.
-    const auto host = HostNameOf(place, parsed.leaf).value_or(parsed.leaf);
+    const std::string host = r.host.value_or(r.parsed.leaf);
     struct stat st {};
     if (::fstatat(place.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         // No file for DOS, and none can be made in its place.
@@ -881,134 +305,45 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
         Fd created(::openat(place.fd.get(), host.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!created.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-        Named(place, host);
+        walker_.names().Named(place, host);
     }
-    const int base = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    Fd fd;
-    bool writable = mode != OpenMode::RecordRead;
-    if (writable) fd = Fd(::openat(place.fd.get(), host.c_str(), O_RDWR | base));
-    // A read-only file or disk still opens for reading, as DOS's default access does.
-    if (!fd.valid() && mode != OpenMode::RecordReadWrite &&
-        (!writable || errno == EACCES || errno == EROFS)) {
-        writable = false;
-        fd = Fd(::openat(place.fd.get(), host.c_str(), O_RDONLY | base));
-    }
-    if (!fd.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
-        Raise(ErrorCode::PathFileAccessError, std::string(path));
-    ::fcntl(fd.get(), F_SETFL, 0);
-    files_.emplace(fileNumber, OpenFile{std::move(fd), writable});
-}
-
-std::string HostDisk::ReadBytes(int fileNumber, size_t count) {
-    const int fd = File(fileNumber).fd.get();
-    std::string bytes(count, '\0');
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd, bytes.data() + done, count - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseErrno(errno, HostAction::File);
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
-void HostDisk::WriteBytes(int fileNumber, std::string_view bytes) {
-    OpenFile& file = File(fileNumber);
-    if (!file.writable) Raise(ErrorCode::PermissionDenied, "file opened for reading");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(file.fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseErrno(errno, HostAction::File);
-        if (n == 0) Raise(ErrorCode::DiskFull);
-        done += static_cast<size_t>(n);
-    }
-}
-
-std::array<char, 12> HostDisk::ReadRecord(int fileNumber, int recordNumber) {
-    const int fd = File(fileNumber).fd.get();
-    if (recordNumber < 1)
-        Raise(ErrorCode::IllegalFunctionCall, "record " + std::to_string(recordNumber));
-    if (::lseek(fd, (recordNumber - 1) * kRecordLength, SEEK_SET) < 0)
-        RaiseErrno(errno, HostAction::File);
-    std::array<char, 12> record{};  // past the end: NUL bytes
-    const std::string bytes = ReadBytes(fileNumber, record.size());
-    std::copy(bytes.begin(), bytes.end(), record.begin());
-    if (::lseek(fd, recordNumber * kRecordLength, SEEK_SET) < 0)
-        RaiseErrno(errno, HostAction::File);
-    return record;
-}
-
-void HostDisk::WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) {
-    const int fd = File(fileNumber).fd.get();
-    if (recordNumber < 1)
-        Raise(ErrorCode::IllegalFunctionCall, "record " + std::to_string(recordNumber));
-    if (::lseek(fd, (recordNumber - 1) * kRecordLength, SEEK_SET) < 0)
-        RaiseErrno(errno, HostAction::File);
-    WriteBytes(fileNumber, std::string_view(record.data(), record.size()));
-}
-
-int64_t HostDisk::Length(int fileNumber) {
-    struct stat st {};
-    if (::fstat(File(fileNumber).fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File);
-    return st.st_size;
-}
-
-int64_t HostDisk::Position(int fileNumber) {
-    const off_t at = ::lseek(File(fileNumber).fd.get(), 0, SEEK_CUR);
-    if (at < 0) RaiseErrno(errno, HostAction::File);
-    return at;
+    OpenFile file = OpenRegularFile(place.fd.get(), host, mode, std::string(path));
+    files_.Add(fileNumber, std::move(file.fd), file.writable);
 }
 
 void HostDisk::Delete(std::string_view path) {
-    const ParsedPath parsed = Parse(path, true);
-    Place place = Enter(parsed.drive, parsed.directories);
-    const auto host = parsed.leaf.empty() ? std::nullopt : HostNameOf(place, parsed.leaf);
-    if (!host) Raise(ErrorCode::FileNotFound, std::string(path));
-    struct stat st {};
-    if (::fstatat(place.fd.get(), host->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        RaiseErrno(errno, HostAction::File, std::string(path));
+    const Resolved r = Resolve(path, Leaf::Optional);
+    const std::string& host = Existing(r.host, ErrorCode::FileNotFound, path);
+    const struct stat st = EntryOf(r.place, host, HostAction::File, path);
     if (!S_ISREG(st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
     // A read-only file is refused, as DOS refuses it.
     if (!(st.st_mode & S_IWUSR)) Raise(ErrorCode::PermissionDenied, std::string(path));
-    if (::unlinkat(place.fd.get(), host->c_str(), 0) != 0)
+    if (::unlinkat(r.place.fd.get(), host.c_str(), 0) != 0)
         RaiseErrno(errno, HostAction::File, std::string(path));
 }
 
 // Beyond DOS.
 
 std::optional<FileStatus> HostDisk::Status(std::string_view path) {
-    const ParsedPath parsed = Parse(path, true);
-    Place place = Enter(parsed.drive, parsed.directories);
-    if (parsed.leaf.empty()) return StatusOf(place.st);
-    const auto host = HostNameOf(place, parsed.leaf);
-    if (!host) return std::nullopt;
-    struct stat st {};
-    BirthTime birth;
-    if (StatEntry(place.fd.get(), host->c_str(), st, birth) != 0) {
+    const Resolved r = Resolve(path, Leaf::Optional);
+    if (r.parsed.leaf.empty()) return StatusOf(r.place.st);
+    if (!r.host) return std::nullopt;
+    EntryStat entry;
+    if (StatEntry(r.place.fd.get(), r.host->c_str(), entry) != 0) {
         if (errno == ENOENT) return std::nullopt;
         RaiseErrno(errno, HostAction::File, std::string(path));
     }
-    return StatusOf(st, birth);
+    return StatusOf(entry.st, entry.birth);
 }
 
 std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {
-    const ParsedPath parsed = Parse(sourcePath, true);
-    Place place = Enter(parsed.drive, parsed.directories);
-    const auto host = parsed.leaf.empty() ? std::nullopt : HostNameOf(place, parsed.leaf);
-    if (!host) Raise(ErrorCode::FileNotFound, std::string(sourcePath));
-    std::string joined(directory);
-    if (joined.empty() || joined.back() != '\\') joined += '\\';
-    return joined + EncodeHostName(*host);
+    const Resolved r = Resolve(sourcePath, Leaf::Optional);
+    return JoinToken(directory, Existing(r.host, ErrorCode::FileNotFound, sourcePath));
 }
 
 std::string HostDisk::CreateTemporary(std::string_view directory) {
     const ParsedPath parsed = Parse(directory, false);
-    Place place = Enter(parsed.drive, parsed.directories);
+    Place place = walker_.Enter(parsed.drive, parsed.directories);
     for (int attempt = 0; attempt < 100; ++attempt) {
         uint32_t random = 0;
         if (::getrandom(&random, sizeof random, 0) != sizeof random)
@@ -1021,10 +356,8 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
             if (errno == EEXIST) continue;
             RaiseErrno(errno, HostAction::File, place.DosPath());
         }
-        Named(place, name);
-        std::string path = place.DosPath();
-        if (path.back() != '\\') path += '\\';
-        return path + EncodeHostName(name);
+        walker_.names().Named(place, name);
+        return JoinToken(place.DosPath(), name);
     }
     Raise(ErrorCode::PathFileAccessError, place.DosPath());
 }
@@ -1035,45 +368,36 @@ void HostDisk::Rename(std::string_view from, std::string_view to) {
     if (source.drive != target.drive) Raise(ErrorCode::PathFileAccessError, "rename across drives");
     if (source.leaf.empty() || target.leaf.empty())
         Raise(ErrorCode::PathFileAccessError, std::string(to));
-    Place sourcePlace = Enter(source.drive, source.directories);
-    const auto sourceHost = HostNameOf(sourcePlace, source.leaf);
-    if (!sourceHost) Raise(ErrorCode::FileNotFound, std::string(from));
-    struct stat st {};
-    if (::fstatat(sourcePlace.fd.get(), sourceHost->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        RaiseErrno(errno, HostAction::File, std::string(from));
-    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(from));
+    const Resolved s = Resolve(source);
+    const std::string& sourceHost = Existing(s.host, ErrorCode::FileNotFound, from);
+    if (!S_ISREG(EntryOf(s.place, sourceHost, HostAction::File, from).st_mode))
+        Raise(ErrorCode::PathFileAccessError, std::string(from));
 
-    Place targetPlace = Enter(target.drive, target.directories);
-    std::string targetHost = HostNameOf(targetPlace, target.leaf).value_or(target.leaf);
+    const Resolved t = Resolve(target);
+    std::string targetHost = t.host.value_or(t.parsed.leaf);
     if (IsEncoded(targetHost)) targetHost = DecodeHostName(targetHost);
     struct stat existing {};
-    if (::fstatat(targetPlace.fd.get(), targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (::fstatat(t.place.fd.get(), targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISDIR(existing.st_mode))
         Raise(ErrorCode::PathFileAccessError, std::string(to));
-    if (::renameat(sourcePlace.fd.get(), sourceHost->c_str(), targetPlace.fd.get(),
-                   targetHost.c_str()) != 0) {
+    if (::renameat(s.place.fd.get(), sourceHost.c_str(), t.place.fd.get(), targetHost.c_str()) !=
+        0) {
         const int error = errno == EXDEV ? EBUSY : errno;
         RaiseErrno(error, HostAction::File, std::string(to));
     }
-    Named(targetPlace, targetHost);
-}
-
-void HostDisk::Flush(int fileNumber) {
-    const int fd = File(fileNumber).fd.get();
-    if (::fsync(fd) != 0 && errno != EINVAL) RaiseErrno(errno, HostAction::File);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    walker_.names().Named(t.place, targetHost);
 }
 
 void HostDisk::FlushDirectory(std::string_view directory) {
     const ParsedPath parsed = Parse(directory, false);
-    const Place place = Enter(parsed.drive, parsed.directories);
+    const Place place = walker_.Enter(parsed.drive, parsed.directories);
     if (::fsync(place.fd.get()) != 0 && errno != EINVAL)
         RaiseErrno(errno, HostAction::File, place.DosPath());
 }
 
 std::optional<std::string> HostDisk::DosFormOf(int drive, const std::string& relativeHostPath) {
     try {
-        Place place = OpenRoot(drive);
+        Place place = walker_.Root(drive);
         size_t start = 0;
         while (start < relativeHostPath.size()) {
             size_t end = relativeHostPath.find('/', start);
@@ -1081,82 +405,28 @@ std::optional<std::string> HostDisk::DosFormOf(int drive, const std::string& rel
             const std::string host = relativeHostPath.substr(start, end - start);
             start = end + 1;
             if (host.empty()) continue;
-            DirectoryNames& names = NamesOf(place);
-            if (!names.table.Contains(host)) Refresh(place, names, scratch_);
-            const auto dos = names.table.DosName(host);
+            const auto dos = walker_.names().DosNameOf(place, host);
             if (!dos) return std::nullopt;
-            EnterChild(place, std::string(*dos));
+            walker_.EnterChild(place, *dos);
         }
-        directories_[drive] = place.components;
+        DirectoriesOf(drive) = place.components;
         return place.DosPath();
     } catch (const HostError&) {
         return std::nullopt;
     }
 }
 
-std::string Canonical(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return {};
-    std::string out(real);
-    std::free(real);
-    return out;
-}
-
 }  // namespace
-
-DriveMap DriveMapFromEnvironment() {
-    DriveMap map;
-    bool any = false;
-    for (int i = 0; i < kDrives; ++i) {
-        const std::string name = std::string("KESTRIX_DRIVE_") + static_cast<char>('A' + i);
-        const char* value = std::getenv(name.c_str());
-        if (value && *value) {
-            map.roots[i] = value;
-            any = true;
-        }
-    }
-    char* cwd = ::getcwd(nullptr, 0);
-    if (cwd) {
-        map.startDirectory = cwd;
-        std::free(cwd);
-    }
-    if (!any) map.roots[2] = map.startDirectory;
-    return map;
-}
 
 std::unique_ptr<Disk> MakeHostDisk(const DriveMap& map) {
     auto disk = std::make_unique<HostDisk>(map);
-    std::string start = map.startDirectory;
-    if (start.empty()) {
-        // No start given: the first drive there is, at its root.
-        for (int i = 0; i < kDrives && start.empty(); ++i)
-            if (map.roots[i]) start = *map.roots[i];
-    }
-    const std::string real = Canonical(start);
-    int best = -1;
-    size_t bestLength = 0;
-    for (int i = 0; i < kDrives; ++i) {
-        if (!map.roots[i]) continue;
-        const std::string root = Canonical(*map.roots[i]);
-        if (root.empty()) continue;
-        const bool holds = real == root || root == "/" ||
-                           (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
-                            real[root.size()] == '/');
-        if (holds && (best < 0 || root.size() > bestLength)) {
-            best = i;
-            bestLength = root.size();
-        }
-    }
-    if (!real.empty() && best >= 0) {
-        const std::string relative =
-            real.size() > bestLength ? real.substr(bestLength) : std::string{};
-        if (disk->DosFormOf(best, relative)) {
-            disk->StartAt(best);
-            return disk;
-        }
+    const StartPlace start = StartPlaceOf(map);
+    if (start.drive > 0 && disk->DosFormOf(start.drive, start.relative)) {
+        disk->StartAt(start.drive);
+        return disk;
     }
     throw std::runtime_error(
-        "the current directory " + (real.empty() ? start : real) +
+        "the current directory " + start.directory +
         " lies on no drive: set KESTRIX_DRIVE_A .. KESTRIX_DRIVE_F so that one of them holds it");
 }
 

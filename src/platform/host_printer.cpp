@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/error_codes.h"
 
@@ -61,30 +62,28 @@ bool OnPath(const std::string& program) {
 }
 
 HostPrinter::~HostPrinter() {
-    if (fd_ >= 0) Stop();
+    if (fd_.valid()) Stop();
 }
 
 void HostPrinter::Start() {
     if (target_.kind == PrinterTarget::Kind::NotReady)
         Raise(ErrorCode::DeviceTimeout, "printer not ready");
     if (target_.kind == PrinterTarget::Kind::File) {
-        fd_ = open(target_.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ < 0) Raise(ErrorCode::DeviceTimeout, "printer: cannot open " + target_.where);
+        fd_ = Fd(open(target_.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+        if (!fd_.valid()) Raise(ErrorCode::DeviceTimeout, "printer: cannot open " + target_.where);
         return;
     }
     // A command that stops reading must be an error code here, not the end of the process.
     signal(SIGPIPE, SIG_IGN);
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) Raise(ErrorCode::DeviceTimeout, "printer: cannot start");
+    Fd readEnd(pipeFds[0]);
+    Fd writeEnd(pipeFds[1]);
     const pid_t pid = fork();
-    if (pid < 0) {
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        Raise(ErrorCode::DeviceTimeout, "printer: cannot start");
-    }
+    if (pid < 0) Raise(ErrorCode::DeviceTimeout, "printer: cannot start");
     if (pid == 0) {
         // The command reads the listing; whatever it says must not land on the screen.
-        dup2(pipeFds[0], STDIN_FILENO);
+        dup2(readEnd.get(), STDIN_FILENO);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, STDOUT_FILENO);
@@ -94,15 +93,14 @@ void HostPrinter::Start() {
         execl("/bin/sh", "sh", "-c", target_.where.c_str(), static_cast<char*>(nullptr));
         _exit(kShellNotFound);
     }
-    close(pipeFds[0]);
-    fd_ = pipeFds[1];
+    fd_ = std::move(writeEnd);
     child_ = pid;
 }
 
 void HostPrinter::Write(std::string_view bytes) {
-    if (fd_ < 0) Start();
+    if (!fd_.valid()) Start();
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int error = errno;
@@ -123,11 +121,8 @@ void HostPrinter::Write(std::string_view bytes) {
 
 int HostPrinter::Stop() {
     int result = 0;
-    if (fd_ >= 0) {
-        if (close(fd_) != 0 && child_ < 0)
-            result = errno == ENOSPC || errno == EDQUOT ? -ENOSPC : -EIO;
-        fd_ = -1;
-    }
+    if (fd_.valid() && fd_.Close() != 0 && child_ < 0)
+        result = errno == ENOSPC || errno == EDQUOT ? -ENOSPC : -EIO;
     if (child_ > 0) {
         int status = 0;
         while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
@@ -140,7 +135,7 @@ int HostPrinter::Stop() {
 }
 
 void HostPrinter::Finish() {
-    if (fd_ < 0) return;
+    if (!fd_.valid()) return;
     const bool command = child_ > 0;
     const int status = Stop();
     if (!command) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/fd.h"
 
 namespace kestrix {
 
@@ -42,7 +43,7 @@ class HostPrinter : public Printer {
     int Stop();
 
     PrinterTarget target_;
-    int fd_ = -1;
+    Fd fd_;
     pid_t child_ = -1;
 };
 

@@ -1,11 +1,12 @@
 #pragma once
 // The host settings read before the screen is taken: the memory budget, the
-// printer and the command tail.
+// printer, the command tail and the drives.
 
 #include <optional>
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/drive_map.h"
 #include "platform/host_printer.h"
 
 namespace kestrix {

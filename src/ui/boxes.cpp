@@ -9,7 +9,7 @@ namespace kestrix {
 namespace {
 
 bool Mono(const GlobalState& g) {
-    return g.MonochromeMode == 1;
+    return g.MonochromeMode;
 }
 
 // A two-row label box at columns first..last, shadow column last + 1.
@@ -19,11 +19,11 @@ void DrawLabelBox(GlobalState& g, int first, int last) {
             SetColourPair(g, 6, 7);
             PutCell(g, 2, column, kFullBlock);
             PutCell(g, 3, column, kFullBlock);
-            SetColourEntry(g, 11);
+            SetColourEntry(g, ColourEntry::Shadow);
             PutCell(g, 4, column + 1, kUpperHalf);
         }
     }
-    SetColourEntry(g, 11);
+    SetColourEntry(g, ColourEntry::Shadow);
     PutCell(g, 2, last + 1, Block(g, kLowerHalf));
     PutCell(g, 3, last + 1, Block(g, kFullBlock));
 }
@@ -56,7 +56,7 @@ void MagentaColumn(GlobalState& g, int column, int row, int topRow, int shadowRo
 // Blanks in entry 4, from the right edge leftwards.
 void EraseBlock(GlobalState& g, int lastColumn, int firstColumn, int topRow, int bottomRow,
                 bool rowsDescending) {
-    SetColourEntry(g, 4);
+    SetColourEntry(g, ColourEntry::DesktopFill);
     for (int column = lastColumn; column >= firstColumn; --column) {
         if (rowsDescending) {
             for (int row = bottomRow; row >= topRow; --row) PutCell(g, row, column, ' ');
@@ -112,7 +112,7 @@ void DrawWarningBox(GlobalState& g) {
             }
         }
     }
-    SetColourEntry(g, 9);
+    SetColourEntry(g, ColourEntry::WarningFrame);
     PutCell(g, 14, 5, 218);
     PutCell(g, 14, 30, 191);
     for (int row : {15, 16}) {

@@ -12,7 +12,7 @@ struct EntryColours {
 };
 
 // Entries 1..42 (index 0 unused). Monochrome keeps background 0 throughout.
-constexpr std::array<EntryColours, 43> kScheme{{
+constexpr std::array<EntryColours, kColourEntries + 1> kScheme{{
     {0, 0, 0, 0},    // 0 unused
     {15, 2, 7, 0},   // 1 prompt text, info bar text, extension panel heading
     {0, 2, 15, 0},   // 2 key letters and key names; remaining-extension count
@@ -61,7 +61,7 @@ constexpr std::array<EntryColours, 43> kScheme{{
 }  // namespace
 
 void InitColourScheme(GlobalState& g) {
-    const bool mono = g.MonochromeMode == 1;
+    const bool mono = g.MonochromeMode;
     for (size_t n = 1; n < kScheme.size(); ++n) {
         const EntryColours& e = kScheme[n];
         g.ColourScheme.ColourFg[n] = mono ? e.monoFg : e.colourFg;
@@ -69,7 +69,8 @@ void InitColourScheme(GlobalState& g) {
     }
 }
 
-void SetColourEntry(GlobalState& g, int n) {
+void SetColourEntry(GlobalState& g, ColourEntry entry) {
+    const auto n = static_cast<size_t>(Index(entry));
     g.host.console.SetColour(g.ColourScheme.ColourFg.at(n), g.ColourScheme.ColourBg.at(n));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 #include "app/global_state.h"
+#include "ui/colour_entries.h"
 
 namespace kestrix {
 
 // Fills ColourFg and ColourBg 1..42 for the mode in force.
 void InitColourScheme(GlobalState& g);
 // SetColour with the foreground and background of colour entry n.
-void SetColourEntry(GlobalState& g, int n);
+void SetColourEntry(GlobalState& g, ColourEntry entry);
 
 }  // namespace kestrix

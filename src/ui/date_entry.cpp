@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -13,19 +14,15 @@ namespace {
 
 enum class Stage { M1, M2, D1, D2, Y1, Y2, Final, Done };
 
-constexpr char kEscapeChar = 27;
-constexpr char kEnterChar = 13;
-constexpr char kBackspaceChar = 8;
-
 // Colour entries of the date line.
-constexpr int kTyped = 21;
-constexpr int kSymbol = 22;
-constexpr int kMask = 23;
-constexpr int kArrow = 24;
-constexpr int kDash = 25;
-constexpr int kBlank = 26;
+constexpr ColourEntry kTyped = ColourEntry::EntryText;
+constexpr ColourEntry kSymbol = ColourEntry::EntryValue;
+constexpr ColourEntry kMask = ColourEntry::DatePlaceholder;
+constexpr ColourEntry kArrow = ColourEntry::DateArrow;
+constexpr ColourEntry kDash = ColourEntry::DateSeparator;
+constexpr ColourEntry kBlank = ColourEntry::EntryBlank;
 
-void Put(GlobalState& g, int row, int column, const std::string& text, int entry) {
+void Put(GlobalState& g, int row, int column, const std::string& text, ColourEntry entry) {
     SetColourEntry(g, entry);
     g.host.console.SetCursor(row, column);
     g.host.console.WriteText(text);
@@ -63,7 +60,7 @@ class DateEntry {
     explicit DateEntry(GlobalState& g) : g_(g), n_(g.ExtensionCount) {}
 
     void Run() {
-        g_.CancelFlag = 0;
+        g_.CancelFlag = Cancel::GoOn;
         DrawMask();
         Stage stage = Stage::M1;
         while (stage != Stage::Done) stage = Step(stage);
@@ -106,15 +103,15 @@ class DateEntry {
         Put(g_, 11, 24, "-", kDash);
     }
 
-    const std::string& Key() { return WaitKey(g_, 1); }
+    const std::string& Key() { return WaitKey(g_, KeyWait::WithClock); }
     static char First(const std::string& key) { return key.empty() ? '\0' : key[0]; }
 
     Stage Refuse(Stage stay) {
-        ShowMessage(g_, 27);
+        ShowMessage(g_, MessageId::InvalidDateKey);
         return stay;
     }
     Stage Cancel() {
-        g_.CancelFlag = 1;
+        g_.CancelFlag = Cancel::Abandon;
         return Stage::Done;
     }
 
@@ -137,8 +134,8 @@ class DateEntry {
         if (c == kBackspaceChar) {
             g_.EntryPosition = 3;
             Put(g_, 11, 10, " ", kBlank);
-            ShowMessage(g_, 7);
-            g_.CancelFlag = 2;
+            ShowMessage(g_, MessageId::ExtensionHeading);
+            g_.CancelFlag = Cancel::BackOneField;
             return Stage::Done;
         }
         if (key == "0" || key == "1") {
@@ -247,7 +244,7 @@ class DateEntry {
             Text(g_.ExtensionList.limitDay[n_]) == "29") {
             const int year = Value(Century(y1_) + y1_ + y2_);
             if (!IsLeapYear(year)) {
-                ShowMessage(g_, 45);
+                ShowMessage(g_, MessageId::NotALeapYear);
                 return Stage::Y1;
             }
         }

@@ -1,5 +1,6 @@
 #include "ui/extension_entry.h"
 
+#include "platform/key_codes.h"
 #include "ui/date_entry.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -9,10 +10,6 @@
 namespace kestrix {
 
 namespace {
-
-constexpr char kBackspaceChar = 8;
-constexpr char kEnterChar = 13;
-constexpr char kEscapeChar = 27;
 
 class ExtensionEntry {
   public:
@@ -24,11 +21,11 @@ class ExtensionEntry {
         for (;;) {
             switch (step) {
                 case Step::Start:
-                    ShowMessage(g_, 6);
+                    ShowMessage(g_, MessageId::ExtensionEntryPrompt);
                     step = Step::Heading;
                     break;
                 case Step::Heading:
-                    ShowMessage(g_, 7);
+                    ShowMessage(g_, MessageId::ExtensionHeading);
                     ++p();
                     step = Step::Key;
                     break;
@@ -42,9 +39,9 @@ class ExtensionEntry {
                     break;
                 }
                 case Step::Echo:
-                    ShowMessage(g_, 10);
+                    ShowMessage(g_, MessageId::ExtensionEcho);
                     if (p() >= 4) {
-                        ShowMessage(g_, 11);
+                        ShowMessage(g_, MessageId::ExtensionTooLong);
                         return Abandon();
                     }
                     step = Step::Heading;
@@ -65,7 +62,7 @@ class ExtensionEntry {
 
     // Stores the key in the place it goes to; false when the key is ignored.
     bool ReadKey() {
-        const std::string& key = WaitKey(g_, 1);
+        const std::string& key = WaitKey(g_, KeyWait::WithClock);
         if (key.size() != 1) return false;  // extended keys
         const unsigned char c = static_cast<unsigned char>(key[0]);
         if (c == kBackspaceChar) {
@@ -114,8 +111,8 @@ class ExtensionEntry {
         Place(enterPlace) = ' ';
         p() = 0;
         EnterFileDate(g_);
-        if (g_.CancelFlag == 1) return {true, ExtensionResult::Escaped};
-        if (g_.CancelFlag == 2) {
+        if (g_.CancelFlag == Cancel::Abandon) return {true, ExtensionResult::Escaped};
+        if (g_.CancelFlag == Cancel::BackOneField) {
             // Back from the date to the extension: the next key goes to the
             // place after what was typed, as if Enter had not been pressed.
             p() = enterPlace - 1;

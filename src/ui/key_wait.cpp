@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/services.h"
 #include "ui/colour_scheme.h"
 #include "ui/toolkit.h"
@@ -42,10 +43,6 @@ struct ClockField {
     }
 };
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Milliseconds until the clock's next second begins.
 int MsToNextSecond(Host& host) {
     const double seconds = SecondsSinceMidnight(host);
@@ -75,11 +72,11 @@ std::string TimeText(const LocalTime& t) {
     return buf;
 }
 
-const std::string& WaitKey(GlobalState& g, int clockMode) {
+const std::string& WaitKey(GlobalState& g, KeyWait wait) {
     Host& host = g.host;
-    const bool clock = clockMode != 0;
+    const bool clock = wait == KeyWait::WithClock;
     if (clock) DrawRightLabelBox(g);
-    SetColourEntry(g, 19);
+    SetColourEntry(g, ColourEntry::Caption);
 
     ClockField weekday{2, 53, false, {}};
     ClockField date{2, 65, false, {}};
@@ -92,8 +89,7 @@ const std::string& WaitKey(GlobalState& g, int clockMode) {
         }
         std::string key = PollKey(host);
         if (!key.empty()) {
-            for (char& c : key) c = Upper(c);
-            g.Key = key;
+            g.Key = AsciiUpper(key);
             return g.Key;
         }
         // Sleep on the keyboard until a key comes or the clock needs a new second.

@@ -5,9 +5,11 @@
 
 namespace kestrix {
 
-// Waits for one key (with the clock when clockMode is not 0), folds a..z to
-// upper case, stores it in g.Key and returns it.
-const std::string& WaitKey(GlobalState& g, int clockMode);
+// Whether the clock in the right label box runs while a key is awaited.
+enum class KeyWait { Plain, WithClock };
+
+// Waits for one key, folds a..z to upper case, stores it in g.Key and returns it.
+const std::string& WaitKey(GlobalState& g, KeyWait wait);
 
 // The clock texts: "Wednesday", "Dec 05, 1991", "1:00:00 PM".
 std::string WeekdayText(const LocalTime& t);

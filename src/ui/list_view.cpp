@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
 #include "ui/messages.h"
@@ -30,7 +31,7 @@ bool IsMarked(const MatchEntry& e, const char* marker) {
 
 // A count centred in a label box whose middle lies near `base`.
 void WriteCount(GlobalState& g, int base, int n, const char* picture) {
-    SetColourEntry(g, 5);
+    SetColourEntry(g, ColourEntry::LabelCount);
     g.host.console.SetCursor(3, (1 + Digits(n)) / 2 + base);
     g.host.console.WriteNumber(picture, n);
 }
@@ -42,16 +43,16 @@ class ListView {
     void Run() {
         ClearWorkArea(g_);
         g_.DestinationPath.clear();
-        if (g_.MonochromeMode == 1) EraseRightLabelBox(g_);
+        if (g_.MonochromeMode) EraseRightLabelBox(g_);
         RecountMatches(g_, r_);
         if (g_.MatchCount == 0) {
-            ShowMessage(g_, 18);
+            ShowMessage(g_, MessageId::NoMatchingFiles);
             Leave();
             return;
         }
         left_ = g_.MatchCount;
         DrawLeftLabelBox(g_);
-        ShowMessage(g_, 32);
+        ShowMessage(g_, MessageId::ListCountCaption);
         WriteCount(g_, 12, ListSize(), "#,###  ");
         ShowTitleAndFirstPrompt();
         for (int i = 1; i <= g_.MatchCount; ++i) {
@@ -60,7 +61,7 @@ class ListView {
                 --left_;
                 continue;
             }
-            if (g_.CancelFlag == 1) {
+            if (g_.CancelFlag == Cancel::Abandon) {
                 EndListing();
             } else if (row_ == kPageEndRow) {
                 if (!PageBreak()) return;
@@ -68,12 +69,12 @@ class ListView {
             if (!ended_) WriteRow();
             --left_;
         }
-        ShowMessage(g_, 33);
-        g_.ListReturn = 0;
+        ShowMessage(g_, MessageId::NotDisplayedCaption);
+        g_.ListReturn = false;
     }
 
   private:
-    bool ReadOnlyList() const { return g_.ReadOnlyFound == 1; }
+    bool ReadOnlyList() const { return g_.ReadOnlyFound == ListMode::ReadOnly; }
 
     int ListSize() const {
         return ReadOnlyList() ? g_.ReadOnlyCount : g_.MatchCount - g_.ProcessedCount;
@@ -84,31 +85,35 @@ class ListView {
         return IsMarked(e, "RO") == ReadOnlyList();
     }
 
-    int FinalPrompt() const { return ReadOnlyList() ? 26 : 15; }
+    MessageId FinalPrompt() const {
+        return ReadOnlyList() ? MessageId::ViewOrPrintPrompt : MessageId::DispositionPrompt;
+    }
 
     void ShowTitleAndFirstPrompt() {
         if (ReadOnlyList()) {
-            ShowScreenTitle(g_, 5);
+            ShowScreenTitle(g_, ScreenTitle::ReadOnlyFiles);
             if (g_.ReadOnlyCount > kPageSize) {
-                ShowMessage(g_, 17);
+                ShowMessage(g_, MessageId::NextPagePrompt);
             } else {
-                ShowMessage(g_, 26);
-                ShowMessage(g_, 67);
+                ShowMessage(g_, MessageId::ViewOrPrintPrompt);
+                ShowMessage(g_, MessageId::ReturnToExtensions);
             }
             return;
         }
-        ShowScreenTitle(g_, 4);
-        ShowMessage(g_, ListSize() > kPageSize && g_.CancelFlag == 0 ? 17 : 15);
+        ShowScreenTitle(g_, ScreenTitle::MatchingFiles);
+        ShowMessage(g_, ListSize() > kPageSize && g_.CancelFlag == Cancel::GoOn
+                            ? MessageId::NextPagePrompt
+                            : MessageId::DispositionPrompt);
     }
 
     void WriteRow() {
         Console& c = g_.host.console;
-        SetColourEntry(g_, 6);
+        SetColourEntry(g_, ColourEntry::WorkText);
         c.SetCursor(row_, 3);
         c.WriteText(Text(r_.dateText) + " ");
-        SetColourEntry(g_, 15);
+        SetColourEntry(g_, ColourEntry::Marker);
         c.WriteText("\x04");
-        SetColourEntry(g_, 6);
+        SetColourEntry(g_, ColourEntry::WorkText);
         c.WriteText(" " + Trimmed(Text(r_.path)));
         ++shown_;
         ++row_;
@@ -116,20 +121,20 @@ class ListView {
 
     // False when the user left the list with ESC.
     bool PageBreak() {
-        ShowMessage(g_, 67);
-        ShowMessage(g_, 33);
+        ShowMessage(g_, MessageId::ReturnToExtensions);
+        ShowMessage(g_, MessageId::NotDisplayedCaption);
         if (ReadOnlyList())
             WriteCount(g_, 60, g_.ReadOnlyCount - shown_, "#,### ");
         else
             WriteCount(g_, 60, g_.MatchCount - g_.ProcessedCount - shown_, "#,###  ");
         for (;;) {
-            const std::string& key = WaitKey(g_, 0);
-            if (key == "\x1b") {
+            const std::string& key = WaitKey(g_, KeyWait::Plain);
+            if (key == kEscapeKey) {
                 Leave();
                 return false;
             }
             if (key == " ") {
-                if (g_.MonochromeMode == 1) EraseRightLabelBox(g_);
+                if (g_.MonochromeMode) EraseRightLabelBox(g_);
                 TurnPage();
                 return true;
             }
@@ -143,11 +148,11 @@ class ListView {
     // The rest of the list is passed over; its last entry included, so that
     // an ended listing shows nothing more.
     void EndListing() {
-        g_.ListReturn = 0;
-        g_.CancelFlag = 0;
+        g_.ListReturn = false;
+        g_.CancelFlag = Cancel::GoOn;
         ended_ = true;
         ShowMessage(g_, FinalPrompt());
-        ShowMessage(g_, 67);
+        ShowMessage(g_, MessageId::ReturnToExtensions);
         TurnPage();
     }
 
@@ -155,16 +160,16 @@ class ListView {
         ClearWorkArea(g_);
         if (left_ <= kPageSize && !ended_) {
             ShowMessage(g_, FinalPrompt());
-            ShowMessage(g_, 67);
+            ShowMessage(g_, MessageId::ReturnToExtensions);
         }
         row_ = kFirstRow;
     }
 
     void Leave() {
-        g_.ReadOnlyFound = 0;
+        g_.ReadOnlyFound = ListMode::Normal;
         ClearWorkArea(g_);
         ResetTables(g_, g_.StartCapacity);
-        g_.ListReturn = 1;
+        g_.ListReturn = true;
     }
 
     GlobalState& g_;
@@ -189,7 +194,7 @@ void RecountMatches(GlobalState& g, MatchEntry& record) {
         if (record.path[0] == '\0') break;
         ++g.MatchCount;
         if (IsMarked(record, "**") || IsMarked(record, "RO")) ++g.ProcessedCount;
-        if (g.ReadOnlyFound == 1 && IsMarked(record, "RO")) ++g.ReadOnlyCount;
+        if (g.ReadOnlyFound == ListMode::ReadOnly && IsMarked(record, "RO")) ++g.ReadOnlyCount;
     }
 }
 

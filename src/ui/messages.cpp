@@ -3,10 +3,12 @@
 #include "ui/messages.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/drive_letters.h"
 #include "platform/services.h"
 #include "ui/colour_scheme.h"
 #include "ui/panels.h"
@@ -57,11 +59,13 @@ struct Step {
     When when = When::Always;
     int row = 0;
     int column = 0;
-    int entry = 0;
+    std::optional<ColourEntry> entry{};  // none: the colour in force
     // '@' stands for the letter of CurrentDrive.
     std::string_view text{};
     int a = 0;
     int b = 0;
+    MessageId message{};
+    ScreenTitle title{};
     void (*call)(GlobalState&) = nullptr;
     int (*value)(const GlobalState&) = nullptr;
 };
@@ -77,16 +81,23 @@ constexpr std::string_view kEnter = "\x11\xC4\xC4\xD9";
 constexpr std::string_view kEnter3 = "\x11\xC4\xD9";
 constexpr std::string_view kQuote = "\"";
 
-Step T(int entry, int row, int column, std::string_view text) {
+Step T(ColourEntry entry, int row, int column, std::string_view text) {
     return {.what = Do::Text, .row = row, .column = column, .entry = entry, .text = text};
 }
+// In the colour in force.
+Step T(int row, int column, std::string_view text) {
+    return {.what = Do::Text, .row = row, .column = column, .text = text};
+}
 // Continues where the last text ended.
-Step C(int entry, std::string_view text) {
+Step C(ColourEntry entry, std::string_view text) {
     return T(entry, 0, 0, text);
+}
+Step C(std::string_view text) {
+    return T(0, 0, text);
 }
 // A key letter or name written into its bracket.
 Step K(int row, int column, std::string_view key) {
-    return T(2, row, column, key);
+    return T(ColourEntry::KeyLetter, row, column, key);
 }
 Step At(int row, int column) {
     return {.what = Do::At, .row = row, .column = column};
@@ -103,11 +114,11 @@ Step LineEnd() {
 Step Run(void (*call)(GlobalState&)) {
     return {.what = Do::Call, .call = call};
 }
-Step Title(int n) {
-    return {.what = Do::Title, .a = n};
+Step Title(ScreenTitle title) {
+    return {.what = Do::Title, .title = title};
 }
-Step Msg(int n) {
-    return {.what = Do::Message, .a = n};
+Step Msg(MessageId message) {
+    return {.what = Do::Message, .message = message};
 }
 Step Bar(int width, int colour) {
     return {.what = Do::Bar, .a = width, .b = colour};
@@ -136,7 +147,7 @@ Step If(When when, Step step) {
 }
 
 bool Mono(const GlobalState& g) {
-    return g.MonochromeMode == 1;
+    return g.MonochromeMode;
 }
 
 // The framed message box (message 42).
@@ -176,7 +187,7 @@ void MessageBox(GlobalState& g) {
 // Clears the box rows to the desktop, right to left (message 29).
 void Wipe(GlobalState& g) {
     const int r = g.BoxRowOffset;
-    SetColourEntry(g, 4);
+    SetColourEntry(g, ColourEntry::DesktopFill);
     for (int column = 79; column >= 2; --column)
         for (int row = r + 10; row <= r + 13; ++row) PutCell(g, row, column, kFullBlock);
     g.BoxRowOffset = 0;
@@ -184,22 +195,22 @@ void Wipe(GlobalState& g) {
 
 // The info-bar coloured band over the drive prompt line (message 2).
 void DriveBand(GlobalState& g) {
-    SetColourEntry(g, 10);
+    SetColourEntry(g, ColourEntry::InfoBar);
     for (int column = 5; column <= 75; ++column) {
         PutCell(g, 19, column, Block(g, kLowerHalf));
         PutCell(g, 20, column, Block(g, kFullBlock));
     }
-    SetColourEntry(g, 11);
+    SetColourEntry(g, ColourEntry::Shadow);
     PutCell(g, 20, 76, Block(g, kFullBlock));
 }
 
 // The selected drives' letters on the drive prompt line (message 23).
 void MarkSelectedDrives(GlobalState& g) {
     for (int n = 1; n <= 6; ++n) {
-        if (g.DriveSelection[n] != 1) continue;
-        SetColourEntry(g, 41);
+        if (!g.DriveSelection[n]) continue;
+        SetColourEntry(g, ColourEntry::PromptDrive);
         g.host.console.SetCursor(21, 4 + 3 * n);
-        g.host.console.WriteText(std::string(1, static_cast<char>('A' + n - 1)));
+        g.host.console.WriteText(std::string(1, DriveLetter(n)));
     }
 }
 
@@ -208,7 +219,7 @@ void EchoPattern(GlobalState& g) {
     const int i = g.ExtensionCount;
     if (i < 0 || i >= static_cast<int>(g.ExtensionList.pattern.size())) return;
     const auto& p = g.ExtensionList.pattern[i];
-    SetColourEntry(g, 27);
+    SetColourEntry(g, ColourEntry::ExtensionTyped);
     g.host.console.SetCursor(11, 6);
     g.host.console.WriteText(std::string{'"', '.', p[1], p[2], p[3], '"'});
 }
@@ -225,12 +236,14 @@ void WaitAnyKey(GlobalState& g) {
 int ErrorBeingReported(const GlobalState& g) {
     return g.ErrorNumber;
 }
-int Section(const GlobalState& g) {
-    return g.ProgramSection;
+int SectionNumber(const GlobalState& g) {
+    return static_cast<int>(g.ProgramSection);
 }
 int Capacity(const GlobalState& g) {
     return g.MatchCapacity;
 }
+
+using enum ColourEntry;
 
 Steps Join(std::initializer_list<Steps> parts) {
     Steps all;
@@ -241,8 +254,8 @@ Steps Join(std::initializer_list<Steps> parts) {
 // The warning box with its one or two lines.
 Steps SmallAlert(int column1, std::string_view line1, int column2 = 0,
                  std::string_view line2 = {}) {
-    Steps s{Run(DrawWarningBox), T(7, 15, column1, line1)};
-    if (column2 != 0) s.push_back(T(7, 16, column2, line2));
+    Steps s{Run(DrawWarningBox), T(WarningText, 15, column1, line1)};
+    if (column2 != 0) s.push_back(T(WarningText, 16, column2, line2));
     s.push_back(BeepPause());
     s.push_back(Run(EraseWarningBox));
     return s;
@@ -251,224 +264,265 @@ Steps SmallAlert(int column1, std::string_view line1, int column2 = 0,
 // A red message box with its line on row 11, wiped after the pause.
 Steps BoxAlert(bool wipeFirst, int width, int column, std::string_view text) {
     Steps s;
-    if (wipeFirst) s.push_back(Msg(29));
-    for (const Step& step : {Bar(width, 4), Msg(42), T(7, 11, column, text), BeepPause(), Msg(29)})
+    if (wipeFirst) s.push_back(Msg(MessageId::Wipe));
+    for (const Step& step : {Bar(width, 4), Msg(MessageId::MessageBox),
+                             T(WarningText, 11, column, text), BeepPause(), Msg(MessageId::Wipe)})
         s.push_back(step);
     return s;
 }
 
 // A red box on rows 15 to 17 offering Enter to continue and Escape to quit.
 Steps BoxPrompt(int width, int column, std::string_view opening) {
-    return {Bar(width, 4), Offset(5),
-            Msg(42),       T(9, 16, column, opening),
-            C(17, kEnter), C(9, "] To Continue \x04 ["),
-            C(17, "ESC"),  C(9, "] To Quit"),
-            LineEnd(),     BeepOnly()};
+    return {Bar(width, 4),
+            Offset(5),
+            Msg(MessageId::MessageBox),
+            T(WarningFrame, 16, column, opening),
+            C(WarningKeyName, kEnter),
+            C(WarningFrame, "] To Continue \x04 ["),
+            C(WarningKeyName, "ESC"),
+            C(WarningFrame, "] To Quit"),
+            LineEnd(),
+            BeepOnly()};
 }
 
 // The line offering the way back to a menu, at its place.
 Steps ReturnLine(int row, int column, std::string_view menu) {
-    return {At(row, column), Msg(60), C(0, menu), Msg(61)};
+    return {At(row, column), Msg(MessageId::ReturnLineStart), C(menu),
+            Msg(MessageId::ReturnLineEnd)};
 }
 
-const std::map<int, Steps>& Catalogue() {
-    static const std::map<int, Steps> catalogue{
+const std::map<MessageId, Steps>& Catalogue() {
+    static const std::map<MessageId, Steps> catalogue{
         // Prompt lines in the bottom bar.
-        {1, {Title(3), Bar(20, 6), Run(DrawPromptBar), T(5, 21, 33, "Reading Drive @:")}},
-        {3,
+        {MessageId::ReadingDrive,
+         {Title(ScreenTitle::ExtensionSearch), Bar(20, 6), Run(DrawPromptBar),
+          T(LabelCount, 21, 33, "Reading Drive @:")}},
+        {MessageId::ExtensionSelectPrompt,
          {Run(ClearPromptArea), Bar(70, 2), Run(OpenPromptBar),
-          T(1, 21, 10, "DISK: [ ]ave or [ ]oad "), C(3, kDiamond),
-          C(1, " EXTENSIONS: [ ]dd, [ ]lear, or [ ]ind"), K(21, 17, "S"), K(21, 27, "L"),
-          K(21, 48, "A"), K(21, 55, "C"), K(21, 67, "F"), Msg(68), Title(2)}},
-        {6,
+          T(PromptText, 21, 10, "DISK: [ ]ave or [ ]oad "), C(Separator, kDiamond),
+          C(PromptText, " EXTENSIONS: [ ]dd, [ ]lear, or [ ]ind"), K(21, 17, "S"), K(21, 27, "L"),
+          K(21, 48, "A"), K(21, 55, "C"), K(21, 67, "F"), Msg(MessageId::ReturnToDrives),
+          Title(ScreenTitle::ExtensionSelect)}},
+        {MessageId::ExtensionEntryPrompt,
          {Run(ClearPromptArea), Bar(74, 2), Run(OpenPromptBar),
-          T(1, 21, 10, "Input New File Extension ("), C(2, "CHARACTERS ONLY"), C(1, " - "),
-          C(2, "NO DECIMAL POINT"), C(1, ")"), T(2, 20, 5, "ESC"), C(1, " - Previous Menu "),
-          C(3, "\x04 "), C(2, "BKSP"), C(1, " - To Erase Last Character "), C(3, kDiamond),
-          C(2, " "), C(2, kEnter), C(1, " - To Accept")}},
-        {15,
+          T(PromptText, 21, 10, "Input New File Extension ("), C(KeyLetter, "CHARACTERS ONLY"),
+          C(PromptText, " - "), C(KeyLetter, "NO DECIMAL POINT"), C(PromptText, ")"),
+          T(KeyLetter, 20, 5, "ESC"), C(PromptText, " - Previous Menu "), C(Separator, "\x04 "),
+          C(KeyLetter, "BKSP"), C(PromptText, " - To Erase Last Character "),
+          C(Separator, kDiamond), C(KeyLetter, " "), C(KeyLetter, kEnter),
+          C(PromptText, " - To Accept")}},
+        {MessageId::DispositionPrompt,
          {Bar(72, 2), Run(OpenPromptBar),
-          T(1, 21, 7, "File Disposition - [ ]roup or [ ]ndividual File "), C(3, kDiamond),
-          C(1, " [ ]rint "), C(3, kDiamond), C(1, " [ ]elist"), K(21, 27, "G"), K(21, 38, "I"),
-          K(21, 58, "P"), K(21, 68, "R")}},
-        {17,
-         {Bar(60, 2), Run(OpenPromptBar), T(1, 21, 23, "[        ] Next Page "), C(3, kDiamond),
-          C(1, " [ ]nd Of List"), K(21, 24, "SPACEBAR"), K(21, 47, "E")}},
-        {18,
+          T(PromptText, 21, 7, "File Disposition - [ ]roup or [ ]ndividual File "),
+          C(Separator, kDiamond), C(PromptText, " [ ]rint "), C(Separator, kDiamond),
+          C(PromptText, " [ ]elist"), K(21, 27, "G"), K(21, 38, "I"), K(21, 58, "P"),
+          K(21, 68, "R")}},
+        {MessageId::NextPagePrompt,
+         {Bar(60, 2), Run(OpenPromptBar), T(PromptText, 21, 23, "[        ] Next Page "),
+          C(Separator, kDiamond), C(PromptText, " [ ]nd Of List"), K(21, 24, "SPACEBAR"),
+          K(21, 47, "E")}},
+        {MessageId::NoMatchingFiles,
          {Bar(66, 4), Run(DrawPromptBar),
-          T(9, 21, 8, "NO MATCHING FILES FOUND - RETURNING TO THE "), C(17, "EXTENSION SELECT"),
-          C(9, " MENU"), BeepPause(), Run(ClearPromptArea)}},
-        {19,
-         {Title(6), Run(ClearPromptArea), Bar(66, 2), Run(DrawPromptBar),
+          T(WarningFrame, 21, 8, "NO MATCHING FILES FOUND - RETURNING TO THE "),
+          C(WarningKeyName, "EXTENSION SELECT"), C(WarningFrame, " MENU"), BeepPause(),
+          Run(ClearPromptArea)}},
+        {MessageId::ConfirmOperation,
+         {Title(ScreenTitle::GroupOperation), Run(ClearPromptArea), Bar(66, 2), Run(DrawPromptBar),
           If(When::Delete, At(21, 8)), If(When::NotDelete, At(21, 10)),
-          C(18, "Do You Really Want To "), If(When::Delete, C(28, "DELETE")),
-          If(When::Move, C(28, "MOVE")), If(When::Copy, C(28, "COPY")),
-          C(18, " All Matching Files - "), C(1, "[ ]es or [ ]o?"), K(21, 59, "Y"), K(21, 68, "N"),
-          BeepOnly()}},
-        {20,
+          C(Question, "Do You Really Want To "), If(When::Delete, C(OperationWord, "DELETE")),
+          If(When::Move, C(OperationWord, "MOVE")), If(When::Copy, C(OperationWord, "COPY")),
+          C(Question, " All Matching Files - "), C(PromptText, "[ ]es or [ ]o?"), K(21, 59, "Y"),
+          K(21, 68, "N"), BeepOnly()}},
+        {MessageId::IndividualPrompt,
          {Run(ClearPromptArea), Bar(74, 2), Run(OpenPromptBar),
-          T(1, 21, 4, "[ ]ove, [ ]opy, [ ]elete, or [        ] Bypass "), C(3, kDiamond),
-          C(1, " Input Destination [ ]ath"), K(21, 5, "M"), K(21, 13, "C"), K(21, 21, "D"),
-          K(21, 34, "SPACEBAR"), K(21, 72, "P")}},
-        {21,
+          T(PromptText, 21, 4, "[ ]ove, [ ]opy, [ ]elete, or [        ] Bypass "),
+          C(Separator, kDiamond), C(PromptText, " Input Destination [ ]ath"), K(21, 5, "M"),
+          K(21, 13, "C"), K(21, 21, "D"), K(21, 34, "SPACEBAR"), K(21, 72, "P")}},
+        {MessageId::Printing,
          {Run(ClearPromptArea), Bar(32, 6), Run(DrawPromptBar),
-          T(19, 21, 27, "Files Being Printed To LPT1:")}},
-        {22,
+          T(Caption, 21, 27, "Files Being Printed To LPT1:")}},
+        {MessageId::DriveSelectPrompt,
          {Run(ClearPromptArea), Bar(70, 2), Run(DrawPromptBar),
-          T(1, 21, 6, " A, B, C, D, E, F, [ ]ave or [ ]oad "), C(3, kDiamond),
-          C(1, " [   ] To Quit "), C(3, kDiamond), C(1, " [   ] To Accept"), K(21, 26, "S"),
-          K(21, 36, "L"), K(21, 45, "ESC"), K(21, 61, kEnter3), Title(1)}},
-        {24,
+          T(PromptText, 21, 6, " A, B, C, D, E, F, [ ]ave or [ ]oad "), C(Separator, kDiamond),
+          C(PromptText, " [   ] To Quit "), C(Separator, kDiamond),
+          C(PromptText, " [   ] To Accept"), K(21, 26, "S"), K(21, 36, "L"), K(21, 45, "ESC"),
+          K(21, 61, kEnter3), Title(ScreenTitle::DriveSelect)}},
+        {MessageId::Terminating,
          {If(When::Mono, Run(ClearTheScreen)), If(When::Colour, Run(ClearWorkArea)),
           Run(ClearPromptArea), Bar(30, 4), Run(DrawPromptBar),
-          T(29, 21, 27, "<< PROGRAM IS TERMINATING >>"), PauseFor(1)}},
-        {26,
+          T(TerminatingNotice, 21, 27, "<< PROGRAM IS TERMINATING >>"), PauseFor(1)}},
+        {MessageId::ViewOrPrintPrompt,
          {Run(ClearPromptArea), Bar(66, 2), Run(OpenPromptBar),
-          T(1, 21, 28, "[ ]iew or [ ]rint Files?"), K(21, 29, "V"), K(21, 39, "P")}},
-        {31,
+          T(PromptText, 21, 28, "[ ]iew or [ ]rint Files?"), K(21, 29, "V"), K(21, 39, "P")}},
+        {MessageId::Deleting,
          {Run(ClearWorkArea), Run(EraseLeftLabelBox), Run(EraseRightLabelBox), Run(ClearPromptArea),
-          Bar(40, 6), Run(DrawPromptBar), T(19, 21, 25, "Files Being Deleted From Drive(s)")}},
-        {44,
-         {Bar(50, 2), Run(DrawPromptBar), T(1, 21, 18, "["), C(2, "ESC"), C(1, "] To Quit "),
-          C(3, kDiamond), C(1, " ["), C(2, kEnter), C(1, "] To Re-Start The Program")}},
-        {51,
+          Bar(40, 6), Run(DrawPromptBar), T(Caption, 21, 25, "Files Being Deleted From Drive(s)")}},
+        {MessageId::StatisticsPrompt,
+         {Bar(50, 2), Run(DrawPromptBar), T(PromptText, 21, 18, "["), C(KeyLetter, "ESC"),
+          C(PromptText, "] To Quit "), C(Separator, kDiamond), C(PromptText, " ["),
+          C(KeyLetter, kEnter), C(PromptText, "] To Re-Start The Program")}},
+        {MessageId::GroupChoicePrompt,
          {Run(ClearPromptArea), Bar(58, 2), Run(OpenPromptBar),
-          T(1, 21, 23, "[ ]ove, [ ]opy, or [ ]elete Files ?"), K(21, 24, "M"), K(21, 32, "C"),
-          K(21, 43, "D")}},
-        {52,
-         {Run(ClearPromptArea), Title(9), Bar(72, 2), Run(OpenPromptBar),
-          T(32, 21, 6, "Input Destination "), C(3, "\x04 "), C(2, "BKSP"),
-          C(1, " - To Erase Last Character "), C(3, kDiamond), C(2, " "), C(2, kEnter),
-          C(1, " - To Accept")}},
-        {64,
+          T(PromptText, 21, 23, "[ ]ove, [ ]opy, or [ ]elete Files ?"), K(21, 24, "M"),
+          K(21, 32, "C"), K(21, 43, "D")}},
+        {MessageId::DestinationPrompt,
+         {Run(ClearPromptArea), Title(ScreenTitle::DestinationPath), Bar(72, 2), Run(OpenPromptBar),
+          T(DestinationCaption, 21, 6, "Input Destination "), C(Separator, "\x04 "),
+          C(KeyLetter, "BKSP"), C(PromptText, " - To Erase Last Character "),
+          C(Separator, kDiamond), C(KeyLetter, " "), C(KeyLetter, kEnter),
+          C(PromptText, " - To Accept")}},
+        {MessageId::TransferHeading,
          {Run(EraseLeftLabelBox), Run(EraseRightLabelBox), Run(ClearPromptArea), Bar(68, 1),
-          Run(OpenPromptBar), If(When::Move, T(16, 20, 34, "Moving File:")),
-          If(When::Copy, T(16, 20, 33, "Copying File:"))}},
+          Run(OpenPromptBar), If(When::Move, T(StatusLine, 20, 34, "Moving File:")),
+          If(When::Copy, T(StatusLine, 20, 33, "Copying File:"))}},
 
         // Small alerts in the warning box.
-        {5, SmallAlert(8, "MAX. # OF EXTENSIONS", 8, " HAS BEEN INPUTTED!")},
-        {8, SmallAlert(8, " DRIVE @: NOT READY")},
-        {9, SmallAlert(11, "DRIVE @: WRITE", 11, "  PROTECTED!")},
-        {11, SmallAlert(10, "MAXIMUM EXTENSION", 10, "LENGTH EXCEEDED !")},
-        {13, SmallAlert(7, "NOTHING TO SEARCH FOR-", 7, "ADD FILE EXTENSIONS !!")},
-        {27, SmallAlert(9, " INVALID NUMBER OR", 9, "INVALID CHARACTER !")},
-        {37, SmallAlert(6, "NO EXTENSION INFORMATION", 6, " IN CONFIGURATION FILE !")},
-        {45,
-         {Run(DrawWarningBox), T(7, 15, 8, "NOT A VALID LEAP YEAR"),
+        {MessageId::ExtensionListFull,
+         SmallAlert(8, "MAX. # OF EXTENSIONS", 8, " HAS BEEN INPUTTED!")},
+        {MessageId::ExtensionNotReady, SmallAlert(8, " DRIVE @: NOT READY")},
+        {MessageId::ExtensionWriteProtected, SmallAlert(11, "DRIVE @: WRITE", 11, "  PROTECTED!")},
+        {MessageId::ExtensionTooLong, SmallAlert(10, "MAXIMUM EXTENSION", 10, "LENGTH EXCEEDED !")},
+        {MessageId::NothingToSearchFor,
+         SmallAlert(7, "NOTHING TO SEARCH FOR-", 7, "ADD FILE EXTENSIONS !!")},
+        {MessageId::InvalidDateKey, SmallAlert(9, " INVALID NUMBER OR", 9, "INVALID CHARACTER !")},
+        {MessageId::NoExtensionInformation,
+         SmallAlert(6, "NO EXTENSION INFORMATION", 6, " IN CONFIGURATION FILE !")},
+        {MessageId::NotALeapYear,
+         {Run(DrawWarningBox), T(WarningText, 15, 8, "NOT A VALID LEAP YEAR"),
           If(When::SoundOn, ToneStep(400, 4)), PauseFor(2), Run(EraseWarningBox),
-          T(23, 11, 27, "yy")}},
-        {53, SmallAlert(6, "PATH STATEMENT EXCESSIVE", 6, "        LENGTH !        ")},
+          T(DatePlaceholder, 11, 27, "yy")}},
+        {MessageId::PathTooLong,
+         SmallAlert(6, "PATH STATEMENT EXCESSIVE", 6, "        LENGTH !        ")},
 
         // Message box alerts and prompts.
-        {12,
-         {Bar(20, 4), Offset(4), Msg(42),
-          T(7, 15, 8, "FILE VERIFICATION ERROR!  CHECK DESTINATION MEDIA.  PRESS ANY KEY."),
-          LineEnd(), BeepPause(), Run(WaitAnyKey), Offset(4), Msg(29)}},
-        {29, {Run(Wipe)}},
-        {36, BoxAlert(false, 12, 16, "NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !")},
-        {38, BoxAlert(true, -2, 30, "DRIVE @: NOT INSTALLED")},
-        {39, Join({BoxAlert(true, -4, 32, "DRIVE @: NOT READY"), {If(When::AnyDrive, Msg(2))}})},
-        {40, BoxAlert(false, -2, 30, "PRINTER LPT1 NOT READY")},
-        {42, {Run(MessageBox)}},
-        {46, BoxAlert(false, 10, 18, "DESTINATION PATH FOR FILES IS NOT ESTABLISHED!")},
-        {47, BoxAlert(false, 14, 13, "DRIVE(s) NOT SELECTED - SELECT DRIVE(s) THEN PRESS ENTER")},
-        {49, BoxAlert(true, -2, 29, "DRIVE @: WRITE PROTECTED")},
-        {54, BoxPrompt(20, 8, "DISK DRIVE @: WRITE PROTECTED! \x04 [")},
-        {55, BoxPrompt(18, 10, "DISK DRIVE @: NOT READY! \x04 [")},
-        {56, {Bar(4, 1), Msg(42), T(16, 11, 25, "VALIDATING DRIVE @: "), C(30, "- Please Wait")}},
-        {57,
-         {Bar(12, 4), Offset(5), Msg(42),
-          T(7, 16, 17, "DESTINATION PATH IS NOT VALID!  ENTER VALID PATH"), BeepPause(), Offset(5),
-          Msg(29)}},
-        {63, BoxPrompt(20, 6, "INSUFFICIENT SPACE - CHANGE DISK! \x04 [")},
-        {65, BoxAlert(false, 21, 6,
-                      "DRIVE @: WRITE PROTECTED! - BYPASSING CONFIGURATION FILE HOUSEKEEPING!")},
+        {MessageId::VerificationError,
+         {Bar(20, 4), Offset(4), Msg(MessageId::MessageBox),
+          T(WarningText, 15, 8,
+            "FILE VERIFICATION ERROR!  CHECK DESTINATION MEDIA.  PRESS ANY KEY."),
+          LineEnd(), BeepPause(), Run(WaitAnyKey), Offset(4), Msg(MessageId::Wipe)}},
+        {MessageId::Wipe, {Run(Wipe)}},
+        {MessageId::NoDriveInformation,
+         BoxAlert(false, 12, 16, "NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !")},
+        {MessageId::DriveNotInstalled, BoxAlert(true, -2, 30, "DRIVE @: NOT INSTALLED")},
+        {MessageId::DriveNotReady, Join({BoxAlert(true, -4, 32, "DRIVE @: NOT READY"),
+                                         {If(When::AnyDrive, Msg(MessageId::DriveBand))}})},
+        {MessageId::PrinterNotReady, BoxAlert(false, -2, 30, "PRINTER LPT1 NOT READY")},
+        {MessageId::MessageBox, {Run(MessageBox)}},
+        {MessageId::NoDestination,
+         BoxAlert(false, 10, 18, "DESTINATION PATH FOR FILES IS NOT ESTABLISHED!")},
+        {MessageId::NoDriveSelected,
+         BoxAlert(false, 14, 13, "DRIVE(s) NOT SELECTED - SELECT DRIVE(s) THEN PRESS ENTER")},
+        {MessageId::DriveWriteProtected, BoxAlert(true, -2, 29, "DRIVE @: WRITE PROTECTED")},
+        {MessageId::WriteProtectedPrompt,
+         BoxPrompt(20, 8, "DISK DRIVE @: WRITE PROTECTED! \x04 [")},
+        {MessageId::NotReadyPrompt, BoxPrompt(18, 10, "DISK DRIVE @: NOT READY! \x04 [")},
+        {MessageId::ValidatingDrive,
+         {Bar(4, 1), Msg(MessageId::MessageBox), T(StatusLine, 11, 25, "VALIDATING DRIVE @: "),
+          C(PleaseWait, "- Please Wait")}},
+        {MessageId::InvalidDestination,
+         {Bar(12, 4), Offset(5), Msg(MessageId::MessageBox),
+          T(WarningText, 16, 17, "DESTINATION PATH IS NOT VALID!  ENTER VALID PATH"), BeepPause(),
+          Offset(5), Msg(MessageId::Wipe)}},
+        {MessageId::NoSpacePrompt, BoxPrompt(20, 6, "INSUFFICIENT SPACE - CHANGE DISK! \x04 [")},
+        {MessageId::HousekeepingBypassed,
+         BoxAlert(false, 21, 6,
+                  "DRIVE @: WRITE PROTECTED! - BYPASSING CONFIGURATION FILE HOUSEKEEPING!")},
 
         // Panels, headings and notices.
-        {4,
-         {T(3, 5, 16, kRight), C(2, " 10 "), C(1, "Extensions Including "), C(12, kQuote),
-          C(12, ".   "), C(12, kQuote), C(1, " May Be Inputted "), C(3, "\x11 "), T(1, 6, 28, "("),
-          C(2, "SPACEBAR"), C(13, " + "), C(2, kEnter), C(1, " = "), C(12, kQuote), C(12, ".   "),
-          C(12, kQuote), C(1, ")")}},
-        {7,
-         {If(When::OneExtension, T(21, 8, 7, "Extension To Be Added: ")),
-          If(When::OneExtension, T(26, 9, 7, "                        ")),
-          If(When::OtherCount, T(21, 8, 7, "Additional Extension To ")),
-          If(When::OtherCount, T(0, 9, 7, "      Be Added:         ")),
-          T(0, 11, 15, "              ")}},
-        {10, {Run(EchoPattern)}},
-        {14,
-         {Title(5),
-          T(14, 7, 6, "In the process of processing the files with the selected extensions,"),
-          T(14, 8, 6, "Kestrix has found files with the `READ ONLY' attribute set and has not"),
-          T(14, 9, 6, "deleted them from the disk(s).  Follow the directions below to proceed."),
-          T(15, 11, 6, "Returning to the EXTENSION SELECTION Menu will remove the `READ ONLY'"),
-          T(15, 12, 6, "files, along with any undeleted files from the matching file list !!")}},
-        {16,
-         {T(16, 12, 20,
+        {MessageId::ExtensionsHint,
+         {T(Separator, 5, 16, kRight), C(KeyLetter, " 10 "), C(PromptText, "Extensions Including "),
+          C(ScreenName, kQuote), C(ScreenName, ".   "), C(ScreenName, kQuote),
+          C(PromptText, " May Be Inputted "), C(Separator, "\x11 "), T(PromptText, 6, 28, "("),
+          C(KeyLetter, "SPACEBAR"), C(KeyPlus, " + "), C(KeyLetter, kEnter), C(PromptText, " = "),
+          C(ScreenName, kQuote), C(ScreenName, ".   "), C(ScreenName, kQuote), C(PromptText, ")")}},
+        {MessageId::ExtensionHeading,
+         {If(When::OneExtension, T(EntryText, 8, 7, "Extension To Be Added: ")),
+          If(When::OneExtension, T(EntryBlank, 9, 7, "                        ")),
+          If(When::OtherCount, T(EntryText, 8, 7, "Additional Extension To ")),
+          If(When::OtherCount, T(9, 7, "      Be Added:         ")), T(11, 15, "              ")}},
+        {MessageId::ExtensionEcho, {Run(EchoPattern)}},
+        {MessageId::ReadOnlyNotice,
+         {Title(ScreenTitle::ReadOnlyFiles),
+          T(ReadOnlyParagraph, 7, 6,
+            "In the process of processing the files with the selected extensions,"),
+          T(ReadOnlyParagraph, 8, 6,
+            "Kestrix has found files with the `READ ONLY' attribute set and has not"),
+          T(ReadOnlyParagraph, 9, 6,
+            "deleted them from the disk(s).  Follow the directions below to proceed."),
+          T(Marker, 11, 6, "Returning to the EXTENSION SELECTION Menu will remove the `READ ONLY'"),
+          T(Marker, 12, 6,
+            "files, along with any undeleted files from the matching file list !!")}},
+        {MessageId::FrameLine,
+         {T(StatusLine, 12, 20,
             "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
             "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
             "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD")}},
-        {23, {Run(MarkSelectedDrives), BoxColourStep(2), Msg(2)}},
-        {30,
-         {T(16, 12, 25, "\x10 "), LineEnd(), T(16, 12, 53, " \x11"),
-          T(30, 12, 27, "Moving File -- Please Wait")}},
-        {32,
-         {If(When::ListMode0, T(19, 2, 4, "  Matching Files Found:")),
-          If(When::ListMode1, T(19, 2, 4, "Read Only Matching Files:")),
-          If(When::ListMode2, T(19, 2, 4, "Remaining Matching Files:"))}},
-        {33, {Run(DrawRightLabelBox), T(19, 2, 55, " Files Not Displayed:  ")}},
-        {34, {T(19, 2, 4, " Files To Be Processed:  ")}},
-        {35, {Run(DrawRightLabelBox), T(19, 2, 56, "File Size In Bytes:")}},
-        {41,
+        {MessageId::SelectedDrives,
+         {Run(MarkSelectedDrives), BoxColourStep(2), Msg(MessageId::DriveBand)}},
+        {MessageId::MovingFile,
+         {T(StatusLine, 12, 25, "\x10 "), LineEnd(), T(StatusLine, 12, 53, " \x11"),
+          T(PleaseWait, 12, 27, "Moving File -- Please Wait")}},
+        {MessageId::ListCountCaption,
+         {If(When::ListMode0, T(Caption, 2, 4, "  Matching Files Found:")),
+          If(When::ListMode1, T(Caption, 2, 4, "Read Only Matching Files:")),
+          If(When::ListMode2, T(Caption, 2, 4, "Remaining Matching Files:"))}},
+        {MessageId::NotDisplayedCaption,
+         {Run(DrawRightLabelBox), T(Caption, 2, 55, " Files Not Displayed:  ")}},
+        {MessageId::ToBeProcessedCaption, {T(Caption, 2, 4, " Files To Be Processed:  ")}},
+        {MessageId::FileSizeCaption,
+         {Run(DrawRightLabelBox), T(Caption, 2, 56, "File Size In Bytes:")}},
+        {MessageId::TableFull,
          {Run(ClearWorkArea), Run(ClearPromptArea), BeepOnly(),
-          T(15, 5, 7, "Kestrix Can Store A Maximum Of"), Number(Capacity),
-          C(0, " Files With The Matching File"),
-          T(15, 6, 7, "Extensions At A Time.  This Amount Has Been Reached!"),
-          T(6, 9, 17, "To Process More Files:"), T(6, 10, 17, "1.  Search With Less Extensions."),
-          T(6, 11, 17, "2.  Search Fewer Drives At A Time."),
-          T(6, 12, 17, "3.  Process The Files Displayed & Then Start Again."),
-          T(6, 15, 26, "<< Press Any Key To Continue >>")}},
-        {43, {Run(DrawDrivePanel)}},
-        {48,
-         {Run(DrawLeftLabelBox), T(19, 2, 5, "** - Drive Unavailable"),
-          T(19, 3, 5, "   For Statistics !   ")}},
-        {58,
-         {T(16, 10, 23, kRight), C(16, " VALID FILE TRANSFER DESTINATION "), C(16, kLeft),
-          Msg(16)}},
-        {59, {T(16, 10, 31, kRight), C(16, " [drive:]\\[path] "), C(16, kLeft)}},
-        {62,
-         {T(16, 12, 20, "\x10 "), LineEnd(), T(16, 12, 58, " \x11"),
-          T(33, 12, 22, "Verifying Drive & Path - Please Wait")}},
+          T(Marker, 5, 7, "Kestrix Can Store A Maximum Of"), Number(Capacity),
+          C(" Files With The Matching File"),
+          T(Marker, 6, 7, "Extensions At A Time.  This Amount Has Been Reached!"),
+          T(WorkText, 9, 17, "To Process More Files:"),
+          T(WorkText, 10, 17, "1.  Search With Less Extensions."),
+          T(WorkText, 11, 17, "2.  Search Fewer Drives At A Time."),
+          T(WorkText, 12, 17, "3.  Process The Files Displayed & Then Start Again."),
+          T(WorkText, 15, 26, "<< Press Any Key To Continue >>")}},
+        {MessageId::DrivePanel, {Run(DrawDrivePanel)}},
+        {MessageId::DriveUnavailableNote,
+         {Run(DrawLeftLabelBox), T(Caption, 2, 5, "** - Drive Unavailable"),
+          T(Caption, 3, 5, "   For Statistics !   ")}},
+        {MessageId::ValidDestination,
+         {T(StatusLine, 10, 23, kRight), C(StatusLine, " VALID FILE TRANSFER DESTINATION "),
+          C(StatusLine, kLeft), Msg(MessageId::FrameLine)}},
+        {MessageId::DestinationHint,
+         {T(StatusLine, 10, 31, kRight), C(StatusLine, " [drive:]\\[path] "),
+          C(StatusLine, kLeft)}},
+        {MessageId::VerifyingPath,
+         {T(StatusLine, 12, 20, "\x10 "), LineEnd(), T(StatusLine, 12, 58, " \x11"),
+          T(VerifyingNotice, 12, 22, "Verifying Drive & Path - Please Wait")}},
 
         // Bars and return lines.
-        {2, {Run(DriveBand), Msg(68)}},
-        {60, {C(3, kRight), C(1, " Press ["), C(2, "ESC"), C(1, "] To Return To The "), C(12, "")}},
-        {61, {C(1, " Menu "), C(3, kLeft)}},
-        {66, ReturnLine(20, 14, "DESTINATION PATH")},
-        {67, ReturnLine(20, 14, "EXTENSION SELECT")},
-        {68, ReturnLine(20, 15, "DRIVE SELECT")},
-        {70, ReturnLine(20, 15, "GROUP PROCESS")},
-        {72, ReturnLine(20, 14, "INDIVIDUAL FILE")},
-        {73, ReturnLine(20, 15, "MATCHING FILE")},
+        {MessageId::DriveBand, {Run(DriveBand), Msg(MessageId::ReturnToDrives)}},
+        {MessageId::ReturnLineStart,
+         {C(Separator, kRight), C(PromptText, " Press ["), C(KeyLetter, "ESC"),
+          C(PromptText, "] To Return To The "), C(ScreenName, "")}},
+        {MessageId::ReturnLineEnd, {C(PromptText, " Menu "), C(Separator, kLeft)}},
+        {MessageId::ReturnToDestination, ReturnLine(20, 14, "DESTINATION PATH")},
+        {MessageId::ReturnToExtensions, ReturnLine(20, 14, "EXTENSION SELECT")},
+        {MessageId::ReturnToDrives, ReturnLine(20, 15, "DRIVE SELECT")},
+        {MessageId::ReturnToGroupProcess, ReturnLine(20, 15, "GROUP PROCESS")},
+        {MessageId::ReturnToIndividualFile, ReturnLine(20, 14, "INDIVIDUAL FILE")},
+        {MessageId::ReturnToMatchingFiles, ReturnLine(20, 15, "MATCHING FILE")},
 
         // Whole screens: the error screen and the plain title.
-        {25,
-         {Pair(15, 0), Run(ClearTheScreen), T(0, 1, 1, "Error Number"), Number(ErrorBeingReported),
-          C(0, "-"), Number(Section), C(0, "Has Been Detected.  Please Make a Note Of This"),
-          T(0, 2, 1, "Number and Report It To The Author, Along With A Description Of The"),
-          T(0, 3, 1, "Section Of The Program That Was Executing When The Program Failed."),
-          T(0, 5, 1, "The Error Causing This Problem May Or May Not Be Trapped For & May Cause"),
-          T(0, 6, 1,
-            "An `Unclean' Exit From This Program.  Please Take The Necessary Precautions."),
-          T(0, 8, 1, "                 Press Any Key To Terminate Program"), Run(WaitAnyKey)}},
-        {28,
-         {Run(ClearTheScreen), Pair(15, 0),
-          T(0, 2, 1, "                                   Kestrix"),
-          T(0, 3, 1, "                          < A Disk Cleanup Utility >"),
-          T(0, 6, 1, "                         Written By The Kestrix Project"),
-          T(0, 11, 1, "                                 Version " KESTRIX_VERSION),
-          T(0, 14, 1, "                        <<  Press Any Key To Begin  >>"), Run(WaitAnyKey),
+        {MessageId::ErrorScreen,
+         {Pair(15, 0), Run(ClearTheScreen), T(1, 1, "Error Number"), Number(ErrorBeingReported),
+          C("-"), Number(SectionNumber), C("Has Been Detected.  Please Make a Note Of This"),
+          T(2, 1, "Number and Report It To The Author, Along With A Description Of The"),
+          T(3, 1, "Section Of The Program That Was Executing When The Program Failed."),
+          T(5, 1, "The Error Causing This Problem May Or May Not Be Trapped For & May Cause"),
+          T(6, 1, "An `Unclean' Exit From This Program.  Please Take The Necessary Precautions."),
+          T(8, 1, "                 Press Any Key To Terminate Program"), Run(WaitAnyKey)}},
+        {MessageId::TextTitle,
+         {Run(ClearTheScreen), Pair(15, 0), T(2, 1, "                                   Kestrix"),
+          T(3, 1, "                          < A Disk Cleanup Utility >"),
+          T(6, 1, "                         Written By The Kestrix Project"),
+          T(11, 1, "                                 Version " KESTRIX_VERSION),
+          T(14, 1, "                        <<  Press Any Key To Begin  >>"), Run(WaitAnyKey),
           Run(ClearTheScreen)}},
     };
     return catalogue;
@@ -476,7 +530,7 @@ const std::map<int, Steps>& Catalogue() {
 
 bool AnyDriveSelected(const GlobalState& g) {
     for (int d = 1; d <= 6; ++d)
-        if (g.DriveSelection[d] == 1) return true;
+        if (g.DriveSelection[d]) return true;
     return false;
 }
 
@@ -489,27 +543,27 @@ bool Holds(const GlobalState& g, When when) {
         case When::Colour:
             return !Mono(g);
         case When::Delete:
-            return g.FileOperation == 0;
+            return g.FileOperation == Operation::Delete;
         case When::NotDelete:
-            return g.FileOperation != 0;
+            return g.FileOperation != Operation::Delete;
         case When::Move:
-            return g.FileOperation == 1;
+            return g.FileOperation == Operation::Move;
         case When::Copy:
-            return g.FileOperation == 2;
+            return g.FileOperation == Operation::Copy;
         case When::OneExtension:
             return g.ExtensionCount == 1;
         case When::OtherCount:
             return g.ExtensionCount != 1;
         case When::ListMode0:
-            return g.ReadOnlyFound == 0;
+            return g.ReadOnlyFound == ListMode::Normal;
         case When::ListMode1:
-            return g.ReadOnlyFound == 1;
+            return g.ReadOnlyFound == ListMode::ReadOnly;
         case When::ListMode2:
-            return g.ReadOnlyFound == 2;
+            return g.ReadOnlyFound == ListMode::Remaining;
         case When::AnyDrive:
             return AnyDriveSelected(g);
         case When::SoundOn:
-            return g.SoundOn == 1;
+            return g.SoundOn;
     }
     return false;
 }
@@ -517,7 +571,7 @@ bool Holds(const GlobalState& g, When when) {
 std::string WithDriveLetter(const GlobalState& g, std::string_view text) {
     std::string out(text);
     for (char& c : out)
-        if (c == '@') c = static_cast<char>(64 + g.CurrentDrive);
+        if (c == '@') c = DriveLetter(g.CurrentDrive);
     return out;
 }
 
@@ -525,7 +579,7 @@ void Perform(GlobalState& g, const Step& s) {
     Console& console = g.host.console;
     switch (s.what) {
         case Do::Text:
-            if (s.entry != 0) SetColourEntry(g, s.entry);
+            if (s.entry) SetColourEntry(g, *s.entry);
             if (s.row != 0) console.SetCursor(s.row, s.column);
             if (!s.text.empty()) console.WriteText(WithDriveLetter(g, s.text));
             break;
@@ -545,10 +599,10 @@ void Perform(GlobalState& g, const Step& s) {
             s.call(g);
             break;
         case Do::Title:
-            ShowScreenTitle(g, s.a);
+            ShowScreenTitle(g, s.title);
             break;
         case Do::Message:
-            ShowMessage(g, s.a);
+            ShowMessage(g, s.message);
             break;
         case Do::Bar:
             g.BoxWidth = s.a;
@@ -561,7 +615,7 @@ void Perform(GlobalState& g, const Step& s) {
             g.BoxRowOffset = s.a;
             break;
         case Do::Beep:
-            Beep(g, s.a);
+            Beep(g, s.a == 1 ? AfterBeep::Pause : AfterBeep::GoOn);
             break;
         case Do::Pause:
             Pause(g.host, s.a);
@@ -574,7 +628,7 @@ void Perform(GlobalState& g, const Step& s) {
 
 }  // namespace
 
-void ShowMessage(GlobalState& g, int id) {
+void ShowMessage(GlobalState& g, MessageId id) {
     const auto& catalogue = Catalogue();
     const auto found = catalogue.find(id);
     if (found == catalogue.end()) return;

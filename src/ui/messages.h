@@ -1,9 +1,10 @@
 #pragma once
 #include "app/global_state.h"
+#include "ui/message_ids.h"
 
 namespace kestrix {
 
-// Draws message `id` (1..73 but 50, 69 and 71; any other number draws nothing).
-void ShowMessage(GlobalState& g, int id);
+// Draws message `id`; a number the catalogue does not assign draws nothing.
+void ShowMessage(GlobalState& g, MessageId id);
 
 }  // namespace kestrix

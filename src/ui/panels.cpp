@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/drive_letters.h"
 #include "platform/services.h"
 #include "ui/colour_scheme.h"
 #include "ui/toolkit.h"
@@ -23,7 +24,7 @@ std::string DateLimit(GlobalState& g, int i) {
     return limit == "?\?-?\?-19?\?" ? TodayText(g.host) : limit;
 }
 
-void WriteAt(GlobalState& g, int row, int column, int entry, std::string_view text) {
+void WriteAt(GlobalState& g, int row, int column, ColourEntry entry, std::string_view text) {
     SetColourEntry(g, entry);
     g.host.console.SetCursor(row, column);
     g.host.console.WriteText(text);
@@ -32,13 +33,13 @@ void WriteAt(GlobalState& g, int row, int column, int entry, std::string_view te
 }  // namespace
 
 void DrawDrivePanel(GlobalState& g) {
-    WriteAt(g, 2, 6, 19, "Disk Drives Selected: ");
-    WriteAt(g, 3, 6, 31, "A   B   C   D   E   F");
-    SetColourEntry(g, 42);
+    WriteAt(g, 2, 6, ColourEntry::Caption, "Disk Drives Selected: ");
+    WriteAt(g, 3, 6, ColourEntry::DriveLetters, "A   B   C   D   E   F");
+    SetColourEntry(g, ColourEntry::PanelDrive);
     for (int d = 1; d <= 6; ++d) {
-        if (g.DriveSelection[d] != 1) continue;
+        if (!g.DriveSelection[d]) continue;
         g.host.console.SetCursor(3, 6 + 4 * (d - 1));
-        g.host.console.WriteText(std::string(1, static_cast<char>('A' + d - 1)));
+        g.host.console.WriteText(std::string(1, DriveLetter(d)));
     }
 }
 
@@ -46,12 +47,13 @@ void DrawExtensionPanel(GlobalState& g) {
     Console& console = g.host.console;
     const int remaining = 10 - g.ExtensionCount;
     if (remaining == 1) {
-        WriteAt(g, 5, 21, 1, " Extension");
-        WriteAt(g, 5, 17, 2, "   1");
+        WriteAt(g, 5, 21, ColourEntry::PromptText, " Extension");
+        WriteAt(g, 5, 17, ColourEntry::KeyLetter, "   1");
     } else {
-        WriteAt(g, 5, 21, 1, "Extensions");
+        WriteAt(g, 5, 21, ColourEntry::PromptText, "Extensions");
         console.SetCursor(5, remaining == 10 ? 17 : 18);
-        SetColourEntry(g, g.ExtensionCount == 10 ? 35 : 2);
+        SetColourEntry(g,
+                       g.ExtensionCount == 10 ? ColourEntry::CountAtZero : ColourEntry::KeyLetter);
         console.WriteInteger(remaining);
     }
 
@@ -59,11 +61,11 @@ void DrawExtensionPanel(GlobalState& g) {
     for (int i = 1; i <= count; ++i) {
         const auto& pattern = g.ExtensionList.pattern[i];
         std::string shown{kQuote, '.', pattern[1], pattern[2], pattern[3], kQuote};
-        WriteAt(g, 7 + i, 52, 22, shown);
+        WriteAt(g, 7 + i, 52, ColourEntry::EntryValue, shown);
         console.SetCursor(7 + i, 59);
-        SetColourEntry(g, 21);
+        SetColourEntry(g, ColourEntry::EntryText);
         console.WriteText(" <=  ");
-        SetColourEntry(g, 22);
+        SetColourEntry(g, ColourEntry::EntryValue);
         console.WriteText(DateLimit(g, i));
     }
     EraseEntryBox(g);

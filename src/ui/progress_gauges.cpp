@@ -58,12 +58,12 @@ void PutPlainLabel(GlobalState& g, int row, int column, int64_t value) {
 }
 
 void PutArrowAtStart(GlobalState& g, int arrowRow) {
-    SetColourEntry(g, 36);
+    SetColourEntry(g, ColourEntry::GaugeArrow);
     PutChar(g, arrowRow, kRulerStart, kArrow);
 }
 
 void Step(GlobalState& g, int& k, int arrowRow) {
-    SetColourEntry(g, 36);
+    SetColourEntry(g, ColourEntry::GaugeArrow);
     ++k;
     Put(g, arrowRow, k + 14, std::string{' ', kArrow});
     if (k == kSteps) {
@@ -86,18 +86,18 @@ void DrawProgressPanel(GlobalState& g) {
     g.SearchScale = g.MatchScale = g.SearchArrow = g.MatchArrow = 0;
     g.MatchTick = g.SearchTick = g.SearchStepTick = 0;
 
-    SetColourEntry(g, 37);
+    SetColourEntry(g, ColourEntry::PanelInterior);
     for (int c = 9; c <= 71; ++c)
         for (int r = 5; r <= 15; ++r) PutChar(g, r, c, 219);
 
-    if (g.MonochromeMode == 0) {
+    if (!g.MonochromeMode) {
         g.host.console.SetColour(8, 7);
         for (int c = 10; c <= 72; ++c) PutChar(g, 16, c, 223);
         for (int r = 6; r <= 15; ++r) PutChar(g, r, 72, 219);
         PutChar(g, 5, 72, 220);
     }
 
-    SetColourEntry(g, 38);
+    SetColourEntry(g, ColourEntry::PanelFrame);
     PutChar(g, 5, 9, 201);
     PutChar(g, 5, 71, 187);
     PutChar(g, 15, 9, 200);
@@ -111,18 +111,18 @@ void DrawProgressPanel(GlobalState& g) {
         PutChar(g, r, 71, 186);
     }
 
-    SetColourEntry(g, 38);
+    SetColourEntry(g, ColourEntry::PanelFrame);
     DrawRuler(g, kMatchRulerRow);
     DrawRuler(g, kSearchRulerRow);
 
-    SetColourEntry(g, 39);
+    SetColourEntry(g, ColourEntry::Heading);
     Put(g, 9, 26, "NUMBER OF MATCHING FILES FOUND");
     Put(g, 14, 29, "NUMBER OF FILES SEARCHED");
 }
 
 void LabelMatchGauge(GlobalState& g) {
     const int n = g.MatchScale;
-    SetColourEntry(g, 34);
+    SetColourEntry(g, ColourEntry::Figure);
     if (n >= 1000)
         PutGroupedLabel(g, kMatchLabelRow, 12, n);
     else
@@ -141,7 +141,7 @@ void LabelMatchGauge(GlobalState& g) {
 
 void LabelSearchGauge(GlobalState& g) {
     const int n = g.SearchScale;
-    SetColourEntry(g, 34);
+    SetColourEntry(g, ColourEntry::Figure);
     PutGroupedLabel(g, kSearchLabelRow, n >= 1000 ? 12 : 10, n);
     PutGroupedLabel(g, kSearchLabelRow, n >= 1000 ? 37 : 36, int64_t{n} + 500);
     PutGroupedLabel(g, kSearchLabelRow, 62, int64_t{n} + 1000);

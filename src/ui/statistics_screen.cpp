@@ -27,9 +27,6 @@ constexpr std::string_view kPercentPicture = "#,###.##%";
 constexpr std::string_view kNetUnavailable = "          **";
 constexpr std::string_view kPercentUnavailable = "      ** ";
 
-constexpr int kHeadingColour = 39;
-constexpr int kFigureColour = 34;
-
 struct Label {
     int row;
     int column;
@@ -144,7 +141,7 @@ float ReclaimedPercent(const DriveStatsRow& s) {
 
 void ShowStatistics(GlobalState& g) {
     Console& c = g.host.console;
-    const bool colour = g.MonochromeMode != 1;
+    const bool colour = !g.MonochromeMode;
     // In colour the screen is composed on the hidden page and shown whole.
     if (colour) c.SetDisplayMode(DisplayMode::Text, 0, 1);
 
@@ -152,16 +149,16 @@ void ShowStatistics(GlobalState& g) {
     EraseLeftLabelBox(g);
     EraseRightLabelBox(g);
     ClearPromptArea(g);
-    ShowScreenTitle(g, 11);
-    ShowMessage(g, 44);
+    ShowScreenTitle(g, ScreenTitle::TotalStatistics);
+    ShowMessage(g, MessageId::StatisticsPrompt);
 
     DrawFrame(c);
     if (colour) DrawShadow(c);
 
-    SetColourEntry(g, kHeadingColour);
+    SetColourEntry(g, ColourEntry::Heading);
     for (const Label& label : kLabels) Write(c, label.row, label.column, label.text);
 
-    SetColourEntry(g, kFigureColour);
+    SetColourEntry(g, ColourEntry::Figure);
     int64_t totalSearched = 0;
     int64_t totalNet = 0;
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
@@ -169,7 +166,7 @@ void ShowStatistics(GlobalState& g) {
         FigureRow row(c, g.CurrentDrive + 8);
         row.Number(kBytesColumn, kBytesPicture, static_cast<double>(s.totalBytes));
         totalSearched += s.totalBytes;
-        if (s.unavailable == 1) {
+        if (s.unavailable) {
             row.Text(kNetColumn, kNetUnavailable);
             row.Text(kPercentColumn, kPercentUnavailable);
             continue;
@@ -181,8 +178,8 @@ void ShowStatistics(GlobalState& g) {
     }
 
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
-        if (g.DriveStats[g.CurrentDrive].unavailable == 1) {
-            ShowMessage(g, 48);
+        if (g.DriveStats[g.CurrentDrive].unavailable) {
+            ShowMessage(g, MessageId::DriveUnavailableNote);
             break;
         }
     }

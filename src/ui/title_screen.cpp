@@ -397,10 +397,10 @@ void DrawLogoFrame(Console& console, Graphics& pen) {
     console.WriteText("(tm)");
 }
 
-void ShowTitleScreen(GlobalState& g, int fastTitle) {
-    if (g.MonochromeMode == 1) return;
+void ShowTitleScreen(GlobalState& g, bool fastTitle) {
+    if (g.MonochromeMode) return;
     Title title(g);
-    if (fastTitle == 1 || title.Animation()) title.Logo();
+    if (fastTitle || title.Animation()) title.Logo();
     title.End();
 }
 

@@ -9,7 +9,7 @@ namespace kestrix {
 // The graphic title; draws nothing in monochrome mode. A key ends it at once
 // (the key is consumed); it always ends in the text mode, page 0 shown and
 // written, cleared.
-void ShowTitleScreen(GlobalState& g, int fastTitle);
+void ShowTitleScreen(GlobalState& g, bool fastTitle);
 
 // The pieces of the title, drawn on the graphics page being written.
 

@@ -13,12 +13,12 @@ namespace kestrix {
 namespace {
 
 bool Mono(const GlobalState& g) {
-    return g.MonochromeMode == 1;
+    return g.MonochromeMode;
 }
 
 // Closes rows from both outer columns towards the centre, n = reach down to 0.
 void WipeTowardsCentre(GlobalState& g, int reach, int firstRow, int lastRow) {
-    SetColourEntry(g, 4);
+    SetColourEntry(g, ColourEntry::DesktopFill);
     const int ch = Block(g, kFullBlock);
     for (int n = reach; n >= 0; --n) {
         for (int row = firstRow; row <= lastRow; ++row) {
@@ -87,11 +87,11 @@ void SetColourPair(GlobalState& g, int foreground, int background) {
     g.host.console.SetColour(foreground, background);
 }
 
-void Beep(GlobalState& g, int pauseAfter) {
-    if (g.SoundOn == 1) {
+void Beep(GlobalState& g, AfterBeep after) {
+    if (g.SoundOn) {
         for (int frequency : {1100, 600, 1100, 600}) Tone(g.host, frequency, 9);
     }
-    if (pauseAfter == 1) Pause(g.host, 3);
+    if (after == AfterBeep::Pause) Pause(g.host, 3);
 }
 
 void DrawDesktop(GlobalState& g) {
@@ -103,7 +103,7 @@ void DrawDesktop(GlobalState& g) {
     // Composed on the hidden page, then shown at once.
     console.SetDisplayMode(DisplayMode::Text, 0, 1);
 
-    SetColourEntry(g, 4);
+    SetColourEntry(g, ColourEntry::DesktopFill);
     for (int n = 0; n <= 38; ++n) {
         for (int row = 1; row <= 23; ++row) {
             PutCell(g, row, 40 - n, kFullBlock);
@@ -111,7 +111,7 @@ void DrawDesktop(GlobalState& g) {
         }
     }
 
-    SetColourEntry(g, 40);
+    SetColourEntry(g, ColourEntry::DesktopFrame);
     for (int column = 2; column <= 79; ++column) {
         PutCell(g, 1, column, 205);
         PutCell(g, 23, column, 205);
@@ -158,10 +158,10 @@ void OpenInfoBar(GlobalState& g) {
     const int upper = Block(g, kUpperHalf);
     for (int b = 0; b <= 25; ++b) {
         for (int row = 5; row <= 6; ++row) {
-            SetColourEntry(g, 10);
+            SetColourEntry(g, ColourEntry::InfoBar);
             PutCell(g, row, 40 - b, full);
             PutCell(g, row, 41 + b, full);
-            SetColourEntry(g, 11);
+            SetColourEntry(g, ColourEntry::Shadow);
             PutCell(g, 7, 41 - b, upper);
             PutCell(g, 7, 42 + b, upper);
             PutCell(g, 5, 42 + b, lower);
@@ -175,7 +175,7 @@ void DrawPromptBar(GlobalState& g) {
     const int full = Block(g, kFullBlock);
     const int lower = Block(g, kLowerHalf);
     for (int x = s; x <= e; ++x) {
-        SetColourEntry(g, 4);
+        SetColourEntry(g, ColourEntry::DesktopFill);
         PutCell(g, 19, x, full);
         BarColour(g, c, 7);
         PutCell(g, 20, x, lower);
@@ -186,7 +186,7 @@ void DrawPromptBar(GlobalState& g) {
     BarColour(g, 7, c);
     PutCell(g, 20, e + 1, full);
     PutCell(g, 22, s, lower);
-    SetColourEntry(g, 11);
+    SetColourEntry(g, ColourEntry::Shadow);
     PutCell(g, 21, e + 1, full);
     PutCell(g, 22, e + 1, full);
     g.host.console.WriteLine("");
@@ -198,7 +198,7 @@ void OpenPromptBar(GlobalState& g) {
     const int full = Block(g, kFullBlock);
     const int lower = Block(g, kLowerHalf);
     for (int x = s; x <= e; ++x) {
-        SetColourEntry(g, 4);
+        SetColourEntry(g, ColourEntry::DesktopFill);
         PutCell(g, 19, x, full);
         BarColour(g, c, 7);
         PutCell(g, 19, x, lower);
@@ -209,18 +209,20 @@ void OpenPromptBar(GlobalState& g) {
     }
     BarColour(g, 7, c);
     PutCell(g, 22, s, lower);
-    SetColourEntry(g, 11);
+    SetColourEntry(g, ColourEntry::Shadow);
     PutCell(g, 20, e + 1, full);
     PutCell(g, 21, e + 1, full);
     PutCell(g, 22, e + 1, full);
 }
 
-void ShowScreenTitle(GlobalState& g, int n) {
-    SetColourEntry(g, 12);
+void ShowScreenTitle(GlobalState& g, ScreenTitle title) {
+    SetColourEntry(g, ColourEntry::ScreenName);
     g.host.console.SetCursor(3, 31);
+    const int n = static_cast<int>(title);
     std::string_view name;
-    if (n == 6) {
-        if (g.FileOperation >= 0 && g.FileOperation <= 2) name = kGroupNames[g.FileOperation];
+    if (title == ScreenTitle::GroupOperation) {
+        const auto op = static_cast<size_t>(g.FileOperation);
+        if (op < kGroupNames.size()) name = kGroupNames[op];
     } else if (n >= 1 && n <= 15) {
         name = kScreenNames[n];
     }

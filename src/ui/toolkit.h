@@ -1,6 +1,7 @@
 #pragma once
 // The building blocks every text screen is drawn from.
 #include "app/global_state.h"
+#include "ui/screen_titles.h"
 
 namespace kestrix {
 
@@ -17,14 +18,16 @@ int Block(const GlobalState& g, int ch);
 // A direct foreground/background pair.
 void SetColourPair(GlobalState& g, int foreground, int background);
 
-void Beep(GlobalState& g, int pauseAfter);
+// The alarm (when sound is on); a warning then lets it sink in.
+enum class AfterBeep { GoOn, Pause };
+void Beep(GlobalState& g, AfterBeep after);
 void DrawDesktop(GlobalState& g);
 void ClearWorkArea(GlobalState& g);
 void ClearPromptArea(GlobalState& g);
 void OpenInfoBar(GlobalState& g);
 void DrawPromptBar(GlobalState& g);  // reads BoxWidth and BoxColour
 void OpenPromptBar(GlobalState& g);
-void ShowScreenTitle(GlobalState& g, int n);
+void ShowScreenTitle(GlobalState& g, ScreenTitle title);
 void DrawLeftLabelBox(GlobalState& g);
 void EraseLeftLabelBox(GlobalState& g);
 void DrawRightLabelBox(GlobalState& g);

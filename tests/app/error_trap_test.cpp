@@ -51,7 +51,7 @@ std::string Padded(std::string s) {
 
 TEST(ErrorScreen, ShowsTheCodeAndSectionAndWaitsForAKey) {
     TestProgram p;
-    p.g.ProgramSection = 2;
+    p.g.ProgramSection = Section::ExtensionSelect;
     p.keys.Type("q");
     const int status = UnderProgramTrap(p.g, [] { Raise(ErrorCode::FileNotFound); });
     EXPECT_EQ(status, 0);
@@ -106,7 +106,7 @@ TEST(ErrorScreen, AnErrorOnTheFirstScreenShowsSectionZero) {
 // A printer failure other than not-ready ends the program through the error screen.
 TEST(ErrorScreen, APrinterIoErrorEndsThroughIt) {
     TestProgram p;
-    p.g.ProgramSection = 2;
+    p.g.ProgramSection = Section::ExtensionSelect;
     p.g.MatchCount = 1;
     Assign(p.g.MatchTable[1].path, "C:\\OLD.BAK");
     Assign(p.g.MatchTable[1].dateText, "03-15-1991");

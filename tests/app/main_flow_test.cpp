@@ -47,7 +47,7 @@ TEST(DriveSelect, OnlyInstalledReadyDrivesAreSelected) {
     EXPECT_EQ(RunFlow(p.g, FlowState::DriveSelect), FlowEnd::KeysExhausted);
     EXPECT_EQ(Selection(p.g), (std::array<int, 6>{0, 0, 1, 1, 0, 0}));
     EXPECT_EQ(p.g.DrivesChosen, 1);
-    EXPECT_EQ(p.g.ProgramSection, 1);
+    EXPECT_EQ(p.g.ProgramSection, Section::DriveSelect);
     EXPECT_EQ(p.g.CurrentDrive, 5);
     EXPECT_FALSE(f.drives.root.Exists("c/TESTDIR"));
     EXPECT_FALSE(f.drives.root.Exists("d/TESTDIR"));
@@ -82,7 +82,7 @@ TEST(DriveSelect, EscapeBeforeAnyKeyLeavesSectionZero) {
     FlowProgram f;
     Type(f.p, {Esc, "Q"});  // "Q" on the statistics screen is ignored
     EXPECT_EQ(RunFlow(f.p.g, FlowState::DriveSelect), FlowEnd::KeysExhausted);
-    EXPECT_EQ(f.p.g.ProgramSection, 0);
+    EXPECT_EQ(f.p.g.ProgramSection, Section::Start);
 }
 
 TEST(ExtensionSelect, EnterLeadsToItAndExtensionsAreAdded) {
@@ -90,7 +90,7 @@ TEST(ExtensionSelect, EnterLeadsToItAndExtensionsAreAdded) {
     auto& p = f.p;
     Type(p, {"C", Enter, "F", "A", "BAK", Enter, Enter, "A", "TMP", Enter, "1215", "88", Enter});
     EXPECT_EQ(RunFlow(p.g, FlowState::DriveSelect), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.ProgramSection, 2);
+    EXPECT_EQ(p.g.ProgramSection, Section::ExtensionSelect);
     EXPECT_EQ(p.g.ExtensionCount, 2);
     EXPECT_EQ(Pattern(p.g, 1), "BAK");
     EXPECT_EQ(Pattern(p.g, 2), "TMP");
@@ -209,10 +209,10 @@ TEST_F(GroupMenus, FirstCopyAsksTheDestinationSecondChoosesCopy) {
     EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
     EXPECT_EQ(p.g.IndividualMode, 0);
     EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
-    EXPECT_EQ(p.g.FileOperation, 0);  // not yet chosen
+    EXPECT_EQ(p.g.FileOperation, Operation::Delete);  // not yet chosen
     p.keys.Type("C");
     EXPECT_EQ(RunFlow(p.g, FlowState::GroupDestinationMenu), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.FileOperation, 2);
+    EXPECT_EQ(p.g.FileOperation, Operation::Copy);
     EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
 }
 
@@ -222,7 +222,7 @@ TEST_F(GroupMenus, NoAfterTheQuestionGoesBackToTheDestinationMenu) {
     Type(p, {"G", "M", "C:\\DEST", Enter, "M", Esc, "Q", "N", "D"});
     EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
     EXPECT_EQ(p.keys.Pending(), 0u);
-    EXPECT_EQ(p.g.FileOperation, 0);
+    EXPECT_EQ(p.g.FileOperation, Operation::Delete);
     EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
 }
 
@@ -230,7 +230,7 @@ TEST_F(GroupMenus, DeleteForgetsTheDestinationAndMoveAsksForOne) {
     p.g.DestinationPath = "C:\\OLD\\";
     Type(p, {"G", "D", "N", "M", "C:\\DEST\\", Enter});
     EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.FileOperation, 1);
+    EXPECT_EQ(p.g.FileOperation, Operation::Move);
     EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
 }
 
@@ -238,7 +238,7 @@ TEST_F(GroupMenus, EscapeOnTheDestinationMenuAsksAgain) {
     Type(p, {"G", "C", "C:\\DEST", Enter, Esc, "C:\\", Enter, "C"});
     EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
     EXPECT_EQ(p.g.DestinationPath, "C:\\");
-    EXPECT_EQ(p.g.FileOperation, 2);
+    EXPECT_EQ(p.g.FileOperation, Operation::Copy);
 }
 
 TEST_F(GroupMenus, UnlistedKeysChangeNothing) {
@@ -247,7 +247,7 @@ TEST_F(GroupMenus, UnlistedKeysChangeNothing) {
              "C", "X", Esc, Extended(21)});
     EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
     EXPECT_EQ(p.keys.Pending(), 0u);
-    EXPECT_EQ(p.g.FileOperation, 2);
+    EXPECT_EQ(p.g.FileOperation, Operation::Copy);
     EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
 }
 
@@ -255,14 +255,14 @@ TEST_F(GroupMenus, EscapeOnTheDispositionMenuEmptiesTheLists) {
     Type(p, {Esc});
     EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
     EXPECT_EQ(p.g.ExtensionCount, 0);
-    EXPECT_EQ(p.g.ProgramSection, 2);  // waiting on the extension selection
+    EXPECT_EQ(p.g.ProgramSection, Section::ExtensionSelect);  // waiting on the extension selection
 }
 
 TEST_F(GroupMenus, DispositionTurnsReadOnlyTwoIntoOne) {
-    p.g.ReadOnlyFound = 2;
+    p.g.ReadOnlyFound = ListMode::Remaining;
     Type(p, {"X"});
     EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.ReadOnlyFound, 1);
+    EXPECT_EQ(p.g.ReadOnlyFound, ListMode::ReadOnly);
 }
 
 TEST_F(GroupMenus, IndividualModeIsSetByI) {

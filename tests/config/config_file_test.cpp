@@ -12,6 +12,8 @@
 #include "app/program.h"
 #include "app/termination.h"
 #include "support/fakes.h"
+#include "ui/colour_scheme.h"
+#include "ui/messages.h"
 #include "ui/panels.h"
 
 namespace kestrix {
@@ -75,6 +77,29 @@ struct ConfigProgram {
     }
 };
 
+// Keeps what the screen showed each time the program brought the terminal up to date.
+class ScreenLog : public FrontEnd {
+  public:
+    std::vector<std::vector<std::string>> screens;  // rows 1..25 as [0..24]
+    void Present(const Console& console) override {
+        std::vector<std::string> rows;
+        for (int row = 1; row <= kRows; ++row)
+            rows.push_back(console.TextRow(console.ShownPage(), row));
+        screens.push_back(rows);
+    }
+    bool Showed(const std::string& text) const {
+        for (const auto& s : screens)
+            for (const auto& row : s)
+                if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool ShowedAt(int row, int column, const std::string& text) const {
+        for (const auto& s : screens)
+            if (s[row - 1].compare(column - 1, text.size(), text) == 0) return true;
+        return false;
+    }
+};
+
 const std::string kThreeExtensions =
     ExtRecord('Y', "BAK", "??", "??", "19??") + ExtRecord('Y', "TMP", "15", "03", "1991") +
     ExtRecord('Y', "  $", "01", "12", "1990") + Repeat(EmptyExt('Y'), 7);
@@ -83,7 +108,7 @@ struct SaveCase {
     std::string name;
     std::optional<std::string> before;  // the file before the save, or none
     std::function<void(ConfigProgram&)> setUp;
-    int section;
+    ConfigSection section;
     std::string after;
 };
 void PrintTo(const SaveCase& c, std::ostream* os) {
@@ -105,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SaveBytes,
     ::testing::Values(
         SaveCase{"DrivesAandCIntoANewFile", std::nullopt, [](ConfigProgram& c) { c.Select("AC"); },
-                 1, Repeat(EmptyExt('N'), 10) + Drives('Y', "101000")},
+                 ConfigSection::Drives, Repeat(EmptyExt('N'), 10) + Drives('Y', "101000")},
         // The extension records are kept byte for byte but for a bad `present` byte.
         SaveCase{"NoDriveSelected",
                  kThreeExtensions.substr(0, 48) + "X" + Nuls(11) + kThreeExtensions.substr(60) +
                      Drives('Y', "001000"),
-                 [](ConfigProgram& c) { c.Select(""); }, 1,
+                 [](ConfigProgram& c) { c.Select(""); }, ConfigSection::Drives,
                  kThreeExtensions.substr(0, 48) + "N" + Nuls(11) + kThreeExtensions.substr(60) +
                      Drives('N', "000000")},
         SaveCase{"ThreeExtensionsAfterAReset",
@@ -122,26 +147,27 @@ INSTANTIATE_TEST_SUITE_P(
                      c.AddExtension("TMP", "15", "03", "1991");
                      c.AddExtension("  $", "01", "12", "1990");
                  },
-                 2,
+                 ConfigSection::Extensions,
                  kThreeExtensions + DriveRecord('Y', '0') + DriveRecord('Y', '0') + "N1" +
                      Nuls(10) + Drives('Y', "000")},
         SaveCase{"EmptyListIsSavedAsNoInformation", std::nullopt,
-                 [](ConfigProgram& c) { ResetTables(c.g, 50); }, 2,
+                 [](ConfigProgram& c) { ResetTables(c.g, 50); }, ConfigSection::Extensions,
                  Repeat(EmptyExt('N'), 10) + Repeat(EmptyExt('N'), 6)},
         // A file cut short reads as NUL bytes past its end.
-        SaveCase{"FiveByteFile", std::string("YBAK1"), [](ConfigProgram& c) { c.Select("F"); }, 1,
+        SaveCase{"FiveByteFile", std::string("YBAK1"), [](ConfigProgram& c) { c.Select("F"); },
+                 ConfigSection::Drives,
                  "YBAK1" + Nuls(7) + Repeat(EmptyExt('N'), 9) + Drives('Y', "000001")}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LoadConfig, DrivesReplaceTheSelectionInMemory) {
     ConfigProgram c;
-    c.Select("AC");
-    SaveConfig(c.g, kPath, 1);
+    c.Select("C");
+    SaveConfig(c.g, kPath, ConfigSection::Drives);
     const std::string saved = c.File();
     c.Select("B");
     c.g.DrivesChosen = 0;
-    LoadConfig(c.g, kPath, 1, c.g.DrivesChosen);
-    EXPECT_EQ(c.Selected(), "AC");
+    LoadConfig(c.g, kPath, ConfigSection::Drives, c.g.DrivesChosen);
+    EXPECT_EQ(c.Selected(), "C");
     EXPECT_EQ(c.g.DrivesChosen, 1);
     EXPECT_EQ(c.File(), saved);
 }
@@ -149,20 +175,61 @@ TEST(LoadConfig, DrivesReplaceTheSelectionInMemory) {
 TEST(LoadConfig, NoDriveStoredClearsTheSelection) {
     ConfigProgram c;
     c.Select("");
-    SaveConfig(c.g, kPath, 1);
+    SaveConfig(c.g, kPath, ConfigSection::Drives);
     c.Select("BD");
-    int loaded = 0;
-    LoadConfig(c.g, kPath, 1, loaded);
+    bool loaded = false;
+    LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
     EXPECT_EQ(c.Selected(), "");
     EXPECT_EQ(loaded, 0);
+}
+
+// Saved where drives A, C, D and F were set up, loaded where only C and E are
+// (D's root is missing): only C is taken, as the drive-selection screen would
+// refuse the others, and the prompt line marks only what was loaded.
+TEST(LoadConfig, DrivesOfAnotherSetupAreLeftOut) {
+    TempDir dir;
+    TestProgram p{DriveMap{{std::nullopt, std::nullopt, dir.path(), dir / "missing", dir.path()},
+                           dir.path()}};
+    GlobalState& g = p.g;
+    InitColourScheme(g);
+    dir.Write(kFile, Repeat(EmptyExt('N'), 10) + Drives('Y', "101101"));
+    ShowMessage(g, MessageId::DriveSelectPrompt);
+    g.DriveSelection = {};
+    g.DriveSelection[5] = true;  // E, chosen before the load
+    ShowMessage(g, MessageId::SelectedDrives);
+    g.DrivesChosen = false;
+    LoadConfig(g, kPath, ConfigSection::Drives, g.DrivesChosen);
+    EXPECT_EQ(g.DriveSelection, (decltype(g.DriveSelection){0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_TRUE(g.DrivesChosen);
+    const auto colour = [&](int column) {
+        const Cell cell = p.console.ShownCell(21, column);
+        return std::pair{cell.fg, cell.bg};
+    };
+    const auto unmarked = colour(10);  // B, never selected
+    EXPECT_NE(colour(13), unmarked);   // C
+    for (int column : {7, 16, 19, 22}) EXPECT_EQ(colour(column), unmarked) << column;
+    EXPECT_EQ(g.CurrentDrive, 3);
+}
+
+TEST(LoadConfig, NoDriveOfThisSetupLeftSaysNoneStored) {
+    ConfigProgram c;
+    c.dir.Write(kFile, Repeat(EmptyExt('N'), 10) + Drives('Y', "110111"));
+    ScreenLog log;
+    c.p.console.AttachFrontEnd(&log);
+    c.Select("C");
+    bool loaded = false;
+    LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
+    EXPECT_EQ(c.Selected(), "");
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(log.Showed("NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !"));
 }
 
 TEST(LoadConfig, ThreeExtensionsComeBack) {
     ConfigProgram c;
     c.dir.Write(kFile, kThreeExtensions + Drives('N', "000000"));
     c.AddExtension("OLD", "??", "??", "19??");
-    int loaded = 0;
-    LoadConfig(c.g, kPath, 2, loaded);
+    bool loaded = false;
+    LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
     EXPECT_EQ(c.g.ExtensionCount, 3);
     const auto& list = c.g.ExtensionList;
     EXPECT_EQ(std::string(list.pattern[2].begin() + 1, list.pattern[2].begin() + 4), "TMP");
@@ -200,8 +267,8 @@ TEST(LoadConfig, RecordOneSayingNLeavesTheListAsItWas) {
     c.AddExtension("OLD", "??", "??", "19??");
     c.AddExtension("TMP", "01", "02", "1990");
     const ExtensionTables before = c.g.ExtensionList;
-    int loaded = 0;
-    LoadConfig(c.g, kPath, 2, loaded);
+    bool loaded = false;
+    LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
     EXPECT_EQ(c.g.ExtensionCount, 2);
     EXPECT_EQ(c.g.ExtensionList.pattern, before.pattern);
     EXPECT_EQ(c.g.ExtensionList.limitMonth, before.limitMonth);
@@ -211,8 +278,8 @@ TEST(LoadConfig, RecordOneSayingNLeavesTheListAsItWas) {
 TEST(LoadConfig, AnAbsentFileIsCreatedEmpty) {
     ConfigProgram c;
     c.Select("C");
-    int loaded = 0;
-    LoadConfig(c.g, kPath, 1, loaded);
+    bool loaded = false;
+    LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
     EXPECT_TRUE(c.Exists());
     EXPECT_EQ(c.File(), "");
     EXPECT_EQ(c.Selected(), "");
@@ -230,17 +297,20 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
     const std::vector<std::string> contents = {
         "YBAK1",
         RandomBytes(5 * 1024 * 1024, 7),
+        Repeat(EmptyExt('N'), 10) + RandomBytes(72, 11),
+        Repeat(EmptyExt('N'), 10) + Repeat("Y1" + RandomBytes(10, 3), 6),
         Repeat("Y" + std::string(11, '\xFF'), 16),
         Repeat(std::string("Y\x01\x1b[2J\t\r\n\x7f\x80zz"), 16),
     };
     for (const std::string& content : contents) {
         ConfigProgram c;
         c.dir.Write(kFile, content);
-        int loaded = 0;
-        LoadConfig(c.g, kPath, 1, loaded);
-        LoadConfig(c.g, kPath, 2, loaded);
+        bool loaded = false;
+        LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
+        LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
         DrawExtensionPanel(c.g);  // what the screen does with whatever was loaded
         EXPECT_LE(c.g.ExtensionCount, 10);
+        EXPECT_TRUE(c.Selected().empty() || c.Selected() == "C") << c.Selected();
         EXPECT_TRUE(c.File() == content) << "size " << content.size();
     }
 }
@@ -248,10 +318,10 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
 // A directory in the file's place is a file error: it reaches the program-wide trap.
 TEST(ConfigFile, ADirectoryInItsPlaceEndsThroughTheTrap) {
     const std::vector<std::function<void(GlobalState&)>> calls = {
-        [](GlobalState& g) { SaveConfig(g, kPath, 1); },
-        [](GlobalState& g) { SaveConfig(g, kPath, 2); },
-        [](GlobalState& g) { LoadConfig(g, kPath, 1, g.DrivesChosen); },
-        [](GlobalState& g) { LoadConfig(g, kPath, 2, g.DrivesChosen); },
+        [](GlobalState& g) { SaveConfig(g, kPath, ConfigSection::Drives); },
+        [](GlobalState& g) { SaveConfig(g, kPath, ConfigSection::Extensions); },
+        [](GlobalState& g) { LoadConfig(g, kPath, ConfigSection::Drives, g.DrivesChosen); },
+        [](GlobalState& g) { LoadConfig(g, kPath, ConfigSection::Extensions, g.DrivesChosen); },
         [](GlobalState& g) { ConfigHousekeeping(g, kPath); },
     };
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -291,11 +361,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Housekeeping,
     ::testing::Values(
         KeepCase{"CreatedByALoad",
-                 [](ConfigProgram& c) { LoadConfig(c.g, kPath, 2, c.g.DrivesChosen); }, false},
+                 [](ConfigProgram& c) {
+                     LoadConfig(c.g, kPath, ConfigSection::Extensions, c.g.DrivesChosen);
+                 },
+                 false},
         KeepCase{"DriveCSaved",
                  [](ConfigProgram& c) {
                      c.Select("C");
-                     SaveConfig(c.g, kPath, 1);
+                     SaveConfig(c.g, kPath, ConfigSection::Drives);
                  },
                  true},
         KeepCase{"ExtensionsSaved", [](ConfigProgram& c) { c.dir.Write(kFile, kThreeExtensions); },
@@ -303,10 +376,19 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"BothSectionsSavedEmpty",
                  [](ConfigProgram& c) {
                      c.Select("");
-                     SaveConfig(c.g, kPath, 1);
-                     SaveConfig(c.g, kPath, 2);
+                     SaveConfig(c.g, kPath, ConfigSection::Drives);
+                     SaveConfig(c.g, kPath, ConfigSection::Extensions);
                  },
                  false},
+        // Not a file this program could have written: someone else's, left alone.
+        KeepCase{"ForeignTenMegabytes",
+                 [](ConfigProgram& c) { c.dir.Write(kFile, std::string(10 * 1024 * 1024, 'x')); },
+                 true},
+        KeepCase{"NotWholeRecords",
+                 [](ConfigProgram& c) { c.dir.Write(kFile, Repeat(EmptyExt('N'), 3) + "N"); },
+                 true},
+        KeepCase{"SeventeenRecords",
+                 [](ConfigProgram& c) { c.dir.Write(kFile, Repeat(EmptyExt('N'), 17)); }, true},
         KeepCase{"OneDriveRecordMissing",
                  [](ConfigProgram& c) {
                      c.dir.Write(kFile, Repeat(EmptyExt('N'), 10) + Drives('Y', "00100"));
@@ -316,42 +398,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Termination, EndsOnABlankScreenAfterTidyingTheFile) {
     ConfigProgram c;
-    LoadConfig(c.g, kPath, 1, c.g.DrivesChosen);
+    LoadConfig(c.g, kPath, ConfigSection::Drives, c.g.DrivesChosen);
     ASSERT_TRUE(c.Exists());
     c.p.console.SetCursor(3, 3);
     c.p.console.WriteText("left over");
     EXPECT_EQ(UnderProgramTrap(c.g, [&] { TerminateProgram(c.g); }), 0);
     EXPECT_EQ(c.g.ErrorNumber, 0);
-    EXPECT_EQ(c.g.ProgramSection, 3);
+    EXPECT_EQ(c.g.ProgramSection, Section::Termination);
     EXPECT_FALSE(c.Exists());
     for (int row = 1; row <= kRows; ++row)
         for (int column = 1; column <= kColumns; ++column)
             ASSERT_EQ(c.p.console.ShownCell(row, column), (Cell{' ', 15, 0}))
                 << row << "," << column;
 }
-
-// Keeps what the screen showed each time the program brought the terminal up to date.
-class ScreenLog : public FrontEnd {
-  public:
-    std::vector<std::vector<std::string>> screens;  // rows 1..25 as [0..24]
-    void Present(const Console& console) override {
-        std::vector<std::string> rows;
-        for (int row = 1; row <= kRows; ++row)
-            rows.push_back(console.TextRow(console.ShownPage(), row));
-        screens.push_back(rows);
-    }
-    bool Showed(const std::string& text) const {
-        for (const auto& s : screens)
-            for (const auto& row : s)
-                if (row.find(text) != std::string::npos) return true;
-        return false;
-    }
-    bool ShowedAt(int row, int column, const std::string& text) const {
-        for (const auto& s : screens)
-            if (s[row - 1].compare(column - 1, text.size(), text) == 0) return true;
-        return false;
-    }
-};
 
 // The drive under the file refuses the write test: a TESTDIR already there
 // reads as an access error (5), a missing drive root as not ready (2).
@@ -377,7 +436,7 @@ TEST_P(WriteCheck, ChoosesTheMessageAndTouchesNothing) {
     if (!x.driveD) dir.MakeDir("TESTDIR");
     ScreenLog log;
     p.console.AttachFrontEnd(&log);
-    p.g.ProgramSection = x.programSection;
+    p.g.ProgramSection = static_cast<Section>(x.programSection);
     const std::string path = x.driveD ? "D:\\CONFIG.KSX" : kPath;
     x.call(p.g, path);
     if (x.shown.empty()) {
@@ -390,13 +449,13 @@ TEST_P(WriteCheck, ChoosesTheMessageAndTouchesNothing) {
 }
 
 void Save1(GlobalState& g, const std::string& path) {
-    SaveConfig(g, path, 1);
+    SaveConfig(g, path, ConfigSection::Drives);
 }
 void Save2(GlobalState& g, const std::string& path) {
-    SaveConfig(g, path, 2);
+    SaveConfig(g, path, ConfigSection::Extensions);
 }
 void Load1(GlobalState& g, const std::string& path) {
-    LoadConfig(g, path, 1, g.DrivesChosen);
+    LoadConfig(g, path, ConfigSection::Drives, g.DrivesChosen);
 }
 void Tidy(GlobalState& g, const std::string& path) {
     ConfigHousekeeping(g, path);

@@ -100,7 +100,7 @@ TEST(ChangedTree, ASourcePathThatNoLongerNamesTheFileFoundIsLeftAlone) {
             f.disk.Status("C:\\S\\F.BAK");  // its directory read, as the search reads it
             c.change(tmp);
             const struct stat standing = EntryOf(tmp / "c/S/F.BAK");
-            f.g.FileOperation = op;
+            f.g.FileOperation = static_cast<Operation>(op);
             f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
 
             EXPECT_NO_THROW(GroupRun(f.g)) << what;
@@ -152,7 +152,7 @@ TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
         GiveCapacity(f.g, 50);
         SelectOnly(f.g, 3);
         AddExtension(f.g, "BAK");
-        SearchDrives(f.g);
+        SearchOnScreen(f.g);
         ASSERT_EQ(MatchPaths(f.g), (std::vector<std::string>{"C:\\LAST.BAK", "C:\\S\\F.BAK"}));
         const int found = 2;
 
@@ -162,7 +162,7 @@ TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
             GTEST_SKIP() << "the file system gave the inode number to no new file";
         const struct stat standing = EntryOf(tmp / "c/S/F.BAK");
         ASSERT_EQ(standing.st_ino, f.g.MatchIdentities[static_cast<size_t>(found)].inode);
-        f.g.FileOperation = op;
+        f.g.FileOperation = static_cast<Operation>(op);
         f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
 
         EXPECT_NO_THROW(GroupRun(f.g)) << kOperations[op];
@@ -236,7 +236,7 @@ TEST(ChangedTree, ADestinationNameHeldByNoFileIsKept) {
             const struct stat before = EntryOf(tmp / "d/OUT/F.BAK");
             const int held = f.Add("C:\\F.BAK", 32);
             f.Add("C:\\LAST.BAK", 32);
-            f.g.FileOperation = op;
+            f.g.FileOperation = static_cast<Operation>(op);
             f.g.DestinationPath = "D:\\OUT\\";
 
             EXPECT_NO_THROW(GroupRun(f.g)) << what;
@@ -274,7 +274,7 @@ TEST(ChangedTree, CaseTwinsAreMovedEachAsItselfAndAListingTwiceIsDone) {
             slots.push_back(slot);
         }
     }
-    f.g.FileOperation = 1;
+    f.g.FileOperation = Operation::Move;
     f.g.DestinationPath = "D:\\OUT\\";
     GroupRun(f.g);
     for (int s : slots) EXPECT_EQ(f.Attr(s), "**") << s;
@@ -296,7 +296,7 @@ TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
             if (!MountReadOnly(tmp / "c/RO")) return "read-only mount failed";
             const int kept = f.Add("C:\\RO\\F.BAK", 32);
             const int gone = f.Add("C:\\G.BAK", 32);
-            f.g.FileOperation = op;
+            f.g.FileOperation = static_cast<Operation>(op);
             f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
             const std::string what = kOperations[op];
             try {
@@ -327,7 +327,7 @@ TEST(ChangedTree, AMoveGivenUpAtTheSourceDriveCanBeDoneLater) {
         FileOpsProgram f(tmp.path());
         if (!MountReadOnly(f.cRoot)) return "read-only mount failed";
         const int slot = f.Add("C:\\F.BAK", 32);
-        f.g.FileOperation = 1;
+        f.g.FileOperation = Operation::Move;
         f.g.DestinationPath = "D:\\OUT\\";
         f.program.keys.Type("\x1b");
         GroupRun(f.g);
@@ -336,7 +336,7 @@ TEST(ChangedTree, AMoveGivenUpAtTheSourceDriveCanBeDoneLater) {
         if (tmp.Read("d/OUT/F.BAK") != "moving") return "given up: no copy";
         if (::umount(f.cRoot.c_str()) != 0) return "umount failed";
 
-        f.g.FileOperation = 1;
+        f.g.FileOperation = Operation::Move;
         f.g.DestinationPath = "D:\\OUT\\";
         GroupRun(f.g);
         if (f.Attr(slot) != "**") return "later: marked " + f.Attr(slot);
@@ -360,7 +360,7 @@ TEST(ChangedTree, AMoveNeverPutsOneMatchOverAnother) {
         const char* order[] = {"C:\\S\\F.BAK", "C:\\F.BAK"};
         if (!insideFirst) std::swap(order[0], order[1]);
         for (const char* path : order) f.Add(path, 32);
-        f.g.FileOperation = 1;
+        f.g.FileOperation = Operation::Move;
         f.g.DestinationPath = "C:\\S\\";
         GroupRun(f.g);
         EXPECT_EQ(tmp.Read("c/S/F.BAK"), "in S") << insideFirst;
@@ -379,7 +379,7 @@ TEST(ChangedTree, ADestinationTurnedIntoALinkIsNeverFollowed) {
         tmp.MakeDir("outside");
         tmp.MakeDir("d/OUT");
         f.Add("C:\\F.BAK", 32);
-        f.g.FileOperation = op;
+        f.g.FileOperation = static_cast<Operation>(op);
         f.g.DestinationPath = "D:\\OUT\\";
         f.disk.Status("D:\\OUT\\");  // seen when it was accepted
         fs::remove(tmp / "d/OUT");
@@ -403,7 +403,7 @@ TEST(ChangedTree, AFailedRenameLeavesEverythingAsItWas) {
         tmp.Write("c/F.BAK", "source");
         tmp.Write("d/OUT/F.BAK", "earlier");
         f.Add("C:\\F.BAK", 32);
-        f.g.FileOperation = op;
+        f.g.FileOperation = static_cast<Operation>(op);
         f.g.DestinationPath = "D:\\OUT\\";
         f.disk.beforeRename = [](std::string_view, std::string_view) {
             Raise(ErrorCode::DiskFull);

@@ -57,7 +57,7 @@ TEST_P(DestinationEntryTest, AcceptsOnlyAValidDirectory) {
         EXPECT_EQ(p.g.DestinationPath, c.destination);
         EXPECT_EQ(p.g.CurrentDrive, c.destination[0] - 'A' + 1);
     } else {
-        EXPECT_EQ(p.g.CancelFlag, 1);
+        EXPECT_EQ(p.g.CancelFlag, Cancel::Abandon);
         for (int k = 1; k <= 64; ++k) EXPECT_EQ(p.g.PathChars[k], '\0');
     }
     EXPECT_EQ(p.disk->CurrentDirectory(), p.g.StartDirectory);

@@ -70,11 +70,11 @@ TEST(PrintMatchList, PagesAndViews) {
     for (const Case& c : cases) {
         TestProgram p;
         FillTable(p.g, c.count, c.attr);
-        p.g.ReadOnlyFound = c.readOnlyFound;
-        p.g.CancelFlag = 1;
+        p.g.ReadOnlyFound = static_cast<ListMode>(c.readOnlyFound);
+        p.g.CancelFlag = Cancel::Abandon;
         PrintMatchList(p.g, p.g.MatchRecord);
         EXPECT_EQ(p.printer.bytes, c.expected) << c.name;
-        EXPECT_EQ(p.g.CancelFlag, 0) << c.name;
+        EXPECT_EQ(p.g.CancelFlag, Cancel::GoOn) << c.name;
         EXPECT_EQ(p.printer.finishes, 1) << c.name;
     }
 }
@@ -103,7 +103,7 @@ TEST(PrintMatchList, PrinterNotReadyStopsWhereItIs) {
             p.printer.failCode = code;
             p.printer.failAfterBytes = after;
             PrintMatchList(p.g, p.g.MatchRecord);
-            EXPECT_EQ(p.g.CancelFlag, 1) << code;
+            EXPECT_EQ(p.g.CancelFlag, Cancel::Abandon) << code;
             // What was sent stays sent; no form feed follows.
             EXPECT_EQ(p.printer.bytes, after == 0 ? "" : kHeader + LineOf(1)) << code;
         }

@@ -44,7 +44,7 @@ TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
     MakeReadOnly(tmp / "c/7.BAK");  // became read-only after the search
     tmp.Write("c/8.NEW", "another file");
     fs::rename(tmp / "c/8.NEW", tmp / "c/8.BAK");  // another file now stands there
-    f.g.FileOperation = 0;
+    f.g.FileOperation = Operation::Delete;
 
     EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
     EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'D', 'C'}));
@@ -57,9 +57,9 @@ TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
     EXPECT_EQ(tmp.Read("d/4.BAK"), "d/4.BAK");
     EXPECT_EQ(tmp.Read("c/7.BAK"), "c/7.BAK");
     EXPECT_EQ(tmp.Read("c/8.BAK"), "another file");
-    EXPECT_EQ(f.g.ReadOnlyFound, 1);
-    EXPECT_EQ(f.g.FileOperation, 0);
-    EXPECT_EQ(f.g.CancelFlag, 0);
+    EXPECT_EQ(f.g.ReadOnlyFound, ListMode::ReadOnly);
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
 
     // A second run leaves every marked entry as it is.
     const std::vector<MatchEntry> before = f.g.MatchTable;
@@ -99,7 +99,7 @@ TEST(GroupRun, CopyThenMove) {
     Assign(f.g.MatchTable[static_cast<size_t>(moved)].attr, "**");
     Assign(f.g.MatchTable[static_cast<size_t>(markedRo)].attr, "RO");
 
-    f.g.FileOperation = 2;
+    f.g.FileOperation = Operation::Copy;
     f.g.DestinationPath = "D:\\OUT\\";
     EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
     EXPECT_EQ(tmp.Read("d/OUT/P.BAK"), "c/P.BAK");
@@ -109,12 +109,12 @@ TEST(GroupRun, CopyThenMove) {
     EXPECT_FALSE(tmp.Exists("d/OUT/M.BAK"));
     EXPECT_EQ(f.Attr(plain), Pending(32));  // a copy is never marked
     EXPECT_EQ(f.Attr(readOnly), Pending(33));
-    EXPECT_EQ(f.g.FileOperation, 0);
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
     EXPECT_EQ(f.g.DestinationPath, "");
     EXPECT_EQ(f.program.TextAt(21, 8, 8), "C:\\O.BAK");
 
     tmp.Write("c/P.BAK", "newer contents");  // same file, so still the one found
-    f.g.FileOperation = 1;
+    f.g.FileOperation = Operation::Move;
     f.g.DestinationPath = "D:\\OUT\\";
     EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
     EXPECT_EQ(f.Attr(plain), "**");
@@ -137,7 +137,7 @@ TEST(GroupRun, NoTransferReplacesAFileAMoveHasPutThere) {
     const int x = f.Add("C:\\X\\A.BAK", 32);
     const int y = f.Add("C:\\Y\\A.BAK", 32);
     const int z = f.Add("C:\\Z\\A.BAK", 32);
-    f.g.FileOperation = 1;
+    f.g.FileOperation = Operation::Move;
     f.g.DestinationPath = "D:\\OUT\\";
     EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
     EXPECT_EQ(f.Attr(x), "**");
@@ -151,7 +151,7 @@ TEST(GroupRun, NoTransferReplacesAFileAMoveHasPutThere) {
     tmp.Write("d/OUT/B.BAK", "older");
     tmp.Write("c/B.BAK", "newer");
     f.Add("C:\\B.BAK", 32);
-    f.g.FileOperation = 2;
+    f.g.FileOperation = Operation::Copy;
     f.g.DestinationPath = "D:\\OUT\\";
     GroupRun(f.g);
     EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "from X");
@@ -175,7 +175,8 @@ TEST(GroupRun, EscapeAtTheDrivePromptKeepsWhatWasDone) {
         if (f.Attr(3) != Pending(32) || f.Attr(4) != Pending(32)) failed += "rest not pending; ";
         if (tmp.Exists("c/1.BAK") || tmp.Exists("c/2.BAK")) failed += "deleted files remain; ";
         if (!tmp.Exists("d/3.BAK") || !tmp.Exists("c/4.BAK")) failed += "a file was lost; ";
-        if (f.g.CancelFlag != 1 || f.g.FileOperation != 0) failed += "flags; ";
+        if (f.g.CancelFlag != Cancel::Abandon || f.g.FileOperation != Operation::Delete)
+            failed += "flags; ";
         if (f.g.LastDeletePath != "") failed += "LastDeletePath kept; ";
         if (f.program.keys.Pending() != 0) failed += "keys left; ";
         return failed;
@@ -193,7 +194,7 @@ TEST(DeleteFile, ANotReadyDriveAsksWithTheClockUntilEscape) {
     f.program.keys.Type("\r");  // try again: still not ready
     f.program.keys.Type("\x1b");
     DeleteFile(f.g, "D:\\X.BAK");
-    EXPECT_EQ(f.g.CancelFlag, 1);
+    EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon);
     EXPECT_EQ(f.g.LastDeletePath, "");
     EXPECT_EQ(f.g.CurrentDrive, 4);
     EXPECT_EQ(f.program.TextAt(16, 10, 25), "DISK DRIVE D: NOT READY! ");
@@ -225,9 +226,9 @@ TEST(IndividualRun, KeysDecideEachEntryAndBypassedOnesComeBack) {
     EXPECT_EQ(f.Attr(e4), Pending(32));
     EXPECT_FALSE(tmp.Exists("c/E1.BAK"));
     EXPECT_TRUE(tmp.Exists("c/E2.BAK") && tmp.Exists("c/E3.BAK") && tmp.Exists("c/E4.BAK"));
-    EXPECT_EQ(f.g.ReadOnlyFound, 2);
+    EXPECT_EQ(f.g.ReadOnlyFound, ListMode::Remaining);
     EXPECT_EQ(f.g.IndividualMode, 0);
-    EXPECT_EQ(f.g.FileOperation, 0);
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
     EXPECT_EQ(f.program.keys.Pending(), 0u);
     // The last entry offered stands on the screen.
     EXPECT_NE(f.program.TextAt(10, 3, 40).find("C:\\E4.BAK"), std::string::npos);
@@ -242,7 +243,7 @@ TEST(IndividualRun, KeysDecideEachEntryAndBypassedOnesComeBack) {
     EXPECT_EQ(f.Attr(e4), Pending(32));
     EXPECT_EQ(tmp.Read("d/OUT/E4.BAK"), "c/E4.BAK");
     EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'C'}));
-    EXPECT_EQ(f.g.FileOperation, 0);
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
 }
 
 TEST(IndividualRun, MonochromeSizeLeavesNoDigitOfTheSizeBefore) {
@@ -267,24 +268,24 @@ TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
     tmp.Write("c/E1.BAK", "1");
     f.Add("C:\\E1.BAK", 32);
     f.g.IndividualMode = 1;
-    f.g.FileOperation = 2;
+    f.g.FileOperation = Operation::Copy;
     f.g.DestinationPath = "D:\\";
     f.program.keys.Type("P");
     f.program.keys.Type("\x1b");
     EXPECT_EQ(IndividualRun(f.g), FlowState::MatchList);
-    EXPECT_EQ(f.g.FileOperation, 0);
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
     EXPECT_EQ(f.g.DestinationPath, "");
     EXPECT_TRUE(tmp.Exists("c/E1.BAK"));
 }
 
 TEST(ReadOnlyScreen, EscapeGoesBackToTheOrdinaryList) {
     TestProgram p;
-    p.g.ReadOnlyFound = 1;
+    p.g.ReadOnlyFound = ListMode::ReadOnly;
     p.g.IndividualMode = 1;
     p.keys.Type("Z");
     p.keys.Type("\x1b");
     EXPECT_EQ(ReadOnlyScreen(p.g), FlowState::MatchList);
-    EXPECT_EQ(p.g.ReadOnlyFound, 0);
+    EXPECT_EQ(p.g.ReadOnlyFound, ListMode::Normal);
     EXPECT_EQ(p.g.IndividualMode, 0);
 }
 
@@ -299,7 +300,7 @@ TEST(ReadOnlyScreen, PrintsTheReadOnlyEntries) {
             Assign(e.path, "C:\\F" + std::to_string(i) + ".BAK");
         }
         p.g.MatchCount = 3;
-        p.g.ReadOnlyFound = 1;
+        p.g.ReadOnlyFound = ListMode::ReadOnly;
         if (!printerReady) p.printer.failCode = 27;
         p.keys.Type("P");
         p.keys.Type("\x1b");
@@ -319,12 +320,12 @@ TEST(EndOfRun, ClearsTheRunAndChoosesTheNextScreen) {
     TempDir tmp;
     FileOpsProgram f(tmp.path());
     for (int ro : {0, 1}) {
-        f.g.FileOperation = 1;
+        f.g.FileOperation = Operation::Move;
         f.g.DestinationPath = "D:\\";
-        f.g.ReadOnlyFound = ro;
+        f.g.ReadOnlyFound = static_cast<ListMode>(ro);
         f.disk.ChangeDrive("D:");
         EXPECT_EQ(EndOfRun(f.g), ro ? FlowState::ReadOnlyScreen : FlowState::MatchList);
-        EXPECT_EQ(f.g.FileOperation, 0);
+        EXPECT_EQ(f.g.FileOperation, Operation::Delete);
         EXPECT_EQ(f.g.DestinationPath, "");
         EXPECT_EQ(f.disk.CurrentDirectory().substr(0, 2), "C:");
     }

@@ -82,10 +82,10 @@ TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
             if (c.earlierReadOnly)
                 fs::permissions(Dst(name), fs::perms::owner_write, fs::perm_options::remove);
         }
-        f.g.FileOperation = 2;
-        f.g.CancelFlag = 1;
+        f.g.FileOperation = Operation::Copy;
+        f.g.CancelFlag = Cancel::Abandon;
         TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", static_cast<char>(c.attrChar));
-        EXPECT_EQ(f.g.CancelFlag, 0) << c.name;
+        EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn) << c.name;
         EXPECT_EQ(tmp.Read(Dst(name).substr(tmp.path().size() + 1)), content) << c.name;
         EXPECT_EQ(tmp.Read(Src(name).substr(tmp.path().size() + 1)), content) << c.name;
         const StatFacts copy = StatOf(Dst(name));
@@ -102,9 +102,9 @@ TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
 TEST_F(TransferTest, MoveDeletesTheSourceAndGivesAPlainCopy) {
     tmp.Write("c/SRC/M.BAK", "moved");
     fs::permissions(Src("M.BAK"), fs::perms::owner_write, fs::perm_options::add);
-    f.g.FileOperation = 1;
+    f.g.FileOperation = Operation::Move;
     TransferFile(f.g, "C:\\SRC\\M.BAK", "C:\\", 33);
-    EXPECT_EQ(f.g.CancelFlag, 0);
+    EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
     EXPECT_FALSE(StatOf(Src("M.BAK")).exists);
     EXPECT_EQ(tmp.Read("d/OUT/M.BAK"), "moved");
     EXPECT_FALSE(StatOf(Dst("M.BAK")).readOnly);
@@ -116,7 +116,7 @@ TEST_F(TransferTest, KeepsTheSourceHostName) {
     f.disk.SetTransferArea(&entry);
     ASSERT_TRUE(f.disk.FindFirst("C:\\SRC\\*.BAK", 0));
     const std::string alias = entry.name.data();
-    f.g.FileOperation = 2;
+    f.g.FileOperation = Operation::Copy;
     TransferFile(f.g, "C:\\SRC\\" + alias, "C:\\", 32);
     EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"Mixed.Name.bak"});
 }
@@ -138,13 +138,13 @@ TEST_F(TransferTest, TheSourceItselfIsNeverWritten) {
     };
     for (int op : {1, 2}) {
         for (const Case& c : cases) {
-            f.g.FileOperation = op;
+            f.g.FileOperation = static_cast<Operation>(op);
             f.g.DestinationPath = c.destination;
-            f.g.CancelFlag = 1;
+            f.g.CancelFlag = Cancel::Abandon;
             const TransferOutcome outcome =
                 TransferMatchFile(f.g, "C:\\SRC\\SAME.BAK", "C:\\", 32, nullptr);
             EXPECT_EQ(outcome, TransferOutcome::SameFile) << c.name << " op " << op;
-            EXPECT_EQ(f.g.CancelFlag, 0) << c.name;
+            EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn) << c.name;
             EXPECT_EQ(tmp.Read("c/SRC/SAME.BAK"), content) << c.name;
         }
     }
@@ -159,7 +159,7 @@ TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
     tmp.Write("c/SRC/N.BAK", "nested");
     f.g.DestinationPath = "D:\\";
     for (int op : {1, 2}) {
-        f.g.FileOperation = op;
+        f.g.FileOperation = static_cast<Operation>(op);
         EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", 32, nullptr),
                   TransferOutcome::SameFile);
         EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "nested");
@@ -174,10 +174,10 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
         if (f.disk.openPaths[number].rfind("D:", 0) == 0 && !bytes.empty()) bytes[0] ^= 1;
     };
     for (int op : {2, 1}) {
-        f.g.FileOperation = op;
+        f.g.FileOperation = static_cast<Operation>(op);
         f.program.keys.Type("X");  // the verification error waits for a key
         TransferFile(f.g, "C:\\SRC\\V.BAK", "C:\\", 32);
-        EXPECT_EQ(f.g.CancelFlag, 1) << op;
+        EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon) << op;
         EXPECT_EQ(f.program.keys.Pending(), 0u) << op;
         EXPECT_EQ(tmp.Read("c/SRC/V.BAK"), Bytes(50'000)) << op;
         EXPECT_EQ(tmp.Read("d/OUT/V.BAK"), "earlier") << op;
@@ -190,7 +190,7 @@ TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     const MatchIdentity found{StatOf(Src("R.BAK")).device, StatOf(Src("R.BAK")).inode, 5, {}};
     tmp.Write("c/SRC/R.NEW", "second");
     fs::rename(Src("R.NEW"), Src("R.BAK"));
-    f.g.FileOperation = 1;
+    f.g.FileOperation = Operation::Move;
     EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found),
               TransferOutcome::Replaced);
     EXPECT_EQ(tmp.Read("c/SRC/R.BAK"), "second");
@@ -202,10 +202,10 @@ TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
 TEST_F(TransferTest, NoDestinationEndsTheRunAndTouchesNothing) {
     tmp.Write("c/SRC/N.BAK", "stays");
     f.g.DestinationPath.clear();
-    f.g.FileOperation = 1;
+    f.g.FileOperation = Operation::Move;
     EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", 32, nullptr),
               TransferOutcome::Cancelled);
-    EXPECT_EQ(f.g.CancelFlag, 1);
+    EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon);
     EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "stays");
 }
 
@@ -214,7 +214,7 @@ TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {
     fs::permissions(Src("RO.BAK"),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    f.g.FileOperation = 1;
+    f.g.FileOperation = Operation::Move;
     EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\RO.BAK", "C:\\", 32, nullptr),
               TransferOutcome::ReadOnly);
     EXPECT_EQ(tmp.Read("c/SRC/RO.BAK"), "keep");
@@ -235,13 +235,13 @@ TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
         tmp.Write("c/MID.BAK", mid);
         tmp.Write("d/MID.BAK", "earlier copy");
         f.g.DestinationPath = "D:\\";
-        f.g.FileOperation = 1;
+        f.g.FileOperation = Operation::Move;
 
         // Longer than the free space: the prompt, Enter tries again, Escape gives up.
         f.program.keys.Type("\r");
         f.program.keys.Type("\x1b");
         TransferFile(f.g, "C:\\BIG.BAK", "C:\\", 32);
-        if (f.g.CancelFlag != 1) return "no space: CancelFlag not 1";
+        if (f.g.CancelFlag != Cancel::Abandon) return "no space: CancelFlag not 1";
         if (tmp.Read("c/BIG.BAK") != big) return "no space: source changed";
         if (fs::exists(tmp.path() + "/d/BIG.BAK")) return "no space: a copy was made";
         if (f.program.keys.Pending() != 0) return "no space: keys left";

@@ -49,7 +49,7 @@ TEST_P(DateEntryTest, StoresWhatTheKeysAllow) {
     EXPECT_EQ(Field(list.limitMonth[3]), c.month);
     EXPECT_EQ(Field(list.limitDay[3]), c.day);
     EXPECT_EQ(Field(list.limitYear[3]), c.year);
-    EXPECT_EQ(p.g.CancelFlag, c.cancelFlag);
+    EXPECT_EQ(static_cast<int>(p.g.CancelFlag), c.cancelFlag);
     if (!c.dateLine.empty()) {
         EXPECT_EQ(p.TextAt(11, 19, 10), c.dateLine);
     }
@@ -141,7 +141,7 @@ TEST(DateEntry, BackspaceFirstSetsEntryPosition) {
     p.g.ExtensionCount = 1;
     p.keys.Type(B);
     EnterFileDate(p.g);
-    EXPECT_EQ(p.g.CancelFlag, 2);
+    EXPECT_EQ(p.g.CancelFlag, Cancel::BackOneField);
     EXPECT_EQ(p.g.EntryPosition, 3);
 }
 

@@ -25,7 +25,7 @@ TEST(KeyWait, FoldsLettersToUpperCase) {
                           Case{Extended(72), Extended(72)}, Case{Extended('b'), Extended('B')}}) {
         Program p;
         p.keys.Type(c.typed);
-        EXPECT_EQ(WaitKey(p.g, 1), c.returned);
+        EXPECT_EQ(WaitKey(p.g, KeyWait::WithClock), c.returned);
         EXPECT_EQ(p.g.Key, c.returned);
         EXPECT_EQ(p.keys.Pending(), 0u);
     }
@@ -34,7 +34,7 @@ TEST(KeyWait, FoldsLettersToUpperCase) {
 TEST(KeyWait, PlainWaitDrawsNothingButSetsTheClockColour) {
     Program p;
     p.keys.TypeAt(4500, "x");
-    WaitKey(p.g, 0);
+    WaitKey(p.g, KeyWait::Plain);
     EXPECT_EQ(WrittenPage(p.console), TextPage{});
     EXPECT_EQ(p.console.Foreground(), 14);
     EXPECT_EQ(p.console.Background(), 6);
@@ -55,7 +55,7 @@ TEST(KeyWait, ClockTexts) {
         Program p;
         p.clock.now = c.at;
         p.keys.Type("x");
-        WaitKey(p.g, 1);
+        WaitKey(p.g, KeyWait::WithClock);
         EXPECT_EQ(p.TextAt(2, 53, static_cast<int>(c.weekday.size())), c.weekday);
         EXPECT_EQ(p.TextAt(2, 65, 12), c.date);
         EXPECT_EQ(p.TextAt(3, 60, static_cast<int>(c.time.size())), c.time);
@@ -72,7 +72,7 @@ TEST(KeyWait, ClockAdvancesAndBlanksWhatAShorterTimeLeaves) {
     p.clock.now = {1991, 3, 15, 12, 59, 57, 5};
     p.clock.millisecondOfSecond = 400;
     p.keys.TypeAt(10'000, "x");
-    WaitKey(p.g, 1);
+    WaitKey(p.g, KeyWait::WithClock);
     EXPECT_EQ(p.TextAt(3, 60, 11), "1:00:07 PM ");
     EXPECT_TRUE(InEntry(p.g, p.CellAt(3, 70), 19));
     // It slept on the keyboard between seconds instead of polling without end.
@@ -106,7 +106,7 @@ TEST(KeyWait, ShorterWeekdayAfterMidnightBlanksTheRest) {
     InitColourScheme(g);
     p.clock.now = {1991, 3, 13, 23, 59, 59, 3};  // Wednesday
     p.keys.TypeAt(1500, "x");
-    WaitKey(g, 1);
+    WaitKey(g, KeyWait::WithClock);
     EXPECT_EQ(p.TextAt(2, 53, 9), "Thursday ");
     EXPECT_TRUE(InEntry(g, p.CellAt(2, 61), 19));
     EXPECT_EQ(p.TextAt(3, 60, 11), "12:00:00 AM");

@@ -96,12 +96,12 @@ TEST(ListViewTest, EscapeAtAPageBreakEmptiesTheTableAndTheExtensions) {
     TestProgram p;
     FillTable(p.g, 20);
     AddExtension(p.g, "BAK");
-    p.g.ReadOnlyFound = 2;
+    p.g.ReadOnlyFound = ListMode::Remaining;
     p.g.DestinationPath = "D:\\";
     p.keys.Type(kEscape);
     ShowMatchList(p.g, p.g.MatchRecord);
     EXPECT_EQ(p.g.ListReturn, 1);
-    EXPECT_EQ(p.g.ReadOnlyFound, 0);
+    EXPECT_EQ(p.g.ReadOnlyFound, ListMode::Normal);
     EXPECT_EQ(p.g.ExtensionCount, 0);
     EXPECT_EQ(p.g.ExtensionList.pattern[1][1], '\0');
     EXPECT_EQ(p.g.MatchTable[1].path[0], '\0');
@@ -113,10 +113,10 @@ TEST(ListViewTest, CancelFlagOnEntryListsNothing) {
     for (int count : {1, 3, 20}) {
         TestProgram p;
         FillTable(p.g, count);
-        p.g.CancelFlag = 1;
+        p.g.CancelFlag = Cancel::Abandon;
         ShowMatchList(p.g, p.g.MatchRecord);
         EXPECT_EQ(Shown(p, 5), "") << count;
-        EXPECT_EQ(p.g.CancelFlag, 0);
+        EXPECT_EQ(p.g.CancelFlag, Cancel::GoOn);
         EXPECT_EQ(p.g.ListReturn, 0);
         EXPECT_TRUE(Shows(Prompt(p), kDisposition)) << Prompt(p);
     }
@@ -127,7 +127,7 @@ TEST(ListViewTest, ReadOnlyListOfFifteenBreaksItsPage) {
     for (int i = 1; i <= 20; ++i) markers[i] = i % 4 == 0 ? "  " : "RO";
     TestProgram p;
     FillTable(p.g, 20, markers);
-    p.g.ReadOnlyFound = 1;
+    p.g.ReadOnlyFound = ListMode::ReadOnly;
     ShowMatchListUntilKeysRunOut(p);
     EXPECT_EQ(p.g.ReadOnlyCount, 15);
     EXPECT_TRUE(Shows(Prompt(p), kPaging)) << Prompt(p);
@@ -154,7 +154,7 @@ TEST(ListViewTest, ViewsShowOnlyTheirEntries) {
     for (const Case& c : {Case{0, {1, 4, 7}, 0}, Case{2, {1, 4, 7}, 0}, Case{1, {3, 5}, 2}}) {
         TestProgram p;
         FillTable(p.g, 7, markers);
-        p.g.ReadOnlyFound = c.readOnlyFound;
+        p.g.ReadOnlyFound = static_cast<ListMode>(c.readOnlyFound);
         ShowMatchList(p.g, p.g.MatchRecord);
         for (size_t k = 0; k < c.shown.size(); ++k)
             EXPECT_EQ(Shown(p, 5 + static_cast<int>(k)), Line(c.shown[k])) << c.readOnlyFound;

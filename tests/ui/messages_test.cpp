@@ -14,6 +14,11 @@
 namespace kestrix::testing {
 namespace {
 
+// Messages by their catalogue numbers, as the catalogue lists them.
+MessageId Id(int number) {
+    return static_cast<MessageId>(number);
+}
+
 const std::string D = "\x04";
 const std::string R = "\x10";
 const std::string L = "\x11";
@@ -66,12 +71,12 @@ void Standard(TestProgram& p) {
     GlobalState& g = p.g;
     InitColourScheme(g);
     g.CurrentDrive = 3;
-    g.FileOperation = 0;
+    g.FileOperation = Operation::Delete;
     g.ExtensionCount = 1;
-    g.ReadOnlyFound = 0;
+    g.ReadOnlyFound = ListMode::Normal;
     g.MatchCapacity = 300;
     g.ErrorNumber = 53;
-    g.ProgramSection = 2;
+    g.ProgramSection = Section::ExtensionSelect;
     g.ExtensionList.pattern[1] = {' ', 'B', 'A', 'K', ' '};
 }
 
@@ -247,7 +252,7 @@ std::vector<MessageCase> Cases() {
              .Put(10, "\xDB")
              .ReturnLine(20, 15, "DRIVE SELECT"),
          [](TestProgram& p) {
-             ShowMessage(p.g, 22);
+             ShowMessage(p.g, Id(22));
              p.g.DriveSelection[2] = 1;
              p.g.DriveSelection[5] = 1;
          }},
@@ -296,9 +301,9 @@ std::vector<MessageCase> Cases() {
         {31, Screen().At(21, 25).Put(19, "Files Being Deleted From Drive(s)")},
         {32, Screen().At(2, 4).Put(19, "  Matching Files Found:")},
         {32, Screen().At(2, 4).Put(19, "Read Only Matching Files:"),
-         [](TestProgram& p) { p.g.ReadOnlyFound = 1; }},
+         [](TestProgram& p) { p.g.ReadOnlyFound = ListMode::ReadOnly; }},
         {32, Screen().At(2, 4).Put(19, "Remaining Matching Files:"),
-         [](TestProgram& p) { p.g.ReadOnlyFound = 2; }},
+         [](TestProgram& p) { p.g.ReadOnlyFound = ListMode::Remaining; }},
         {33, Screen().At(2, 55).Put(19, " Files Not Displayed:  ").At(2, 52).Put(0, "\xDB")},
         {34, Screen().At(2, 4).Put(19, " Files To Be Processed:  ")},
         {35, Screen().At(2, 56).Put(19, "File Size In Bytes:").At(2, 52).Put(0, "\xDB")},
@@ -422,9 +427,9 @@ std::vector<MessageCase> Cases() {
                  .Put(17, "ESC")
                  .Put(9, "] To Quit")},
         {64, Screen().At(20, 34).Put(16, "Moving File:"),
-         [](TestProgram& p) { p.g.FileOperation = 1; }},
+         [](TestProgram& p) { p.g.FileOperation = Operation::Move; }},
         {64, Screen().At(20, 33).Put(16, "Copying File:"),
-         [](TestProgram& p) { p.g.FileOperation = 2; }},
+         [](TestProgram& p) { p.g.FileOperation = Operation::Copy; }},
         {65, Screen().At(11, 6).Put(
                  7, "DRIVE C: WRITE PROTECTED! - BYPASSING CONFIGURATION FILE HOUSEKEEPING!")},
         {66, Screen().ReturnLine(20, 14, "DESTINATION PATH")},
@@ -446,7 +451,7 @@ TEST(Messages, EveryAssignedMessageWritesItsTexts) {
         Standard(p);
         if (c.setup) c.setup(p);
         frames.frames.clear();
-        ShowMessage(p.g, c.id);
+        ShowMessage(p.g, Id(c.id));
         const TextPage page =
             frames.frames.empty() ? WrittenPage(p.console) : frames.frames.front();
         ExpectSegments(p.g, page, c.expected, "message " + std::to_string(c.id));
@@ -470,7 +475,7 @@ TEST(Messages, UnassignedNumbersDrawNothing) {
         p.g.BoxColour = 3;
         p.g.BoxRowOffset = 4;
         const TextPage before = WrittenPage(p.console);
-        ShowMessage(p.g, id);
+        ShowMessage(p.g, Id(id));
         EXPECT_EQ(WrittenPage(p.console), before) << id;
         EXPECT_EQ(p.g.BoxWidth, 7);
         EXPECT_EQ(p.g.BoxColour, 3);
@@ -484,7 +489,7 @@ TEST(Messages, TheTitleScreenNamesThisProgramAndItsVersion) {
     p.console.AttachFrontEnd(&frames);
     Standard(p);
     p.keys.Type("x");
-    ShowMessage(p.g, 28);
+    ShowMessage(p.g, Id(28));
     ASSERT_FALSE(frames.frames.empty());
     const TextPage& shown = frames.frames.front();
     EXPECT_NE(TextOf(shown, 6, 1, 80).find("Kestrix"), std::string::npos);
@@ -499,9 +504,9 @@ TEST(Messages, ErrorScreenWaitsForAnyKeyIncludingExtended) {
     TestProgram p;
     Standard(p);
     p.g.ErrorNumber = 7;
-    p.g.ProgramSection = 12;
+    p.g.ProgramSection = static_cast<Section>(12);
     p.keys.TypeAt(5000, Extended(59));
-    ShowMessage(p.g, 25);
+    ShowMessage(p.g, Id(25));
     EXPECT_EQ(p.keys.Pending(), 0u);
     EXPECT_EQ(p.clock.monotonicMs, 5000);
     EXPECT_EQ(p.TextAt(1, 1, 22), "Error Number 7 - 12 Ha");
@@ -517,8 +522,8 @@ TEST(Messages, ConfirmationColumnsFollowTheOperation) {
     for (const Case& c : {Case{0, 8, "DELETE"}, Case{1, 10, "MOVE"}, Case{2, 10, "COPY"}}) {
         TestProgram p;
         Standard(p);
-        p.g.FileOperation = c.operation;
-        ShowMessage(p.g, 19);
+        p.g.FileOperation = static_cast<Operation>(c.operation);
+        ShowMessage(p.g, Id(19));
         EXPECT_EQ(p.TextAt(21, c.start, 22), "Do You Really Want To ") << c.word;
         EXPECT_EQ(p.TextAt(21, c.start + 22, static_cast<int>(c.word.size())), c.word);
         EXPECT_TRUE(InEntry(p.g, p.CellAt(21, c.start + 22), 28));
@@ -531,7 +536,7 @@ TEST(Messages, TheCapacityStandsBetweenItsBlanks) {
     TestProgram p;
     Standard(p);
     p.g.MatchCapacity = 32750;
-    ShowMessage(p.g, 41);
+    ShowMessage(p.g, Id(41));
     EXPECT_EQ(p.TextAt(5, 7, 66),
               "Kestrix Can Store A Maximum Of 32750  Files With The Matching File");
 }
@@ -541,7 +546,7 @@ TEST(Messages, NotReadyRedrawsTheDriveBandOnlyWithADriveSelected) {
         TestProgram p;
         Standard(p);
         p.g.DriveSelection[4] = selected;
-        ShowMessage(p.g, 39);
+        ShowMessage(p.g, Id(39));
         EXPECT_EQ(p.CellAt(20, 10).ch, selected ? 219 : ' ') << selected;
         EXPECT_EQ(p.TextAt(20, 46, 12), selected ? "DRIVE SELECT" : std::string(12, ' '));
     }
@@ -560,7 +565,7 @@ TEST(Messages, MessageBoxGeometry) {
         p.g.BoxWidth = c.width;
         p.g.BoxColour = 4;
         p.g.BoxRowOffset = c.offset;
-        ShowMessage(p.g, 42);
+        ShowMessage(p.g, Id(42));
         const int top = 10 + c.offset, mid = top + 1, bottom = top + 2;
         const std::string label = "W " + std::to_string(c.width) + " R " + std::to_string(c.offset);
         EXPECT_EQ(p.CellAt(mid, c.fillFirst), (Cell{219, 4, 7})) << label;
@@ -596,7 +601,7 @@ TEST(Messages, MonochromeMessageBoxHasNoShadowAndWhiteFrame) {
     Standard(p);
     p.g.BoxWidth = -4;
     p.g.BoxColour = 4;
-    ShowMessage(p.g, 42);
+    ShowMessage(p.g, Id(42));
     EXPECT_EQ(p.CellAt(11, 28), (Cell{' ', 15, 0}));
     EXPECT_EQ(p.CellAt(10, 29), (Cell{201, 15, 0}));
     EXPECT_EQ(p.CellAt(11, 52), (Cell{186, 15, 0}));
@@ -614,7 +619,7 @@ TEST(Messages, WipeClearsTheBoxRowsAndResetsTheOffset) {
             p.console.WriteText(std::string(row == 25 ? 79 : 80, 'x'));
         }
         p.g.BoxRowOffset = offset;
-        ShowMessage(p.g, 29);
+        ShowMessage(p.g, Id(29));
         for (int row = 9 + offset; row <= 14 + offset; ++row) {
             const bool wiped = row >= 10 + offset && row <= 13 + offset;
             EXPECT_EQ(p.TextAt(row, 2, 78), std::string(78, wiped ? '\xDB' : 'x')) << row;
@@ -632,7 +637,7 @@ TEST(Messages, BoxPromptsAndWipesUseTheirOffsets) {
     // 54 leaves its box on rows 15..17 and the offset back at 0.
     TestProgram p;
     Standard(p);
-    ShowMessage(p.g, 54);
+    ShowMessage(p.g, Id(54));
     EXPECT_EQ(p.CellAt(15, 5).ch, 201);
     EXPECT_EQ(p.CellAt(17, 76).ch, 188);
     EXPECT_EQ(p.g.BoxRowOffset, 0);
@@ -641,7 +646,7 @@ TEST(Messages, BoxPromptsAndWipesUseTheirOffsets) {
         TestProgram q;
         Standard(q);
         q.keys.TypeAt(4000, "k");
-        ShowMessage(q.g, id);
+        ShowMessage(q.g, Id(id));
         EXPECT_EQ(q.CellAt(first - 1, 40).ch, ' ') << id;
         EXPECT_EQ(q.CellAt(first, 40).ch, 219) << id;
         EXPECT_EQ(q.CellAt(first + 3, 40).ch, 219) << id;
@@ -654,7 +659,7 @@ TEST(Messages, MonochromeDriveBandIsBlank) {
     TestProgram p;
     p.g.MonochromeMode = 1;
     Standard(p);
-    ShowMessage(p.g, 2);
+    ShowMessage(p.g, Id(2));
     EXPECT_EQ(p.CellAt(19, 5), (Cell{' ', 0, 0}));
     EXPECT_EQ(p.CellAt(20, 75), (Cell{' ', 0, 0}));
     EXPECT_EQ(p.CellAt(20, 76), (Cell{' ', 0, 0}));
@@ -665,7 +670,7 @@ TEST(Messages, LeapYearAlertSoundsOnlyWithSoundButAlwaysPauses) {
         TestProgram p;
         Standard(p);
         p.g.SoundOn = sound;
-        ShowMessage(p.g, 45);
+        ShowMessage(p.g, Id(45));
         EXPECT_EQ(p.sound.tones.size(), sound ? 1u : 0u);
         if (sound) {
             EXPECT_EQ(p.sound.tones[0], (RecordingSound::ToneCall{400, 4}));
@@ -681,7 +686,7 @@ TEST(Messages, ReturnLineLeavesTheMenuNameColourSet) {
     TestProgram p;
     Standard(p);
     p.console.SetCursor(20, 14);
-    ShowMessage(p.g, 60);
+    ShowMessage(p.g, Id(60));
     EXPECT_EQ(p.console.Foreground(), p.g.ColourScheme.ColourFg[12]);
     EXPECT_EQ(p.console.Background(), p.g.ColourScheme.ColourBg[12]);
     EXPECT_EQ(p.console.CursorColumn(), 14 + 31);

@@ -87,7 +87,7 @@ TEST(ExtensionPanel, FullListFillsTenRows) {
 
 TEST(DrivePanel, SelectedLettersStandOut) {
     Program p;
-    p.g.DriveSelection = {0, 0, 1, 0, 2, 0, 1};  // B and F; 2 is not a selection
+    p.g.DriveSelection = {false, false, true, false, false, false, true};  // B and F
     DrawLeftLabelBox(p.g);
     DrawDrivePanel(p.g);
     EXPECT_EQ(p.TextAt(2, 6, 22), "Disk Drives Selected: ");

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
 #include "support/fakes.h"
 
 namespace kestrix {
@@ -110,7 +109,6 @@ TEST_F(Title, FastTitleShowsTheLogoCreditsAndInvitationAtOnce) {
     EXPECT_EQ(logo.text[13 * kColumns + 74].fg, 15);
     EXPECT_EQ(p.console.Foreground(), 12);  // set once the invitation is over
     ExpectEndedInTextMode();
-    EXPECT_TRUE(WritePng(logo, std::string(KESTRIX_BUILD_DIR) + "/title_logo.png"));
 }
 
 TEST_F(Title, AKeyDuringTheInvitationEndsItWithinTheTwoSecondCycle) {
@@ -173,7 +171,6 @@ TEST_F(Title, BroomFrameFillsLandInsideTheBroom) {
     };
     for (const Probe& pr : probes)
         EXPECT_EQ(page.Pixel(pr.px, pr.py), pr.colour) << pr.px - x << "," << pr.py - y;
-    EXPECT_TRUE(WritePng(page, std::string(KESTRIX_BUILD_DIR) + "/title_broom.png"));
 }
 
 TEST(DustParticle, DigitsGiveOffsetsSignsColourAndRadius) {

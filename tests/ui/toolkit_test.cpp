@@ -162,25 +162,25 @@ TEST(Toolkit, OpenPromptBarIsTallerAndClearsTheArea) {
 
 TEST(Toolkit, ScreenTitleLeavesColumn49ForShorterNames) {
     Program p;
-    ShowScreenTitle(p.g, 4);
+    ShowScreenTitle(p.g, ScreenTitle::MatchingFiles);
     EXPECT_EQ(p.TextAt(3, 31, 19), "  MATCHING  FILES  ");
     EXPECT_TRUE(InEntry(p.g, p.CellAt(3, 49), 12));
     p.console.SetCursor(3, 49);
     p.console.WriteText("Z");
-    ShowScreenTitle(p.g, 10);
+    ShowScreenTitle(p.g, ScreenTitle::FileMove);
     EXPECT_EQ(p.TextAt(3, 31, 19), "     FILE MOVE    Z");
 
     for (auto [operation, name] :
          {std::pair{0, "   GROUP  DELETE   "}, std::pair{1, "    GROUP  MOVE    "},
           std::pair{2, "    GROUP  COPY    "}}) {
-        p.g.FileOperation = operation;
-        ShowScreenTitle(p.g, 6);
+        p.g.FileOperation = static_cast<Operation>(operation);
+        ShowScreenTitle(p.g, ScreenTitle::GroupOperation);
         EXPECT_EQ(p.TextAt(3, 31, 19), name);
     }
-    p.g.FileOperation = 3;
+    p.g.FileOperation = static_cast<Operation>(3);  // no such operation
     p.console.SetColour(1, 1);
-    ShowScreenTitle(p.g, 6);
-    ShowScreenTitle(p.g, 16);
+    ShowScreenTitle(p.g, ScreenTitle::GroupOperation);
+    ShowScreenTitle(p.g, static_cast<ScreenTitle>(16));  // no such name
     EXPECT_EQ(p.TextAt(3, 31, 19), "    GROUP  COPY    ");
     EXPECT_EQ(p.console.Foreground(), 0);  // colour and cursor are still set
     EXPECT_EQ(p.console.CursorColumn(), 31);
@@ -285,20 +285,20 @@ TEST(Toolkit, BeepTonesOnlyWithSoundAndPausesEitherWay) {
     for (int sound : {0, 1}) {
         Program p;
         p.g.SoundOn = sound;
-        Beep(p.g, 1);
+        Beep(p.g, AfterBeep::Pause);
         const std::vector<RecordingSound::ToneCall> tones{{1100, 9}, {600, 9}, {1100, 9}, {600, 9}};
         EXPECT_EQ(p.sound.tones, sound ? tones : std::vector<RecordingSound::ToneCall>{});
         EXPECT_EQ(p.clock.monotonicMs, 3000);
     }
     Program p;
-    Beep(p.g, 0);
+    Beep(p.g, AfterBeep::GoOn);
     EXPECT_EQ(p.clock.monotonicMs, 0);
 }
 
 TEST(Toolkit, AKeyEndsTheBeepPauseAndStaysUnread) {
     Program p;
     p.keys.TypeAt(1200, "q");
-    Beep(p.g, 1);
+    Beep(p.g, AfterBeep::Pause);
     EXPECT_EQ(p.clock.monotonicMs, 1200);
     EXPECT_EQ(p.keys.Pending(), 1u);
     EXPECT_EQ(p.keys.PollKey(), "q");

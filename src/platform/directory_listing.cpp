@@ -1,0 +1,87 @@
+#include "platform/directory_listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/dos_attributes.h"
+#include "platform/dos_path.h"
+#include "platform/host_status.h"
+
+namespace kestrix {
+
+namespace {
+
+// Entries whose full DOS path would be longer are out of reach.
+constexpr size_t kLongestDirectoryPath = 93;
+constexpr size_t kLongestFilePath = 106;
+
+// "." and "..", as DOS lists them in every directory but a root.
+void AddDotEntries(const Place& place, std::vector<FoundEntry>& out) {
+    struct stat self {};
+    struct stat parent {};
+    if (::fstat(place.fd.get(), &self) != 0 ||
+        ::fstatat(place.fd.get(), "..", &parent, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    for (const auto& [st, name] : {std::pair{&self, "."}, std::pair{&parent, ".."}}) {
+        FoundEntry& f = out.emplace_back();
+        FillEntry(*st, name, f.entry);
+        f.entry.attribute = Bit(DosAttribute::Directory);
+        f.status = StatusOf(*st);
+        f.filled = true;
+    }
+}
+
+// An ordinary file the caller does not want: its name only.
+void AddUnfilled(std::string_view dos, std::vector<FoundEntry>& out) {
+    FoundEntry& f = out.emplace_back();
+    std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
+    f.entry.attribute = Bit(DosAttribute::Archive);
+}
+
+// The entry as the host has it now, unless it is no longer what the listing
+// saw or is not part of the drive.
+void AddFilled(const Place& place, const HostListing& listing, const HostEntry& e,
+               std::vector<FoundEntry>& out) {
+    EntryStat entry;
+    if (StatEntry(place.fd.get(), listing.CName(e), entry) != 0) return;
+    const struct stat& st = entry.st;
+    const bool isDirectory = e.type == DT_DIR;
+    if (isDirectory ? (!S_ISDIR(st.st_mode) || st.st_dev != place.rootDevice)
+                    : !S_ISREG(st.st_mode))
+        return;
+    FoundEntry& f = out.emplace_back();
+    FillEntry(st, e.dos, f.entry);
+    f.status = StatusOf(st, entry.birth);
+    f.filled = true;
+}
+
+}  // namespace
+
+void ListPlace(const Place& place, NameCache& names, int attributes,
+               const std::function<bool(std::string_view dosName)>& wanted,
+               std::vector<FoundEntry>& out, DotEntries dots) {
+    out.clear();
+    const HostListing& listing = names.Read(place);
+    const bool directories = IsDirectory(static_cast<uint8_t>(attributes));
+    out.reserve(listing.entries.size() + 2);
+    if (directories && !place.components.empty() && dots == DotEntries::Listed)
+        AddDotEntries(place, out);
+    for (const HostEntry& e : listing.entries) {
+        const std::string_view dos = e.dos;
+        if (dos.empty()) continue;
+        const bool isDirectory = e.type == DT_DIR;
+        if (isDirectory && !directories) continue;
+        if (EntryPathLength(place.components, dos.size()) >
+            (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
+            continue;
+        if (!isDirectory && !wanted(dos))
+            AddUnfilled(dos, out);
+        else
+            AddFilled(place, listing, e, out);
+    }
+}
+
+}  // namespace kestrix

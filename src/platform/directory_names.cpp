@@ -1,0 +1,112 @@
+#include "platform/directory_names.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errno_codes.h"
+#include "platform/host_status.h"
+
+namespace kestrix {
+
+void NameCache::ReadEntries(const Place& place) {
+    listing_.text.clear();
+    listing_.entries.clear();
+    const int fd = place.fd.get();
+    if (place.streamUsed && ::lseek(fd, 0, SEEK_SET) != 0)
+        RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
+    place.streamUsed = true;
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, direntBuffer_.data(), direntBuffer_.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
+        if (n == 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(direntBuffer_.data() + at);
+            at += d->d_reclen;
+            if (d->d_name[0] == '.') continue;  // hidden, and "." and ".."
+            unsigned char type = d->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat st {};
+                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+            }
+            if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
+            const size_t length = std::strlen(d->d_name);
+            listing_.entries.push_back({static_cast<uint32_t>(listing_.text.size()),
+                                        static_cast<uint32_t>(length),
+                                        type,
+                                        {}});
+            listing_.text.append(d->d_name, length + 1);
+        }
+    }
+}
+
+void NameCache::Refresh(const Place& place, Names& names) {
+    timespec readAt{};
+    clock_gettime(CLOCK_REALTIME, &readAt);
+    // Its times from before this reading; no older than when it was reached.
+    const struct stat& before = place.st;
+    ReadEntries(place);
+    // In host name order, as listings give them and new names are named.
+    HostListing& listing = listing_;
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [&listing](const HostEntry& a, const HostEntry& b) {
+                  return listing.Name(a) < listing.Name(b);
+              });
+    std::vector<std::string_view> fresh;
+    const bool firstReading = names.table.size() == 0;
+    for (HostEntry& e : listing.entries) {
+        if (!firstReading)
+            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
+        if (e.dos.empty()) fresh.emplace_back(listing.Name(e));
+    }
+    if (!fresh.empty()) {
+        names.table.AddViews(std::move(fresh));
+        // Adding may move the table's text: look every name up again.
+        for (HostEntry& e : listing.entries)
+            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
+    }
+    names.read = true;
+    names.modified = before.st_mtim;
+    names.changed = before.st_ctim;
+    names.readAt = readAt;
+}
+
+const HostListing& NameCache::Read(const Place& place) {
+    Refresh(place, Of(place));
+    return listing_;
+}
+
+std::optional<std::string> NameCache::HostNameOf(const Place& place, const std::string& leaf) {
+    if (IsEncoded(leaf)) return DecodeHostName(leaf);
+    Names& names = Of(place);
+    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
+    // Read again unless the directory has plainly not changed since it was
+    // last read (unchanged times, and read well after its last change).
+    const bool settled = names.read && SameTime(names.modified, place.st.st_mtim) &&
+                         SameTime(names.changed, place.st.st_ctim) &&
+                         names.readAt.tv_sec > place.st.st_mtim.tv_sec + 3 &&
+                         names.readAt.tv_sec > place.st.st_ctim.tv_sec + 3;
+    if (settled) return std::nullopt;
+    Refresh(place, names);
+    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
+    return std::nullopt;
+}
+
+std::optional<std::string> NameCache::DosNameOf(const Place& place, const std::string& host) {
+    Names& names = Of(place);
+    if (!names.table.Contains(host)) Refresh(place, names);
+    const auto dos = names.table.DosName(host);
+    return dos ? std::optional<std::string>(*dos) : std::nullopt;
+}
+
+void NameCache::Named(const Place& place, const std::string& host) {
+    Of(place).table.Add({host});
+}
+
+}  // namespace kestrix

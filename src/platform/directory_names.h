@@ -1,0 +1,76 @@
+#pragma once
+// The DOS names of every host directory the run has read, and the reading of
+// a directory's entries through its handle.
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/directory_place.h"
+#include "platform/dos_names.h"
+
+namespace kestrix {
+
+struct HostEntry {
+    uint32_t offset;  // of the NUL-ended name in the listing's text
+    uint32_t length;
+    unsigned char type;    // DT_REG or DT_DIR
+    std::string_view dos;  // empty: no DOS name
+};
+
+// The visible entries of one directory read, in host name order, their names
+// in one text so that a large directory costs no allocation per entry.
+struct HostListing {
+    std::string text;
+    std::vector<HostEntry> entries;
+    std::string_view Name(const HostEntry& e) const { return {text.data() + e.offset, e.length}; }
+    const char* CName(const HostEntry& e) const { return text.data() + e.offset; }
+};
+
+class NameCache {
+  public:
+    // Reads the directory and names what is new in it. The listing and its
+    // DOS names stay valid until the next call on the cache.
+    const HostListing& Read(const Place& place);
+    // The host name of a DOS name (or of a host-name token) in the directory,
+    // reading it again unless it has plainly not changed since it was last read.
+    std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
+    // The DOS name of a host name in the directory, reading it when the name is new.
+    std::optional<std::string> DosNameOf(const Place& place, const std::string& host);
+    // Gives a host name that the program has just made its DOS name.
+    void Named(const Place& place, const std::string& host);
+
+  private:
+    // The names of one host directory and when they were last read from it.
+    struct Names {
+        DosNameTable table;
+        bool read = false;
+        timespec modified{};
+        timespec changed{};
+        timespec readAt{};
+    };
+    struct Key {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return std::hash<uint64_t>{}(static_cast<uint64_t>(k.inode) * 1000003u ^
+                                         static_cast<uint64_t>(k.device));
+        }
+    };
+
+    Names& Of(const Place& place) { return names_[{place.st.st_dev, place.st.st_ino}]; }
+    void ReadEntries(const Place& place);
+    void Refresh(const Place& place, Names& names);
+
+    std::unordered_map<Key, Names, KeyHash> names_;
+    HostListing listing_;
+    std::vector<char> direntBuffer_ = std::vector<char>(32 * 1024);
+};
+
+}  // namespace kestrix

@@ -1,0 +1,26 @@
+#pragma once
+// A directory reached from a drive's root: the handle it is read and entered
+// through, and the DOS path that names it.
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/fd.h"
+
+namespace kestrix {
+
+struct Place {
+    int drive = 0;                        // 1 for A
+    std::vector<std::string> components;  // DOS names from the root
+    Fd fd;
+    struct stat st {};  // taken when it was reached, before any reading of it
+    dev_t rootDevice = 0;
+    mutable bool streamUsed = false;  // its entries were read through fd
+
+    std::string DosPath() const { return DosPathOf(drive, components); }
+};
+
+}  // namespace kestrix

@@ -1,0 +1,73 @@
+#pragma once
+// Reaching directories of the drives by their DOS paths, one handle at a
+// time from the drive's root, never through a link or into another mount.
+// While a listing session is open, the directories above the one last listed
+// are kept open for the next listing.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/directory_names.h"
+#include "platform/directory_place.h"
+#include "platform/drive_map.h"
+
+namespace kestrix {
+
+class DirectoryWalker {
+  public:
+    explicit DirectoryWalker(const DriveMap& map) : map_(map) {}
+
+    bool Mapped(int drive) const;
+    // The drive's root: 68 for a drive that does not exist, 71 for one not ready.
+    Place Root(int drive);
+    // The directory of the components below the drive's root (76 when there is none).
+    Place Enter(int drive, const std::vector<std::string>& components);
+    void EnterChild(Place& place, const std::string& dosName);
+    // As Enter; within a session, the directories above the last one come
+    // from what the session keeps, each checked against the one above it.
+    Place EnterForListing(int drive, const std::vector<std::string>& components);
+
+    void OpenSession() { ++sessions_; }
+    void CloseSession();
+
+    NameCache& names() { return names_; }
+
+  private:
+    struct OpenedChild {
+        Fd fd;
+        struct stat st {};
+        std::string host;
+    };
+    // One directory of the kept chain: its DOS and host names in the one above.
+    struct KeptDirectory {
+        std::string dos;
+        std::string host;
+        Fd fd;
+        struct stat st {};
+    };
+    // The directories above the last one a session listed, from the drive's
+    // root down. Listings in breadth-first order share most of them.
+    struct KeptChain {
+        int drive = 0;
+        dev_t rootDevice = 0;
+        std::vector<KeptDirectory> levels;  // [0] the root
+        void Drop() {
+            levels.clear();
+            drive = 0;
+        }
+    };
+
+    OpenedChild OpenChild(const Place& place, const std::string& dosName);
+    bool KeptRootHolds();
+    bool KeptLevelHolds(size_t level, const std::string& dosName);
+    void KeepRoot(int drive);
+    Place KeptView(size_t levels) const;
+
+    DriveMap map_;
+    NameCache names_;
+    KeptChain kept_;
+    int sessions_ = 0;
+};
+
+}  // namespace kestrix

@@ -1,0 +1,136 @@
+#include "platform/host_status.h"
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/dos_attributes.h"
+#include "platform/dos_time.h"
+#include "platform/errno_codes.h"
+#include "platform/error_codes.h"
+#include "platform/fd.h"
+
+namespace kestrix {
+
+namespace {
+
+void CopyStatx(const struct statx& x, EntryStat& out) {
+    struct stat& st = out.st;
+    st = {};
+    st.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+    st.st_rdev = makedev(x.stx_rdev_major, x.stx_rdev_minor);
+    st.st_ino = x.stx_ino;
+    st.st_mode = x.stx_mode;
+    st.st_nlink = x.stx_nlink;
+    st.st_uid = x.stx_uid;
+    st.st_gid = x.stx_gid;
+    st.st_size = static_cast<off_t>(x.stx_size);
+    st.st_blksize = x.stx_blksize;
+    st.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
+    st.st_atim = {x.stx_atime.tv_sec, x.stx_atime.tv_nsec};
+    st.st_mtim = {x.stx_mtime.tv_sec, x.stx_mtime.tv_nsec};
+    st.st_ctim = {x.stx_ctime.tv_sec, x.stx_ctime.tv_nsec};
+    out.birth = {};
+    if (x.stx_mask & STATX_BTIME) out.birth = {x.stx_btime.tv_sec, x.stx_btime.tv_nsec, true};
+}
+
+}  // namespace
+
+int StatEntry(int directory, const char* name, EntryStat& out) {
+    struct statx x {};
+    if (::statx(directory, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &x) != 0) {
+        // A kernel or sandbox without statx: what fstatat says, and no birth time.
+        if (errno != ENOSYS && errno != EPERM) return -1;
+        out.birth = {};
+        return ::fstatat(directory, name, &out.st, AT_SYMLINK_NOFOLLOW);
+    }
+    CopyStatx(x, out);
+    return 0;
+}
+
+uint8_t FileAttribute(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return Bit(DosAttribute::Directory);
+    if (!S_ISREG(st.st_mode)) return Bit(DosAttribute::System);
+    return (st.st_mode & S_IWUSR) ? kArchiveOnly : kArchiveReadOnly;
+}
+
+void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& e) {
+    e = DirectoryEntry{};
+    e.attribute = FileAttribute(st);
+    const PackedStamp stamp = PackLocalTime(st.st_mtim.tv_sec);
+    e.time = stamp.time;
+    e.date = stamp.date;
+    if (S_ISREG(st.st_mode))
+        e.size = static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
+    std::copy_n(dosName.begin(), std::min<size_t>(dosName.size(), 12), e.name.begin());
+}
+
+FileStatus StatusOf(const struct stat& st, const BirthTime& birth) {
+    FileStatus s;
+    s.birth = birth;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    s.attribute = FileAttribute(st);
+    s.isDirectory = S_ISDIR(st.st_mode);
+    return s;
+}
+
+void SetOwnerWrite(int directory, const std::string& host, bool writable, const std::string& path) {
+    // A handle on the entry itself, so that a link put in its place is never followed.
+    Fd fd(::openat(directory, host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) RaiseErrno(errno, HostAction::File, path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File, path);
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, path);
+    const mode_t old = st.st_mode & 07777;
+    const mode_t mode = writable ? (old | S_IWUSR) : (old & ~S_IWUSR);
+    if (mode == old) return;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    if (::chmod(self.c_str(), mode) == 0) return;
+    if (errno != ENOENT) RaiseErrno(errno, HostAction::File, path);
+    // Without /proc: change it by name, once it is plainly still the same file.
+    struct stat again {};
+    if (::fstatat(directory, host.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0 ||
+        again.st_ino != st.st_ino || again.st_dev != st.st_dev || !S_ISREG(again.st_mode))
+        Raise(ErrorCode::FileNotFound, path);
+    if (::fchmodat(directory, host.c_str(), mode, 0) != 0)
+        RaiseErrno(errno, HostAction::File, path);
+}
+
+PackedStamp StampOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) RaiseErrno(errno, HostAction::File);
+    return PackLocalTime(st.st_mtim.tv_sec);
+}
+
+void SetStamp(int fd, PackedStamp stamp) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {UnpackLocalTime(stamp), 0}};
+    if (::futimens(fd, times) != 0) RaiseErrno(errno, HostAction::File);
+}
+
+DriveBytes SpaceOf(int fd) {
+    struct statvfs vfs {};
+    if (::fstatvfs(fd, &vfs) != 0) Raise(ErrorCode::DiskNotReady, std::strerror(errno));
+    const uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+    return {static_cast<uint64_t>(vfs.f_blocks) * unit, static_cast<uint64_t>(vfs.f_bavail) * unit};
+}
+
+FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free) {
+    FreeSpaceInfo info;
+    info.bytesPerSector = 512;
+    uint64_t sectors = 1;
+    while (sectors < 32768 && capacity / (512 * sectors) > 65535) sectors *= 2;
+    const uint64_t cluster = 512 * sectors;
+    info.sectorsPerCluster = static_cast<uint16_t>(sectors);
+    info.totalClusters = static_cast<uint16_t>(std::min<uint64_t>(capacity / cluster, 65535));
+    info.freeClusters = static_cast<uint16_t>(std::min<uint64_t>(free / cluster, 65535));
+    return info;
+}
+
+}  // namespace kestrix

@@ -1,0 +1,50 @@
+#pragma once
+// What the host says of an entry, in DOS's terms: attributes, time stamps,
+// identity, and the space of a drive.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "platform/disk.h"
+
+namespace kestrix {
+
+// An entry's status with the birth time that plain stat cannot give.
+struct EntryStat {
+    struct stat st {};
+    BirthTime birth;
+};
+
+// fstatat (never following a link) that also asks for the birth time; one call
+// either way. 0 or -1 with errno, as fstatat.
+int StatEntry(int directory, const char* name, EntryStat& out);
+
+// Read-only from the owner's write bit, archive on every file; system for
+// whatever is neither a regular file nor a directory.
+uint8_t FileAttribute(const struct stat& st);
+// The directory search's record for an entry of that status and DOS name.
+void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& e);
+FileStatus StatusOf(const struct stat& st, const BirthTime& birth = {});
+
+inline bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Sets or clears the owner's write bit of the regular file `host` inside the
+// open directory; `path` names it in errors. A link is never followed.
+void SetOwnerWrite(int directory, const std::string& host, bool writable, const std::string& path);
+
+// The packed DOS time of an open file's modification time, and setting it.
+PackedStamp StampOf(int fd);
+void SetStamp(int fd, PackedStamp stamp);
+
+// The capacity and free bytes of the file system holding an open directory (71 on failure).
+DriveBytes SpaceOf(int fd);
+// Cluster geometry in 16-bit fields whose product is the byte count where it fits.
+FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free);
+
+}  // namespace kestrix

@@ -1,0 +1,60 @@
+#pragma once
+// The files open under DOS file numbers, with their byte and 12-byte record I/O.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/disk.h"
+#include "platform/fd.h"
+
+namespace kestrix {
+
+struct OpenFile {
+    Fd fd;
+    bool writable = false;
+};
+
+// Opens the regular file `host` of an open directory as `mode` asks, never
+// following a link; `path` names it in errors. A file that cannot be written
+// opens for reading where the mode allows it.
+OpenFile OpenRegularFile(int directory, const std::string& host, OpenMode mode,
+                         const std::string& path);
+
+// Every failure raises HostError: 5 for a number that names no open file,
+// the host's code for a failed transfer.
+class OpenFiles {
+  public:
+    static constexpr int64_t kRecordLength = 12;
+    using Record = std::array<char, kRecordLength>;
+
+    // The smallest number not in use.
+    int FreeNumber() const;
+    // Raises 5 unless the number can be opened under (1 or more, not in use).
+    void CheckUnused(int number) const;
+    void Add(int number, Fd fd, bool writable);
+    void Close(int number) { files_.erase(number); }
+
+    OpenFile& File(int number);
+    OpenFile& ByHandle(int handle);
+
+    std::string ReadBytes(int number, size_t count);
+    void WriteBytes(int number, std::string_view bytes);
+    // Record 1 is the first; a record past the end reads as NUL bytes, and
+    // writing one extends the file.
+    Record ReadRecord(int number, int record);
+    void WriteRecord(int number, int record, const Record& bytes);
+    int64_t Length(int number);
+    int64_t Position(int number);
+    // Writes the file through to the device and drops it from the cache.
+    void Flush(int number);
+
+  private:
+    int SeekRecord(int number, int record);
+
+    std::map<int, OpenFile> files_;
+};
+
+}  // namespace kestrix
