@@ -248,15 +248,15 @@ TEST(LoadConfig, YearsAfter1999ComeBackAsTheyAre) {
                              ExtRecord('Y', "BAK", "??", "??", "19??") + Repeat(EmptyExt('Y'), 6);
     ConfigProgram c;
     c.dir.Write(kFile, file + Drives('N', "000000"));
-    int loaded = 0;
-    LoadConfig(c.g, kPath, 2, loaded);
+    bool loaded = false;
+    LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
     ASSERT_EQ(c.g.ExtensionCount, 4);
     const auto& list = c.g.ExtensionList;
     EXPECT_EQ(Text(list.limitYear[1]), "2000");
     EXPECT_EQ(Text(list.limitYear[2]), "2024");
     EXPECT_EQ(Text(list.limitYear[3]), "2079");
     EXPECT_EQ(Text(list.limitYear[4]), "19??");
-    SaveConfig(c.g, kPath, 2);
+    SaveConfig(c.g, kPath, ConfigSection::Extensions);
     EXPECT_EQ(c.File(), file + Drives('N', "000000"));
 }
 

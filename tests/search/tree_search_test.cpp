@@ -187,7 +187,7 @@ TEST_F(TreeSearchTest, DateLimitsAcrossTheCenturyAndTheDosRange) {
     for (const Case& c : cases) {
         auto p = Program();
         AddExtension(p->g, "OLD", c.month, c.day, c.year);
-        SearchDrives(p->g);
+        SearchOnScreen(p->g);
         std::set<std::string> kept;
         std::map<std::string, std::string> dates;
         for (int i = 1; i <= p->g.MatchCount; ++i) {
