@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     if (graphics) console.SetDisplayMode(DisplayMode::Graphics, 0, 0);
     DrawPattern(console);
     TerminalKeyboard keyboard(STDIN_FILENO);
+    keyboard.SetScreenCheck([&] { return frontEnd.ScreenShown(); });
     for (;;) {
         console.Present();
         if (!keyboard.WaitForKey(1000)) continue;

@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Refuse(e.what());
     }
+    // While the window is too small to show the screen, keys are dropped.
+    keyboard.SetScreenCheck([&] { return frontEnd->ScreenShown(); });
     AlsaSound sound([&] { frontEnd->Bell(); });
     Console console;
     console.SetGraphicsAvailable(frontEnd->GraphicsAvailable());

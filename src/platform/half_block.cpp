@@ -1,49 +1,67 @@
 #include "platform/half_block.h"
 
-#include <algorithm>
 #include <array>
 
 namespace kestrix {
 
 namespace {
 
-// The pixels [from, to) of `length` shared out over `parts` parts; each part
-// holds at least one pixel even when the terminal has more cells than pixels.
-std::pair<int, int> Span(int part, int parts, int length) {
-    const int from = std::min(length - 1, part * length / parts);
-    const int to = std::max(from + 1, (part + 1) * length / parts);
-    return {from, to};
+constexpr int kHalfRows = kRows * 2;
+constexpr int kHalfHeight = kCellPixelHeight / 2;
+
+using Counts = std::array<int, 16>;
+
+// How many pixels of each colour every half cell holds.
+std::vector<Counts> CountColours(const GraphicsPage& page) {
+    std::vector<Counts> counts(static_cast<size_t>(kHalfRows) * kColumns, Counts{});
+    for (int y = 0; y < kPixelHeight; ++y) {
+        Counts* row = &counts[static_cast<size_t>(y / kHalfHeight) * kColumns];
+        for (int x = 0; x < kPixelWidth; ++x) ++row[x / kCellPixelWidth][page.Pixel(x, y) & 15];
+    }
+    return counts;
 }
 
-// The colour most pixels of the block hold; a tie goes to a colour other than
-// black, so that thin lines on the black ground stay visible.
-uint8_t Majority(const GraphicsPage& page, std::pair<int, int> xs, std::pair<int, int> ys) {
-    std::array<int, 16> count{};
-    for (int y = ys.first; y < ys.second; ++y)
-        for (int x = xs.first; x < xs.second; ++x) ++count[page.Pixel(x, y) & 15];
-    uint8_t best = 0;
-    for (int c = 1; c < 16; ++c)
-        if (count[c] > count[best] || (best == 0 && count[c] > 0 && count[c] == count[best]))
-            best = static_cast<uint8_t>(c);
+// The ground around a half cell: the colour most pixels of it and its eight
+// neighbours hold.
+int Ground(const std::vector<Counts>& counts, int half, int column) {
+    Counts around{};
+    for (int h = half - 1; h <= half + 1; ++h)
+        for (int c = column - 1; c <= column + 1; ++c) {
+            if (h < 0 || h >= kHalfRows || c < 0 || c >= kColumns) continue;
+            const Counts& n = counts[static_cast<size_t>(h) * kColumns + c];
+            for (int colour = 0; colour < 16; ++colour) around[colour] += n[colour];
+        }
+    int best = 0;
+    for (int colour = 1; colour < 16; ++colour)
+        if (around[colour] > around[best]) best = colour;
     return best;
+}
+
+// A half cell shows what stands out from the ground around it, however few
+// of its pixels that is: so a line one pixel wide, crossing it anywhere,
+// stays a line. Where nothing stands out, it shows the ground.
+uint8_t HalfColour(const std::vector<Counts>& counts, int half, int column) {
+    const Counts& own = counts[static_cast<size_t>(half) * kColumns + column];
+    const int ground = Ground(counts, half, column);
+    int best = ground;
+    for (int colour = 0; colour < 16; ++colour) {
+        if (colour == ground || own[colour] == 0) continue;
+        if (best == ground || own[colour] > own[best]) best = colour;
+    }
+    return static_cast<uint8_t>(best);
 }
 
 }  // namespace
 
-std::vector<HalfBlockCell> ScaleToHalfBlocks(const GraphicsPage& page, int rows, int columns) {
-    std::vector<HalfBlockCell> cells;
-    if (rows <= 0 || columns <= 0) return cells;
-    cells.resize(static_cast<size_t>(rows) * columns);
-    for (int r = 0; r < rows; ++r) {
-        const auto upper = Span(2 * r, 2 * rows, kPixelHeight);
-        const auto lower = Span(2 * r + 1, 2 * rows, kPixelHeight);
-        for (int c = 0; c < columns; ++c) {
-            const auto xs = Span(c, columns, kPixelWidth);
-            HalfBlockCell& cell = cells[static_cast<size_t>(r) * columns + c];
-            cell.upper = Majority(page, xs, upper);
-            cell.lower = Majority(page, xs, lower);
+std::vector<HalfBlockCell> ScaleToHalfBlocks(const GraphicsPage& page) {
+    const std::vector<Counts> counts = CountColours(page);
+    std::vector<HalfBlockCell> cells(static_cast<size_t>(kRows) * kColumns);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            HalfBlockCell& cell = cells[static_cast<size_t>(r) * kColumns + c];
+            cell.upper = HalfColour(counts, 2 * r, c);
+            cell.lower = HalfColour(counts, 2 * r + 1, c);
         }
-    }
     return cells;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A graphics page scaled to a terminal of `rows` x `columns` cells, each cell
-// two pixels high: the upper pixel as the foreground of an upper half block,
-// the lower one as its background.
+// A graphics page as 80 x 25 cells of two half blocks each: every cell shows
+// the 8 x 14 pixels under it, the upper 8 x 7 as the foreground of an upper
+// half block, the lower 8 x 7 as its background.
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +15,7 @@ struct HalfBlockCell {
     uint8_t lower = 0;  // PC colour 0..15 of the lower half
 };
 
-// rows x columns cells, row by row.
-std::vector<HalfBlockCell> ScaleToHalfBlocks(const GraphicsPage& page, int rows, int columns);
+// 25 x 80 cells, row by row.
+std::vector<HalfBlockCell> ScaleToHalfBlocks(const GraphicsPage& page);
 
 }  // namespace kestrix

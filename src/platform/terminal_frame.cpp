@@ -14,51 +14,74 @@ constexpr char32_t kUpperHalfBlock = U'\u2580';
 
 ShownCell FromConsole(const Cell& c) {
     return ShownCell{Cp437ToUnicode(c.ch), static_cast<uint8_t>(c.fg & 15),
-                     static_cast<uint8_t>(c.bg & 7), c.fg >= 16};
+                     static_cast<uint8_t>(c.bg & 7), c.fg >= 16, false};
 }
 
-void ComposeTooSmall(std::vector<ShownCell>& frame, int columns) {
-    const std::string_view text = kWindowTooSmall;
-    for (int c = 0; c < columns && c < static_cast<int>(text.size()); ++c)
-        frame[c] = ShownCell{static_cast<char32_t>(text[c]), 7, 0, false};
+// The request, broken between words where the window is narrower than it.
+void ComposeTooSmall(std::vector<ShownCell>& frame, int rows, int columns) {
+    std::string_view text = kWindowTooSmall;
+    for (int r = 0; r < rows && !text.empty(); ++r) {
+        size_t take = text.size();
+        if (take > static_cast<size_t>(columns)) {
+            const size_t blank = text.rfind(' ', static_cast<size_t>(columns));
+            take = blank == std::string_view::npos || blank == 0 ? static_cast<size_t>(columns)
+                                                                 : blank;
+        }
+        for (size_t c = 0; c < take; ++c)
+            frame[static_cast<size_t>(r) * columns + c] =
+                ShownCell{static_cast<char32_t>(text[c]), 7, 0, false, false};
+        text.remove_prefix(take);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+}
+
+// Where grid cell (1, 1) stands: the grid centred, its last row cut in a
+// terminal of 24 rows.
+struct Origin {
+    int top, left;
+};
+Origin GridOrigin(int rows, int columns) {
+    return {rows > kRows ? (rows - kRows) / 2 : 0, (columns - kColumns) / 2};
+}
+
+template <class CellAt>
+void PlaceGrid(std::vector<ShownCell>& frame, int rows, int columns, CellAt cellAt) {
+    const Origin o = GridOrigin(rows, columns);
+    for (int r = 1; r <= kRows && o.top + r - 1 < rows; ++r)
+        for (int c = 1; c <= kColumns; ++c) {
+            const size_t i = static_cast<size_t>(o.top + r - 1) * columns + o.left + c - 1;
+            frame[i] = cellAt(r, c);
+        }
 }
 
 void ComposeText(const Console& console, std::vector<ShownCell>& frame, int rows, int columns) {
-    const int top = rows > kRows ? (rows - kRows) / 2 : 0;
-    const int left = (columns - kColumns) / 2;
-    for (int r = 1; r <= kRows && top + r - 1 < rows; ++r)
-        for (int c = 1; c <= kColumns; ++c)
-            frame[static_cast<size_t>(top + r - 1) * columns + left + c - 1] =
-                FromConsole(console.ShownCell(r, c));
+    PlaceGrid(frame, rows, columns,
+              [&](int r, int c) { return FromConsole(console.ShownCell(r, c)); });
 }
 
+// Each grid cell shows the pixels under it in two half blocks; text written
+// in the graphics mode stands over them.
 void ComposeGraphics(const Console& console, std::vector<ShownCell>& frame, int rows, int columns) {
-    const auto blocks = ScaleToHalfBlocks(console.Graphics(console.ShownPage()), rows, columns);
-    for (size_t i = 0; i < frame.size() && i < blocks.size(); ++i)
-        frame[i] = ShownCell{kUpperHalfBlock, static_cast<uint8_t>(blocks[i].upper & 15),
-                             static_cast<uint8_t>(blocks[i].lower & 15), false};
-    // Text stands over the pixels of its own cell, wherever the scaling puts it.
-    for (int r = 1; r <= kRows; ++r)
-        for (int c = 1; c <= kColumns; ++c) {
-            const Cell& cell = console.ShownCell(r, c);
-            if (cell.ch == 0) continue;
-            const int tr = (r - 1) * rows / kRows;
-            const int tc = (c - 1) * columns / kColumns;
-            frame[static_cast<size_t>(tr) * columns + tc] = FromConsole(cell);
-        }
+    const auto blocks = ScaleToHalfBlocks(console.Graphics(console.ShownPage()));
+    PlaceGrid(frame, rows, columns, [&](int r, int c) {
+        const Cell& text = console.ShownCell(r, c);
+        if (text.ch != 0) return FromConsole(text);
+        const HalfBlockCell& b = blocks[static_cast<size_t>(r - 1) * kColumns + c - 1];
+        return ShownCell{kUpperHalfBlock, static_cast<uint8_t>(b.upper & 15),
+                         static_cast<uint8_t>(b.lower & 15), false, true};
+    });
 }
 
 }  // namespace
 
-int AnsiColour(int pc) {
-    static constexpr int kBase[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kBase[pc & 7] + (pc & 8);
+bool GridFits(int rows, int columns) {
+    return rows >= kMinRows && columns >= kColumns;
 }
 
 std::vector<ShownCell> ComposeFrame(const Console& console, int rows, int columns) {
-    std::vector<ShownCell> frame(static_cast<size_t>(rows) * columns, ShownCell{U' ', 7, 0, false});
-    if (rows < kMinRows || columns < kColumns)
-        ComposeTooSmall(frame, columns);
+    std::vector<ShownCell> frame(static_cast<size_t>(rows) * columns, ShownCell{});
+    if (!GridFits(rows, columns))
+        ComposeTooSmall(frame, rows, columns);
     else if (console.Mode() == DisplayMode::Graphics)
         ComposeGraphics(console, frame, rows, columns);
     else

@@ -1,7 +1,8 @@
 #pragma once
-// The console shown on a real terminal through ncursesw: code page 437 as its
-// Unicode glyphs, PC colours as ANSI colours, the 80 x 25 grid centred, the
-// graphics page in half blocks. Only changed cells are sent, once per Present.
+// The console shown on a real terminal, driven through its terminfo
+// description: code page 437 as its Unicode glyphs, PC colours as the
+// terminal can show them, the 80 x 25 grid centred, the graphics page in half
+// blocks. Only changed cells are sent, at most about 30 frames a second.
 // The terminal is given back as it was when the front end closes, and on
 // the signals that stop the process.
 
@@ -9,58 +10,97 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/console.h"
-#include "platform/terminal_frame.h"
-
-struct screen;  // ncurses
+#include "platform/frame_pacer.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_painter.h"
+#include "platform/terminfo.h"
 
 namespace kestrix {
 
 // Characters reach the terminal as UTF-8 whatever the locale says.
 void UseUtf8Locale();
 
+// What the environment says about the terminal.
+struct TerminalEnvironment {
+    const char* term = nullptr;       // TERM
+    const char* colorterm = nullptr;  // COLORTERM
+    const char* noColor = nullptr;    // NO_COLOR
+    static TerminalEnvironment FromProcess();
+};
+
 class TerminalFrontEnd : public FrontEnd {
   public:
-    // Empty when standard input and output are a terminal of a known type;
-    // else what stands in the way, in one line.
+    // A frame as it was sent, for looking back on.
+    struct SentFrame {
+        int64_t atMs;      // since the front end opened, on a steady clock
+        uint64_t version;  // the console's version it shows
+        bool gridShown;    // false: the request for a larger window
+    };
+
+    // Empty when standard input and output are a terminal the front end can
+    // drive; else what stands in the way, in one line.
     static std::string CheckTerminal();
 
-    // Takes the screen.
+    // Takes the screen of the terminal on standard input and output.
     TerminalFrontEnd();
+    // Takes the screen of the terminal on `inFd` (settings, window size) and
+    // `outFd` (output).
+    TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironment& environment);
     ~TerminalFrontEnd() override;
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
+    // Brings the terminal up to date now; a frame that would come sooner than
+    // 1/30 s after the last one waits for the rest of that time.
     void Present(const Console& console) override;
+    // Brings the terminal up to date when 1/30 s has passed since the last frame.
     void MaybePresent(const Console& console) override;
 
-    // At least 16 colours and NO_COLOR not set.
-    bool GraphicsAvailable() const { return graphicsAvailable_; }
+    // Whether the user sees the screen: the last frame showed the grid and
+    // the window has kept its size. A changed size is followed at once (the
+    // keys typed before it are not for the new picture).
+    bool ScreenShown();
+
+    ColourDepth Depth() const { return depth_; }
+    // At least 8 colours and NO_COLOR not set.
+    bool GraphicsAvailable() const { return depth_ != ColourDepth::None; }
     void Bell();
     // Gives the terminal back; safe to call more than once.
     void Close();
 
-  private:
-    void FollowWindowSize();
-    void Draw(const std::vector<ShownCell>& frame);
-    int PairFor(int fg, int bg);
+    // The last frames sent, oldest first, and how many were sent in all.
+    const std::deque<SentFrame>& SentFrames() const { return sent_; }
+    uint64_t FramesSent() const { return framesSent_; }
 
-    screen* screen_ = nullptr;
+  private:
+    int64_t NowMs() const;
+    bool FollowWindowSize();
+    void Send(const Console& console);
+    void Write(const std::string& bytes);
+
+    int inFd_;
+    int outFd_;
+    TerminalCapabilities caps_;
+    ColourDepth depth_ = ColourDepth::None;
+    std::optional<TerminalPainter> painter_;
     termios saved_{};
     bool open_ = false;
-    bool graphicsAvailable_ = false;
-    int colours_ = 0;
     int rows_ = 0;
     int columns_ = 0;
-    std::vector<ShownCell> shown_;  // what the terminal shows now
-    bool fullRedraw_ = true;
+    bool sizeChanged_ = true;
+    bool gridShown_ = false;
+    bool anySent_ = false;
     uint64_t shownVersion_ = 0;
-    std::vector<short> pairs_ = std::vector<short>(256, 0);
-    int nextPair_ = 1;
-    std::chrono::steady_clock::time_point lastPresent_{};
+    const Console* lastConsole_ = nullptr;
+    FramePacer pacer_;
+    std::chrono::steady_clock::time_point opened_ = std::chrono::steady_clock::now();
+    std::deque<SentFrame> sent_;
+    uint64_t framesSent_ = 0;
 };
 
 }  // namespace kestrix

@@ -67,6 +67,12 @@ void TerminalKeyboard::Decode() {
     }
 }
 
+bool TerminalKeyboard::KeysSeen() {
+    if (!screenShown_ || screenShown_()) return true;
+    keys_.clear();
+    return false;
+}
+
 std::string TerminalKeyboard::PollKey() {
     ReadAvailable();
     Decode();
@@ -76,7 +82,7 @@ std::string TerminalKeyboard::PollKey() {
         ReadAvailable();
         Decode();
     }
-    if (keys_.empty()) return {};
+    if (keys_.empty() || !KeysSeen()) return {};
     std::string key = keys_.front();
     keys_.pop_front();
     return key;
@@ -87,15 +93,16 @@ bool TerminalKeyboard::WaitForKey(int timeoutMs) {
     for (;;) {
         ReadAvailable();
         Decode();
-        if (!keys_.empty()) return true;
+        if (!keys_.empty() && KeysSeen()) return true;
         int wait = MsUntil(deadline);
         if (decoder_.Pending() && EscapeMsLeft() < wait) wait = EscapeMsLeft();
         if (wait == 0 && !decoder_.Pending()) return false;
         WaitForBytes(wait);
+        if (screenShown_) screenShown_();  // a new window size is shown at once
         if (MsUntil(deadline) == 0 && !decoder_.Pending()) {
             ReadAvailable();
             Decode();
-            return !keys_.empty();
+            return !keys_.empty() && KeysSeen();
         }
     }
 }

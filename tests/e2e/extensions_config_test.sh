@@ -80,7 +80,7 @@ e2e_keys L; sleep 0.3
 e2e_keys Enter
 e2e_wait_for "Disk Drives Selected:"
 marked=$(e2e_screen_sgr | sed -n 3p)
-[[ $marked == *$'\e[93mC'* && $marked == *$'\e[93mD'* ]] || e2e_fail "drives not loaded"
+[[ $marked == *$'\e[38;5;227mC'* && $marked == *$'\e[38;5;227mD'* ]] || e2e_fail "drives not loaded"
 e2e_keys L
 e2e_wait_for '".T* "'
 e2e_screen | grep -qF '".BAK"█ <=  03-15-1991' || e2e_fail "extensions not loaded"

@@ -37,7 +37,7 @@ e2e_start() {
     local envs=()
     while (($#)) && [[ $1 != -- ]]; do envs+=("$1"); shift; done
     [[ ${1:-} == -- ]] && shift
-    local cmd="stty -a > '$E2E_STTY_FILE.before'; env ${envs[*]:-} TERM=xterm-256color '${E2E_PROGRAM:-$E2E_BIN}' $*; echo \$? > '$E2E_STATUS_FILE'; stty -a > '$E2E_STTY_FILE.after'; sleep 600"
+    local cmd="stty -a > '$E2E_STTY_FILE.before'; env TERM=xterm-256color ${envs[*]:-} '${E2E_PROGRAM:-$E2E_BIN}' $*; echo \$? > '$E2E_STATUS_FILE'; stty -a > '$E2E_STTY_FILE.after'; sleep 600"
     # A server whose last session was just killed may still be closing its
     # socket: a new session then fails once, and is simply asked for again.
     local attempt

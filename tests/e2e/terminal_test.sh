@@ -34,16 +34,18 @@ expect_line 2 "█▄▀═║♦►◄↑─┘☺ |"
 expect_line 3 "abcdefghijklmnop"
 expect_line 25 "$(printf '%79sZ' '')"
 sgr=$(e2e_screen_sgr)
-# Foregrounds 0..15 in the ANSI order (0 4 2 6 1 5 3 7, then the bright forms).
+# A terminal of 256 colours gets the palette entries nearest the PC colours
+# (brown as brown, not dark yellow).
 row3=$(sed -n 3p <<<"$sgr")
-want="${ESC}[30m${ESC}[47ma${ESC}[34m${ESC}[40mb${ESC}[32mc${ESC}[36md${ESC}[31me${ESC}[35mf${ESC}[33mg${ESC}[37mh"
-want+="${ESC}[90mi${ESC}[94mj${ESC}[92mk${ESC}[96ml${ESC}[91mm${ESC}[95mn${ESC}[93mo${ESC}[97mp"
+want="${ESC}[38;5;16m${ESC}[48;5;248ma${ESC}[38;5;19m${ESC}[48;5;16mb${ESC}[38;5;34mc${ESC}[38;5;37md"
+want+="${ESC}[38;5;124me${ESC}[38;5;127mf${ESC}[38;5;130mg${ESC}[38;5;248mh${ESC}[38;5;240mi"
+want+="${ESC}[38;5;63mj${ESC}[38;5;83mk${ESC}[38;5;87ml${ESC}[38;5;203mm${ESC}[38;5;207mn${ESC}[38;5;227mo${ESC}[38;5;231mp"
 [[ $row3 == "$want"* ]] || e2e_fail "foreground colours: $(cat -v <<<"$row3")"
 row4=$(sed -n 4p <<<"$sgr")
-[[ $row4 == *"0${ESC}[44m1${ESC}[42m2${ESC}[46m3${ESC}[41m4${ESC}[45m5${ESC}[43m6${ESC}[47m7"* ]] ||
+[[ $row4 == *"0${ESC}[48;5;19m1${ESC}[48;5;34m2${ESC}[48;5;37m3${ESC}[48;5;124m4${ESC}[48;5;127m5${ESC}[48;5;130m6${ESC}[48;5;248m7"* ]] ||
     e2e_fail "background colours: $(cat -v <<<"$row4")"
 row5=$(sed -n 5p <<<"$sgr")
-[[ $row5 == *"${ESC}[5m"*BLINK* && $row5 == *"${ESC}[93m"* && $row5 == *"${ESC}[41m"* ]] ||
+[[ $row5 == *"${ESC}[5m"*BLINK* && $row5 == *"${ESC}[38;5;227m"* && $row5 == *"${ESC}[48;5;124m"* ]] ||
     e2e_fail "blinking yellow on red: $(cat -v <<<"$row5")"
 
 # Keys as the program reads them.
@@ -59,6 +61,30 @@ e2e_wait_for "KEY 130"
 e2e_keys q
 expect_given_back 0
 
+# --- Each kind of terminal gets the colours it can show.
+colour_case() {  # ENV ROW-3-PREFIX ROW-4-PART WHAT
+    restart
+    e2e_start 80 25 LANG=C.UTF-8 "$1" --
+    e2e_wait_for PROBE
+    local sgr
+    sgr=$(e2e_screen_sgr)
+    [[ $(sed -n 3p <<<"$sgr") == "$2"* ]] || e2e_fail "$4 foregrounds: $(sed -n 3p <<<"$sgr" | cat -v)"
+    [[ $(sed -n 4p <<<"$sgr") == *"$3"* ]] || e2e_fail "$4 backgrounds: $(sed -n 4p <<<"$sgr" | cat -v)"
+    e2e_keys q
+    expect_given_back 0
+}
+# Direct colour: the PC colours themselves.
+colour_case COLORTERM=truecolor "${ESC}[38;2;0;0;0m${ESC}[48;2;170;170;170ma${ESC}[38;2;0;0;170m${ESC}[48;2;0;0;0mb" \
+    "${ESC}[48;2;170;85;0m6" "direct colour"
+# Eight colours (xterm, screen, linux): bright text in bold, bright grounds as normal.
+eight="${ESC}[30m${ESC}[47ma${ESC}[34m${ESC}[40mb${ESC}[32mc${ESC}[36md${ESC}[31me${ESC}[35mf${ESC}[33mg${ESC}[37mh"
+eight+="${ESC}[1m${ESC}[30mi${ESC}[34mj${ESC}[32mk${ESC}[36ml${ESC}[31mm${ESC}[35mn${ESC}[33mo${ESC}[37mp"
+for term in xterm xterm-color screen linux; do
+    colour_case TERM=$term "$eight" "${ESC}[44m1${ESC}[42m2${ESC}[46m3${ESC}[41m4${ESC}[45m5${ESC}[43m6${ESC}[47m7" "$term"
+done
+# NO_COLOR: the monochrome presentation.
+colour_case NO_COLOR=1 "${ESC}[7ma${ESC}[0m${ESC}[39m${ESC}[49mbcdefgh${ESC}[1mijklmnop" "${ESC}[7m1234567" "monochrome"
+
 # --- 100 x 31: the grid stands centred (3 lines down, 10 columns in).
 restart
 e2e_start 100 31 LANG=C.UTF-8 --
@@ -68,15 +94,30 @@ expect_line 28 "$(printf '%89sZ' '')"
 e2e_keys q
 expect_given_back 0
 
-# --- Too small: a one-line request, then everything once the window is large enough.
+# --- Too small: the request alone, keys typed meanwhile dropped, then
+# everything once the window is large enough (no key needed).
 restart
 e2e_start 60 20 LANG=C.UTF-8 --
 e2e_wait_for "Please make this window"
+e2e_screen | grep -q "Keys are ignored" || e2e_fail "the request does not say keys are ignored"
 e2e_screen | grep -q PROBE && e2e_fail "grid drawn in a small window"
+e2e_keys x y
+sleep 0.5
 e2e_resize 80 24
-e2e_keys x  # the screen follows at the next poll
 e2e_wait_for PROBE
 expect_line 3 "abcdefghijklmnop"
+sleep 0.5
+[[ -z $(e2e_screen | sed -n 10p) ]] || e2e_fail "a key typed unseen was answered"
+e2e_keys z
+e2e_wait_for "KEY 122"
+e2e_resize 70 20
+e2e_wait_for "Please make this window"
+e2e_keys x
+sleep 0.5
+e2e_resize 80 25
+e2e_wait_for PROBE
+sleep 0.5
+expect_line 10 "KEY 122"
 e2e_keys q
 expect_given_back 0
 
@@ -93,11 +134,27 @@ for way in TERM HUP SEGV; do
     expect_given_back "$expected"
 done
 
-# --- Graphics mode: half blocks over the whole terminal, text over them.
+# --- Graphics mode: the page at 80 x 25 in half blocks, text over them,
+# centred in a larger window.
 restart
 e2e_start 80 25 LANG=C.UTF-8 -- --graphics
 e2e_wait_for PROBE
-expect_line 3 "abcdefghijklmnop▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀"
+expect_line 3 "abcdefghijklmnop$(printf '▀%.0s' {1..64})"
 e2e_keys q
 expect_given_back 0
+restart
+e2e_start 100 31 LANG=C.UTF-8 -- --graphics
+e2e_wait_for PROBE
+expect_line 3 ""
+expect_line 6 "          abcdefghijklmnop$(printf '▀%.0s' {1..64})"
+e2e_keys q
+expect_given_back 0
+
+# --- A terminal that cannot place the cursor is refused before the screen is taken.
+restart
+E2E_PROGRAM= e2e_start 80 25 TERM=dumb --
+[[ $(e2e_wait_exit) == 2 ]] || e2e_fail "TERM=dumb not refused with status 2"
+e2e_wait_for 'kestrix: terminal type "dumb"'
+[[ $(e2e_pane '#{alternate_on}') == 0 ]] || e2e_fail "screen taken for TERM=dumb"
+
 echo "terminal front end: ok"

@@ -152,7 +152,7 @@ TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
         GiveCapacity(f.g, 50);
         SelectOnly(f.g, 3);
         AddExtension(f.g, "BAK");
-        SearchDrives(f.g);
+        SearchOnScreen(f.g);
         ASSERT_EQ(MatchPaths(f.g), (std::vector<std::string>{"C:\\LAST.BAK", "C:\\S\\F.BAK"}));
         const int found = 2;
 

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/cp437.h"
 
 namespace kestrix {
 namespace {
-
-TEST(TerminalFrame, PcColoursInAnsiOrder) {
-    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColour(pc), expected[pc]) << pc;
-}
 
 TEST(TerminalFrame, GlyphsOfTheDrawnCodes) {
     const std::pair<int, char32_t> cases[] = {
@@ -45,38 +42,57 @@ TEST(TerminalFrame, GridCentredInALargerTerminal) {
          {Case{25, 80, 0, 0}, Case{31, 100, 3, 10}, Case{26, 81, 0, 0}, Case{24, 80, 0, 0}}) {
         const auto frame = ComposeFrame(Marked(), k.rows, k.columns);
         const auto& a = frame[static_cast<size_t>(k.top) * k.columns + k.left];
-        EXPECT_EQ(a, (ShownCell{U'A', 14, 1, false})) << k.rows << "x" << k.columns;
+        EXPECT_EQ(a, (ShownCell{U'A', 14, 1, false, false})) << k.rows << "x" << k.columns;
         if (k.rows >= 25) {
             const auto& z = frame[static_cast<size_t>(k.top + 24) * k.columns + k.left + 79];
-            EXPECT_EQ(z, (ShownCell{U'Z', 15, 4, true})) << k.rows << "x" << k.columns;
+            EXPECT_EQ(z, (ShownCell{U'Z', 15, 4, true, false})) << k.rows << "x" << k.columns;
         }
     }
 }
 
 TEST(TerminalFrame, SmallTerminalShowsOnlyTheRequest) {
+    const std::string request = kWindowTooSmall;
     for (auto [rows, columns] : {std::pair{23, 80}, std::pair{25, 79}, std::pair{10, 30}}) {
+        EXPECT_FALSE(GridFits(rows, columns));
         const auto frame = ComposeFrame(Marked(), rows, columns);
-        std::u32string line;
-        for (int c = 0; c < columns; ++c) line += frame[c].ch;
-        std::u32string want;
-        for (const char* p = kWindowTooSmall; *p && static_cast<int>(want.size()) < columns; ++p)
-            want += char32_t(*p);
-        EXPECT_EQ(line.substr(0, want.size()), want);
-        for (size_t i = columns; i < frame.size(); ++i) ASSERT_EQ(frame[i].ch, U' ');
+        // The request, broken between words where it is wider than the window.
+        std::string shown;
+        for (int r = 0; r < rows; ++r) {
+            std::string line;
+            for (int c = 0; c < columns; ++c)
+                line += static_cast<char>(frame[static_cast<size_t>(r) * columns + c].ch);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty()) shown += (shown.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(shown, request) << rows << "x" << columns;
     }
+    EXPECT_NE(request.find("Keys are ignored"), std::string::npos);
 }
 
-TEST(TerminalFrame, GraphicsTextStandsInItsScaledCell) {
+// The graphics page stands at 80 x 25 cells, centred like a text page,
+// whatever the size of the window; its text stays in its own cell.
+TEST(TerminalFrame, GraphicsPageCentredAtGridSize) {
     Console c;
     c.SetDisplayMode(DisplayMode::Graphics, 0, 0);
+    c.Graphics(0).Pixel(0, 0) = 4;
     c.SetColour(15, 0);
     c.SetCursor(13, 41);
-    c.WriteText("T");
-    // 50 x 160: every grid cell is two terminal cells each way.
-    const auto frame = ComposeFrame(c, 50, 160);
-    EXPECT_EQ(frame[24 * 160 + 80].ch, U'T');
-    EXPECT_EQ(frame[0].ch, U'\u2580');
-    EXPECT_EQ(frame[49 * 160 + 159].ch, U'\u2580');
+    c.WriteText("Ke");
+    for (auto [rows, columns] : {std::pair{25, 80}, std::pair{50, 160}, std::pair{31, 100}}) {
+        const auto frame = ComposeFrame(c, rows, columns);
+        const int top = (rows - 25) / 2, left = (columns - 80) / 2;
+        auto at = [&](int r, int col) { return frame[static_cast<size_t>(r) * columns + col]; };
+        EXPECT_EQ(at(top + 12, left + 40).ch, U'K');
+        EXPECT_EQ(at(top + 12, left + 41).ch, U'e');  // letters side by side
+        EXPECT_EQ(at(top, left), (ShownCell{U'\u2580', 4, 0, false, true}));
+        EXPECT_EQ(at(top + 24, left + 79).ch, U'\u2580');
+        if (left > 0) {
+            EXPECT_EQ(at(top, left - 1).ch, U' ');
+        }
+        if (top > 0) {
+            EXPECT_EQ(at(top - 1, left).ch, U' ');
+        }
+    }
 }
 
 }  // namespace
