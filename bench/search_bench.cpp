@@ -140,7 +140,7 @@ int64_t WalkDirectory(int fd, std::vector<char>& buffer) {
 }
 
 int64_t RunWalker(const std::string& root) {
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(size_t{64} * 1024);
     const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
     const int64_t files = WalkDirectory(fd, buffer);
@@ -157,6 +157,7 @@ std::vector<std::string> FindArguments(const std::string& root) {
 void RunFind(const std::string& root) {
     std::vector<std::string> args = FindArguments(root);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -120,15 +120,16 @@ TEST(ChangedTree, ASourcePathThatNoLongerNamesTheFileFoundIsLeftAlone) {
 // that one takes the name. False when the file system gave the number to none.
 bool ReplaceUnderTheSameInode(const std::string& dir, const std::string& name,
                               const std::string& contents) {
-    const ino_t old = EntryOf(dir + "/" + name).st_ino;
-    fs::remove(dir + "/" + name);
+    const std::string target = dir + "/" + name;
+    const ino_t old = EntryOf(target).st_ino;
+    fs::remove(target);
     std::vector<std::string> spares;
     bool taken = false;
     for (int i = 0; i < 64 && !taken; ++i) {
-        const std::string spare = dir + "/SPARE" + std::to_string(i);
+        const std::string spare = (dir + "/SPARE").append(std::to_string(i));
         std::ofstream(spare) << contents;
         if (EntryOf(spare).st_ino == old) {
-            fs::rename(spare, dir + "/" + name);
+            fs::rename(spare, target);
             taken = true;
         } else {
             spares.push_back(spare);

@@ -22,7 +22,8 @@ constexpr time_t kStamp = 1'590'000'000;
 
 std::string Bytes(size_t n, unsigned seed = 1) {
     std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 251) & 0xFF);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 131 + size_t{seed} * 7 + i / 251) & 0xFF);
     return s;
 }
 
@@ -227,10 +228,10 @@ TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
     const auto result = RunInMountNamespace([]() -> std::string {
         TempDir tmp;
         fs::create_directories(tmp.path() + "/d");
-        if (!MountSmallTmpfs(tmp.path() + "/d", 512 * 1024)) return "tmpfs mount failed";
+        if (!MountSmallTmpfs(tmp.path() + "/d", uint64_t{512} * 1024)) return "tmpfs mount failed";
         FileOpsProgram f(tmp.path());
-        const std::string big = Bytes(1024 * 1024);
-        const std::string mid = Bytes(200 * 1024, 5);
+        const std::string big = Bytes(size_t{1024} * 1024);
+        const std::string mid = Bytes(size_t{200} * 1024, 5);
         tmp.Write("c/BIG.BAK", big);
         tmp.Write("c/MID.BAK", mid);
         tmp.Write("d/MID.BAK", "earlier copy");
@@ -253,7 +254,7 @@ TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
         f.disk.beforeWrite = [&](int) {
             if (filled) return;
             filled = true;
-            std::string rest(400 * 1024, 'x');
+            std::string rest(size_t{400} * 1024, 'x');
             FILE* out = std::fopen((tmp.path() + "/d/FILLER").c_str(), "wb");
             if (out) {
                 std::fwrite(rest.data(), 1, rest.size(), out);

@@ -231,6 +231,7 @@ std::vector<std::string> ListedNames(Disk& disk, const std::string& directory) {
     disk.ListEntries(
         directory, 16, [](std::string_view) { return true; }, found, DotEntries::Omitted);
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (const FoundEntry& f : found) names.emplace_back(f.entry.name.data());
     return names;
 }
@@ -742,7 +743,7 @@ TEST(HostDiskWriteProtection, ReadOnlyBindMount) {
     dir.MakeDir("MNT");
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::string root = dir.path();
+    const std::string& root = dir.path();
     const std::string command =
         "unshare -rm sh -c 'mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && "
         "mount -t tmpfs none \"$0/MNT\" && "
