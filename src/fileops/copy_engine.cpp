@@ -30,9 +30,9 @@ class TransferFiles {
         DiscardTemporary();
     }
 
-    int Open(const std::string& path) {
+    int Open(const std::string& path, OpenMode mode = OpenMode::Binary) {
         const int number = disk_.FreeFileNumber();
-        disk_.Open(path, OpenMode::Binary, number);
+        disk_.Open(path, mode, number);
         open_.push_back(number);
         return number;
     }
@@ -200,7 +200,7 @@ CopyPlan CopyEngine::Plan(const CopyRequest& request) {
     if (request.kind == CopyKind::Move && IsReadOnly(plan.source.attribute))
         return Stopped(CopyResult::ReadOnly);
     TransferFiles files(disk_);
-    plan.length = disk_.Length(files.Open(request.source));
+    plan.length = disk_.Length(files.Open(request.source, OpenMode::BinaryRead));
     return plan;
 }
 
@@ -208,7 +208,7 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
                               const CopyProgress& progress) {
     const Buffers buffers = BuffersFor(request.freeMemory);
     TransferFiles files(disk_);
-    const int from = files.Open(request.source);
+    const int from = files.Open(request.source, OpenMode::BinaryRead);
     // The copy is made under a temporary name, so that an earlier file of
     // the destination's name stays as it was until the copy is proven good.
     const std::string temporary = files.CreateTemporary(request.destination);
@@ -218,7 +218,7 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     files.CloseAll();
 
     to = files.Open(temporary);
-    const int reread = files.Open(request.source);
+    const int reread = files.Open(request.source, OpenMode::BinaryRead);
     if (!SameBytes(disk_, reread, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
     const PackedStamp stamp = disk_.GetFileTime(disk_.HostHandle(reread));
     files.Close(reread);
