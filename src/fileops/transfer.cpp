@@ -130,6 +130,7 @@ TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const 
 TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
                                   const std::string& startDirectory, char attrChar,
                                   const MatchIdentity* expected) {
+    g.host.console.PresentNow();  // the copy may take long: its message is seen first
     g.CancelFlag = Cancel::GoOn;
     if (g.DestinationPath.empty()) {
         // Nowhere to put the file: never mark it moved.
