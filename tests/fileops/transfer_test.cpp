@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -151,6 +153,28 @@ TEST_F(TransferTest, TheSourceItselfIsNeverWritten) {
     }
     EXPECT_EQ(Names(f.cRoot + "/SRC"), (std::vector<std::string>{"SAME.BAK", "SUB"}));
     EXPECT_EQ(Names(f.dRoot + "/LINKS"), std::vector<std::string>{"SAME.BAK"});
+}
+
+// A program the host is running is copied as any file (it cannot be opened
+// for writing).
+TEST_F(TransferTest, ARunningProgramIsCopied) {
+    fs::copy_file("/bin/sleep", Src("PROG.BAK"));
+    const std::string bytes = tmp.Read("c/SRC/PROG.BAK");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl(Src("PROG.BAK").c_str(), "PROG.BAK", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
+    for (int i = 0; i < 500 && fs::read_symlink(exe) != fs::path(Src("PROG.BAK")); ++i)
+        ::usleep(10'000);
+    f.g.FileOperation = Operation::Copy;
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\PROG.BAK", "C:\\", 32, nullptr),
+              TransferOutcome::Done);
+    EXPECT_EQ(tmp.Read("d/OUT/PROG.BAK"), bytes);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
 }
 
 TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
