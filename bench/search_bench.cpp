@@ -148,10 +148,11 @@ std::string SelfPath() {
 
 std::vector<Program> Programs(const Options& o) {
     // find and fd take "not newer than 12-31-1989" as modified before 1990-01-01.
-    std::vector<Program> programs = {
-        {"kestrix", {SelfPath(), "--one-search", o.root}},
-        {"find", {"find", o.root, "-type", "f", "-iname", "*.bak", "!", "-newermt", kBefore}},
-    };
+    std::vector<Program> programs(2);
+    programs[0].name = "kestrix";
+    programs[0].args = {SelfPath(), "--one-search", o.root};
+    programs[1].name = "find";
+    programs[1].args = {"find", o.root, "-type", "f", "-iname", "*.bak", "!", "-newermt", kBefore};
     const std::string fd = FdProgram();
     if (fd.empty()) {
         std::printf("fd not found (scripts/setup.sh bench installs it): timed without it\n");
@@ -162,7 +163,9 @@ std::vector<Program> Programs(const Options& o) {
                                              kBefore,       ".",      o.root};
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (const unsigned threads : {1u, cores}) {
-        Program p{"fd -j" + std::to_string(threads), {fd, "-j", std::to_string(threads)}};
+        Program p;
+        p.name = "fd -j" + std::to_string(threads);
+        p.args = {fd, "-j", std::to_string(threads)};
         p.args.insert(p.args.end(), fdArgs.begin(), fdArgs.end());
         programs.push_back(p);
     }
