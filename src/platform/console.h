@@ -26,10 +26,11 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-using TextPage = std::array<Cell, kRows * kColumns>;
+using TextPage = std::array<Cell, static_cast<std::size_t>(kRows) * kColumns>;
 
 struct GraphicsPage {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(kPixelWidth * kPixelHeight, 0);  // 0..15
+    std::vector<uint8_t> pixels =
+        std::vector<uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight, 0);  // 0..15
     TextPage text{};  // text written in the graphics mode; ch 0 = no text in that cell
     GraphicsPage() { ClearText(); }
     void ClearText() {

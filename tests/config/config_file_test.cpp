@@ -276,7 +276,7 @@ std::string RandomBytes(size_t n, unsigned seed) {
 TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
     const std::vector<std::string> contents = {
         "YBAK1",
-        RandomBytes(5 * 1024 * 1024, 7),
+        RandomBytes(size_t{5} * 1024 * 1024, 7),
         Repeat(EmptyExt('N'), 10) + RandomBytes(72, 11),
         Repeat(EmptyExt('N'), 10) + Repeat("Y1" + RandomBytes(10, 3), 6),
         Repeat("Y" + std::string(11, '\xFF'), 16),
