@@ -12,6 +12,7 @@
 #include "support/flow_drives.h"
 #include "ui/colour_scheme.h"
 #include "ui/panels.h"
+#include "ui/search_progress_screen.h"
 
 namespace kestrix {
 namespace {
@@ -28,6 +29,7 @@ void LoadSearchAndTidy(const FlowDrives& drives, const std::string& content) {
     g.StartDirectory = p.disk->CurrentDirectory();
     g.ConfigPath = "C:\\CONFIG.KSX";
     g.MatchCapacity = g.StartCapacity = 300;
+    RecreateMatchTable(g, 300);
     InitColourScheme(g);
     g.ProgramSection = Section::DriveSelect;
     LoadConfig(g, g.ConfigPath, ConfigSection::Drives, g.DrivesChosen);
@@ -42,7 +44,8 @@ void LoadSearchAndTidy(const FlowDrives& drives, const std::string& content) {
     DrawExtensionPanel(g);
     if (g.ExtensionCount > 0 && g.DrivesChosen) {
         try {
-            SearchDrives(g);
+            SearchProgressScreen screen(g);
+            SearchDrives(g, screen);
         } catch (const KeysExhausted&) {
             // A notice waiting for a key: the search itself is over.
         }
