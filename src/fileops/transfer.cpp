@@ -174,6 +174,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
                                   const std::string& startDirectory, char attrChar,
                                   const MatchIdentity* expected) {
     Disk& disk = g.host.disk;
+    g.host.console.PresentNow();  // the copy may take long: its message is seen first
     g.CancelFlag = Cancel::GoOn;
     const bool move = g.FileOperation == Operation::Move;
     const auto c = static_cast<unsigned char>(attrChar);

@@ -52,6 +52,9 @@ class FrontEnd {
     virtual ~FrontEnd() = default;
     virtual void Present(const Console& console) = 0;
     virtual void MaybePresent(const Console& console) { (void)console; }
+    // Before work that may block: what was drawn must reach the device before
+    // the work starts, without more than about 30 frames a second.
+    virtual void PresentNow(const Console& console) { Present(console); }
 };
 
 class Console {
@@ -104,6 +107,9 @@ class Console {
     FrontEnd* AttachedFrontEnd() const { return frontEnd_; }
     void Present();
     void MaybePresent();
+    // Called before work that may block (a copy, a delete, a search, the
+    // printer, a drive's check): the screen is on the device before it starts.
+    void PresentNow();
 
   private:
     TextPage& WrittenTextPage();
