@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     const fs::path work = base / ("kestrix-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
     try {
-        CopyBench(work, "group copy, 2,000 files of 64 KiB", 2000, 64 * 1024, 3.0);
+        CopyBench(work, "group copy, 2,000 files of 64 KiB", 2000, size_t{64} * 1024, 3.0);
         CopyBench(work, "group copy, one file of 1 GiB", 1, size_t{1} << 30, 2.5);
         DeleteBench(work);
     } catch (const std::exception& e) {

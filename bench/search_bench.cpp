@@ -24,12 +24,13 @@
 #include <vector>
 
 #include "app/global_state.h"
-#include "headless_devices.h"
 #include "bench_tree.h"
+#include "headless_devices.h"
 #include "platform/console.h"
 #include "platform/host_disk.h"
 #include "search/match_table.h"
 #include "search/tree_search.h"
+#include "ui/search_progress_screen.h"
 
 extern char** environ;
 
@@ -51,6 +52,16 @@ class FixedClock : public Clock {
     double SecondsSinceMidnight() override { return 0; }
     int64_t MonotonicMs() override { return 0; }
 };
+class CountingScreen : public SearchProgressScreen {
+  public:
+    using SearchProgressScreen::SearchProgressScreen;
+    void FileExamined(const SearchCounts& counts) override {
+        SearchProgressScreen::FileExamined(counts);
+        files = counts.files;
+    }
+    int64_t files = 0;
+};
+
 struct SearchResult {
     int matches = 0;
     int64_t examined = 0;
@@ -79,11 +90,14 @@ SearchResult RunSearch(const std::string& root) {
     Assign(g.ExtensionList.limitMonth[1], "12");
     Assign(g.ExtensionList.limitDay[1], "31");
     Assign(g.ExtensionList.limitYear[1], "1999");
+    // The screen side of the search runs as in the program, on a console
+    // nobody sees; the counts come from the search's own totals.
+    CountingScreen progress(g);
     const auto start = std::chrono::steady_clock::now();
-    SearchDrives(g);
+    SearchDrives(g, progress);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {g.MatchCount, int64_t{g.SearchScale} - 1000 + g.SearchTick, seconds};
+    return {g.MatchCount, progress.files, seconds};
 }
 
 // The practical limit of a walk that stats every entry: openat, getdents64
@@ -126,7 +140,7 @@ int64_t WalkDirectory(int fd, std::vector<char>& buffer) {
 }
 
 int64_t RunWalker(const std::string& root) {
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(size_t{64} * 1024);
     const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;
     const int64_t files = WalkDirectory(fd, buffer);
@@ -143,6 +157,7 @@ std::vector<std::string> FindArguments(const std::string& root) {
 void RunFind(const std::string& root) {
     std::vector<std::string> args = FindArguments(root);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -108,10 +108,6 @@ struct GlobalState {
     // Tables.
     std::vector<MatchEntry> MatchTable = std::vector<MatchEntry>(51);  // rows 0..upper
     std::vector<MatchIdentity> MatchIdentities = std::vector<MatchIdentity>(51);
-    std::vector<std::string> DirectoryQueue = std::vector<std::string>(51);
-    int DirectoryQueueLimit = 50;
-    std::vector<ListingEntry> DirectoryListing = std::vector<ListingEntry>(51);
-    int DirectoryListingLimit = 50;
     ExtensionTables ExtensionList{};
     std::array<DriveStatsRow, 7> DriveStats{};  // rows 1..6 = A..F
     std::array<bool, 7> DriveSelection{};       // 1..6

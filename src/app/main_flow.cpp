@@ -7,6 +7,7 @@
 #include "search/tree_search.h"
 #include "ui/key_wait.h"
 #include "ui/list_view.h"
+#include "ui/search_progress_screen.h"
 #include "ui/statistics_screen.h"
 
 namespace kestrix {
@@ -14,7 +15,8 @@ namespace kestrix {
 namespace {
 
 FlowState SearchScreen(GlobalState& g) {
-    SearchDrives(g);
+    SearchProgressScreen progress(g);
+    SearchDrives(g, progress);
     // Full table or not, the search ends back in the start directory.
     Disk& disk = g.host.disk;
     disk.ChangeDrive(g.StartDirectory.substr(0, 2));

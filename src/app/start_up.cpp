@@ -16,11 +16,7 @@ constexpr int kInitialLimit = 50;
 
 void CreateTables(GlobalState& g) {
     g.MatchCapacity = kInitialLimit;
-    g.DirectoryQueueLimit = kInitialLimit;
-    g.DirectoryListingLimit = kInitialLimit;
     RecreateMatchTable(g, g.MatchCapacity);
-    g.DirectoryQueue.assign(static_cast<size_t>(g.DirectoryQueueLimit) + 1, std::string{});
-    g.DirectoryListing.assign(static_cast<size_t>(g.DirectoryListingLimit) + 1, ListingEntry{});
     g.ExtensionList = ExtensionTables{};
     g.DriveStats = {};
     g.DriveSelection = {};

@@ -5,6 +5,8 @@
 #include "config/config_file.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "fileops/drive_check.h"
 #include "platform/disk.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr int kExtensionRecords = 10;  // records 1..10
 constexpr int kFirstDriveRecord = 11;  // records 11..16
 constexpr int kLastDriveRecord = 16;
+constexpr int64_t kRecordBytes = 12;
 
 // The bytes after `present` and `selected` in every drive record.
 constexpr std::array<char, 10> kDriveFiller = {0, 0, 0, ' ', 0, ' ', 0, ' ', ' ', ' '};
@@ -53,6 +56,7 @@ class RecordFile {
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
+    int64_t Length() { return disk_.Length(number_); }
     ConfigRecord Read(int record) { return disk_.ReadRecord(number_, record); }
     void Write(int record, const ConfigRecord& bytes) { disk_.WriteRecord(number_, record, bytes); }
     void Close() {
@@ -120,14 +124,31 @@ void SaveExtensions(GlobalState& g, RecordFile& file) {
     }
 }
 
-void LoadDrives(GlobalState& g, RecordFile& file, bool& loaded) {
-    int selected = 0;
+// A stored drive is taken only where the drive-selection screen would take
+// it: a file saved in another setup may name drives this run has not got.
+// The test leaves the drive of `home` current, as it was.
+bool DriveUsable(GlobalState& g, const std::string& home, int d) {
+    return DriveCheck(g, home, std::string{DriveLetter(d), ':'}, DriveCheckMode::Ready) ==
+           DriveCheckResult::Ok;
+}
+
+void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool& loaded) {
+    std::array<bool, kDriveCount + 1> stored{};
     for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
         g.ConfigRecordBuffer = file.Read(r);
-        g.DriveSelection[r - 10] = g.ConfigRecordBuffer[1] == '1';
-        selected += g.DriveSelection[r - 10];
+        stored[r - 10] = g.ConfigRecordBuffer[1] == '1';
     }
     file.Close();
+    bool dropped = false;  // a letter marked before the load that no longer is
+    int selected = 0;
+    for (int d = 1; d <= kDriveCount; ++d) {
+        const bool before = g.DriveSelection[d];
+        g.DriveSelection[d] = stored[d] && DriveUsable(g, path, d);
+        dropped = dropped || (before && !g.DriveSelection[d]);
+        selected += g.DriveSelection[d];
+    }
+    // The prompt line is drawn afresh so that it marks only what was loaded.
+    if (dropped) ShowMessage(g, MessageId::DriveSelectPrompt);
     if (selected == 0) {
         ShowMessage(g, MessageId::NoDriveInformation);
     } else {
@@ -157,6 +178,11 @@ void LoadExtensions(GlobalState& g, RecordFile& file) {
         ++g.ExtensionCount;
     }
     file.Close();
+}
+
+// Only a file this program could have written: whole records, sixteen at most.
+bool CouldBeOurs(int64_t length) {
+    return length >= 0 && length <= kLastDriveRecord * kRecordBytes && length % kRecordBytes == 0;
 }
 
 // Counts the records from `first` whose `present` is "Y", up to the first that is not.
@@ -200,7 +226,7 @@ void LoadConfig(GlobalState& g, const std::string& path, ConfigSection section, 
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordDefault);
-    if (section == ConfigSection::Drives) LoadDrives(g, file, loaded);
+    if (section == ConfigSection::Drives) LoadDrives(g, path, file, loaded);
     if (section == ConfigSection::Extensions) LoadExtensions(g, file);
 }
 
@@ -212,6 +238,7 @@ void ConfigHousekeeping(GlobalState& g, const std::string& path) {
         return;
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordRead);
+    if (!CouldBeOurs(file.Length())) return;  // someone else's file: left as it is
     const bool keep = AllPresent(g, file, 1, kExtensionRecords) ||
                       AllPresent(g, file, kFirstDriveRecord, kLastDriveRecord);
     file.Close();

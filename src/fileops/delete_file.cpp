@@ -52,6 +52,7 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
 
 DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
                               const MatchIdentity* expected) {
+    g.host.console.PresentNow();  // a delete may block: what it says is seen first
     g.CancelFlag = Cancel::GoOn;
     const bool sameDrive =
         !path.empty() && !g.LastDeletePath.empty() && path[0] == g.LastDeletePath[0];

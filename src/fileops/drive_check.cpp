@@ -75,6 +75,7 @@ DriveCheckResult RunTest(Disk& disk, const std::string& home, const std::string&
 DriveCheckResult DriveCheck(GlobalState& g, const std::string& home, const std::string& path,
                             DriveCheckMode mode) {
     Disk& disk = g.host.disk;
+    g.host.console.PresentNow();  // a drive may take long to answer
     DriveCheckResult result = DriveCheckResult::Ok;
     try {
         result = RunTest(disk, home, path, mode);
@@ -101,6 +102,7 @@ std::optional<MessageId> DrivePrompt(DriveCheckResult r) {
 }
 
 int64_t DiskSpace(GlobalState& g, int drive, SpaceFigure what) {
+    g.host.console.PresentNow();  // a drive may take long to answer
     if (drive == 1 || drive == 2) {
         const std::string letter(1, DriveLetter(drive));
         const DriveCheckResult code =

@@ -37,9 +37,9 @@ class TransferFiles {
         DiscardTemporary();
     }
 
-    int Open(const std::string& path) {
+    int Open(const std::string& path, OpenMode mode = OpenMode::Binary) {
         const int number = disk_.FreeFileNumber();
-        disk_.Open(path, OpenMode::Binary, number);
+        disk_.Open(path, mode, number);
         open_.push_back(number);
         return number;
     }
@@ -174,6 +174,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
                                   const std::string& startDirectory, char attrChar,
                                   const MatchIdentity* expected) {
     Disk& disk = g.host.disk;
+    g.host.console.PresentNow();  // the copy may take long: its message is seen first
     g.CancelFlag = Cancel::GoOn;
     const bool move = g.FileOperation == Operation::Move;
     const auto c = static_cast<unsigned char>(attrChar);
@@ -211,7 +212,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         if (move && IsReadOnly(source->attribute)) return TransferOutcome::ReadOnly;
 
         TransferFiles files(disk);
-        const int from = files.Open(sourcePath);
+        const int from = files.Open(sourcePath, OpenMode::BinaryRead);
         const int64_t length = disk.Length(from);
         g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
         if (length > DiskSpace(g, g.CurrentDrive, SpaceFigure::Free)) {
@@ -232,7 +233,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         files.CloseAll();
 
         to = files.Open(temporary);
-        const int reread = files.Open(sourcePath);
+        const int reread = files.Open(sourcePath, OpenMode::BinaryRead);
         const int64_t verifySize =
             freeText > kVerifyCap ? kVerifyCap : std::max<int64_t>(1, freeText / 2);
         if (!SameBytes(disk, reread, to, verifySize)) {

@@ -5,7 +5,9 @@
 
 #include "platform/devices.h"
 
-struct _snd_pcm;
+// The sound library's own name for its device handle, declared here so that its
+// headers stay inside the adapter.
+struct _snd_pcm;  // NOLINT(bugprone-reserved-identifier)
 
 namespace kestrix {
 

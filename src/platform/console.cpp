@@ -135,6 +135,11 @@ void Console::Present() {
     if (frontEnd_) frontEnd_->Present(*this);
 }
 
+void Console::PresentNow() {
+    writesSincePresent_ = 0;
+    if (frontEnd_) frontEnd_->PresentNow(*this);
+}
+
 void Console::MaybePresent() {
     writesSincePresent_ = 0;
     if (frontEnd_) frontEnd_->MaybePresent(*this);

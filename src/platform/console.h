@@ -26,10 +26,11 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-using TextPage = std::array<Cell, kRows * kColumns>;
+using TextPage = std::array<Cell, static_cast<std::size_t>(kRows) * kColumns>;
 
 struct GraphicsPage {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(kPixelWidth * kPixelHeight, 0);  // 0..15
+    std::vector<uint8_t> pixels =
+        std::vector<uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight, 0);  // 0..15
     TextPage text{};  // text written in the graphics mode; ch 0 = no text in that cell
     GraphicsPage() { ClearText(); }
     void ClearText() {
@@ -51,6 +52,9 @@ class FrontEnd {
     virtual ~FrontEnd() = default;
     virtual void Present(const Console& console) = 0;
     virtual void MaybePresent(const Console& console) { (void)console; }
+    // Before work that may block: what was drawn must reach the device before
+    // the work starts, without more than about 30 frames a second.
+    virtual void PresentNow(const Console& console) { Present(console); }
 };
 
 class Console {
@@ -103,6 +107,9 @@ class Console {
     FrontEnd* AttachedFrontEnd() const { return frontEnd_; }
     void Present();
     void MaybePresent();
+    // Called before work that may block (a copy, a delete, a search, the
+    // printer, a drive's check): the screen is on the device before it starts.
+    void PresentNow();
 
   private:
     TextPage& WrittenTextPage();

@@ -49,8 +49,8 @@ void AddFilled(const Place& place, const HostListing& listing, const HostEntry& 
     if (StatEntry(place.fd.get(), listing.CName(e), entry) != 0) return;
     const struct stat& st = entry.st;
     const bool isDirectory = e.type == DT_DIR;
-    if (isDirectory ? (!S_ISDIR(st.st_mode) || st.st_dev != place.rootDevice)
-                    : !S_ISREG(st.st_mode))
+    if (!(isDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) ||
+        !OnMount(entry, place.rootDevice, place.rootMount))
         return;
     FoundEntry& f = out.emplace_back();
     FillEntry(st, e.dos, f.entry);

@@ -70,7 +70,7 @@ class NameCache {
 
     std::unordered_map<Key, Names, KeyHash> names_;
     HostListing listing_;
-    std::vector<char> direntBuffer_ = std::vector<char>(32 * 1024);
+    std::vector<char> direntBuffer_ = std::vector<char>(std::size_t{32} * 1024);
 };
 
 }  // namespace kestrix

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct Place {
     Fd fd;
     struct stat st {};  // taken when it was reached, before any reading of it
     dev_t rootDevice = 0;
+    uint64_t rootMount = 0;           // the mount id of the drive's root; 0: not known
     mutable bool streamUsed = false;  // its entries were read through fd
 
     std::string DosPath() const { return DosPathOf(drive, components); }

@@ -15,17 +15,67 @@ bool DirectoryWalker::Mapped(int drive) const {
     return drive >= 1 && drive <= kDriveCount && map_.roots[drive - 1].has_value();
 }
 
+namespace {
+
+bool SameDirectory(const EntryStat& a, const EntryStat& b) {
+    return S_ISDIR(a.st.st_mode) && S_ISDIR(b.st.st_mode) && a.st.st_ino == b.st.st_ino &&
+           OnMount(a, b.st.st_dev, b.mount);
+}
+
+}  // namespace
+
+// Opens the root path afresh and holds what it names now.
+void DirectoryWalker::TakeUp(int drive, int flags) {
+    const std::string& root = *map_.roots[drive - 1];
+    Fd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
+    if (!fd.valid()) Raise(ErrorCode::DiskNotReady, root + ": " + std::strerror(errno));
+    EntryStat at;
+    if (StatHandle(fd.get(), at) != 0) Raise(ErrorCode::DiskNotReady, root);
+    // The kept chain borrows the handle it replaces.
+    if (kept_.drive == drive) kept_.Drop();
+    Held(drive) = {std::move(fd), at};
+}
+
+// The root path still names the held directory on the same mount; a mount
+// newly made there (a stick put in, the drive bound again read-only) is
+// taken up. Anything else in its place, a link above all, is not the drive.
+void DirectoryWalker::CheckRoot(int drive) {
+    const std::string& root = *map_.roots[drive - 1];
+    HeldRoot& held = Held(drive);
+    EntryStat now;
+    if (StatAt(AT_FDCWD, root.c_str(), 0, now) == 0 && SameDirectory(now, held.at)) {
+        held.at.st = now.st;
+        return;
+    }
+    EntryStat here;
+    if (StatAt(AT_FDCWD, root.c_str(), AT_SYMLINK_NOFOLLOW, here) == 0 &&
+        S_ISDIR(here.st.st_mode) && here.mountRoot) {
+        TakeUp(drive, O_NOFOLLOW);
+        if (SameDirectory(Held(drive).at, here)) return;
+    }
+    Raise(ErrorCode::DiskNotReady, root + ": no longer the drive's root");
+}
+
+Place DirectoryWalker::HeldPlace(int drive) {
+    const HeldRoot& held = Held(drive);
+    Place place;
+    place.drive = drive;
+    place.fd = Fd::Borrowed(held.fd.get());
+    place.streamUsed = true;  // its entries may have been read through it before
+    place.st = held.at.st;
+    place.rootDevice = held.at.st.st_dev;
+    place.rootMount = held.at.mount;
+    return place;
+}
+
 Place DirectoryWalker::Root(int drive) {
     if (!Mapped(drive))
         Raise(ErrorCode::DeviceUnavailable, std::string(1, DriveLetter(drive)) + ":");
-    Place place;
-    place.drive = drive;
-    const std::string& root = *map_.roots[drive - 1];
-    place.fd = Fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!place.fd.valid()) Raise(ErrorCode::DiskNotReady, root + ": " + std::strerror(errno));
-    if (::fstat(place.fd.get(), &place.st) != 0) Raise(ErrorCode::DiskNotReady, root);
-    place.rootDevice = place.st.st_dev;
-    return place;
+    if (Held(drive).fd.valid())
+        CheckRoot(drive);
+    else
+        TakeUp(drive, 0);  // a root missing until now is taken up once it is there
+    return HeldPlace(drive);
 }
 
 DirectoryWalker::OpenedChild DirectoryWalker::OpenChild(const Place& place,
@@ -40,10 +90,12 @@ DirectoryWalker::OpenedChild DirectoryWalker::OpenChild(const Place& place,
         const int error = errno == ELOOP ? ENOTDIR : errno;
         RaiseErrno(error, HostAction::PathDirectory, place.DosPath() + "\\" + dosName);
     }
-    if (::fstat(child.fd.get(), &child.st) != 0)
-        RaiseErrno(errno, HostAction::PathDirectory, dosName);
-    // Another file system mounted inside a drive is not part of it.
-    if (child.st.st_dev != place.rootDevice)
+    EntryStat at;
+    if (StatHandle(child.fd.get(), at) != 0) RaiseErrno(errno, HostAction::PathDirectory, dosName);
+    child.st = at.st;
+    // Another mount inside a drive (a file system, or a directory bound in
+    // from elsewhere) is not part of it.
+    if (!OnMount(at, place.rootDevice, place.rootMount))
         Raise(ErrorCode::PathNotFound, place.DosPath() + "\\" + dosName);
     child.host = std::move(*host);
     return child;
@@ -67,22 +119,10 @@ void DirectoryWalker::CloseSession() {
     if (sessions_ > 0 && --sessions_ == 0) kept_.Drop();
 }
 
-// The kept root still is what the drive's root path names.
-bool DirectoryWalker::KeptRootHolds() {
-    struct stat st {};
-    KeptDirectory& root = kept_.levels.front();
-    if (::stat(map_.roots[kept_.drive - 1]->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_dev != root.st.st_dev || st.st_ino != root.st.st_ino)
-        return false;
-    root.st = st;
-    return true;
-}
-
 void DirectoryWalker::KeepRoot(int drive) {
     kept_.Drop();
     Place root = Root(drive);
     kept_.drive = drive;
-    kept_.rootDevice = root.rootDevice;
     kept_.levels.push_back({"", "", std::move(root.fd), root.st});
 }
 
@@ -102,13 +142,10 @@ bool DirectoryWalker::KeptLevelHolds(size_t level, const std::string& dosName) {
 }
 
 // The first `levels` levels of the chain as a place, borrowing the last one's handle.
-Place DirectoryWalker::KeptView(size_t levels) const {
-    Place place;
-    place.drive = kept_.drive;
-    place.rootDevice = kept_.rootDevice;
+Place DirectoryWalker::KeptView(size_t levels) {
+    Place place = HeldPlace(kept_.drive);
     const KeptDirectory& last = kept_.levels[levels - 1];
     place.fd = Fd::Borrowed(last.fd.get());
-    place.streamUsed = true;  // names may have been read through it before
     place.st = last.st;
     for (size_t i = 1; i < levels; ++i) place.components.push_back(kept_.levels[i].dos);
     return place;
@@ -122,7 +159,9 @@ Place DirectoryWalker::EnterForListing(int drive, const std::vector<std::string>
         kept_.Drop();
         return Root(drive);
     }
-    if (kept_.drive != drive || !KeptRootHolds()) KeepRoot(drive);
+    // The held root is the drive's root whatever its path names meanwhile:
+    // it is checked by path before other uses, not for every directory listed.
+    if (kept_.drive != drive) KeepRoot(drive);
     const size_t above = components.size() - 1;
     for (size_t i = 0; i < above; ++i) {
         if (i + 1 < kept_.levels.size()) {

@@ -1,9 +1,12 @@
 #pragma once
 // Reaching directories of the drives by their DOS paths, one handle at a
 // time from the drive's root, never through a link or into another mount.
+// Each drive's root is held open from its first successful use, so that a
+// root renamed or replaced later never redirects what the program does.
 // While a listing session is open, the directories above the one last listed
 // are kept open for the next listing.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/directory_names.h"
 #include "platform/directory_place.h"
 #include "platform/drive_map.h"
+#include "platform/host_status.h"
 
 namespace kestrix {
 
@@ -19,7 +23,8 @@ class DirectoryWalker {
     explicit DirectoryWalker(const DriveMap& map) : map_(map) {}
 
     bool Mapped(int drive) const;
-    // The drive's root: 68 for a drive that does not exist, 71 for one not ready.
+    // The drive's root: 68 for a drive that does not exist, 71 for one not
+    // ready, or whose root path no longer names the directory held for it.
     Place Root(int drive);
     // The directory of the components below the drive's root (76 when there is none).
     Place Enter(int drive, const std::vector<std::string>& components);
@@ -34,6 +39,11 @@ class DirectoryWalker {
     NameCache& names() { return names_; }
 
   private:
+    // A drive's root as it was when it was taken up.
+    struct HeldRoot {
+        Fd fd;
+        EntryStat at;
+    };
     struct OpenedChild {
         Fd fd;
         struct stat st {};
@@ -50,21 +60,24 @@ class DirectoryWalker {
     // root down. Listings in breadth-first order share most of them.
     struct KeptChain {
         int drive = 0;
-        dev_t rootDevice = 0;
-        std::vector<KeptDirectory> levels;  // [0] the root
+        std::vector<KeptDirectory> levels;  // [0] the root, borrowed from its held handle
         void Drop() {
             levels.clear();
             drive = 0;
         }
     };
 
+    HeldRoot& Held(int drive) { return held_[drive - 1]; }
+    void TakeUp(int drive, int flags);
+    void CheckRoot(int drive);
+    Place HeldPlace(int drive);
     OpenedChild OpenChild(const Place& place, const std::string& dosName);
-    bool KeptRootHolds();
     bool KeptLevelHolds(size_t level, const std::string& dosName);
     void KeepRoot(int drive);
-    Place KeptView(size_t levels) const;
+    Place KeptView(size_t levels);
 
     DriveMap map_;
+    std::array<HeldRoot, kDriveCount> held_;
     NameCache names_;
     KeptChain kept_;
     int sessions_ = 0;

@@ -4,8 +4,8 @@
 // Every failure raises HostError with its numbered code.
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,13 +81,14 @@ enum class DotEntries { Listed, Omitted };
 
 enum class OpenMode {
     Binary,           // read and write at any position; the file must exist
+    BinaryRead,       // as Binary, for reading only (a copy's source is never written)
     RecordReadWrite,  // 12-byte records; an absent file is created empty
     RecordDefault,
     RecordRead,
 };
 
 class Disk {
-public:
+  public:
     virtual ~Disk() = default;
 
     // Drives and directories.
@@ -119,7 +120,8 @@ public:
     virtual std::string ReadBytes(int fileNumber, size_t count) = 0;
     virtual void WriteBytes(int fileNumber, std::string_view bytes) = 0;
     virtual std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) = 0;
-    virtual void WriteRecord(int fileNumber, int recordNumber, const std::array<char, 12>& record) = 0;
+    virtual void WriteRecord(int fileNumber, int recordNumber,
+                             const std::array<char, 12>& record) = 0;
     virtual int64_t Length(int fileNumber) = 0;
     virtual int64_t Position(int fileNumber) = 0;
     virtual void Close(int fileNumber) = 0;
@@ -160,13 +162,13 @@ public:
 
 // A listing session for the life of a scope.
 class ListingSession {
-public:
+  public:
     explicit ListingSession(Disk& disk) : disk_(disk) { disk_.OpenListingSession(); }
     ~ListingSession() { disk_.CloseListingSession(); }
     ListingSession(const ListingSession&) = delete;
     ListingSession& operator=(const ListingSession&) = delete;
 
-private:
+  private:
     Disk& disk_;
 };
 

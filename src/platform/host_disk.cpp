@@ -291,23 +291,27 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
     const Place& place = r.place;
     // A name once given keeps its host name, even while its file is gone.
     const std::string host = r.host.value_or(r.parsed.leaf);
+    const bool mustExist = mode == OpenMode::Binary || mode == OpenMode::BinaryRead;
+    // No file for DOS, and none can be made in its place.
+    const ErrorCode noFile = mustExist ? ErrorCode::FileNotFound : ErrorCode::PathFileAccessError;
     struct stat st {};
     if (::fstatat(place.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        // No file for DOS, and none can be made in its place.
-        if (!S_ISREG(st.st_mode))
-            Raise(
-                mode == OpenMode::Binary ? ErrorCode::FileNotFound : ErrorCode::PathFileAccessError,
-                std::string(path));
+        if (!S_ISREG(st.st_mode)) Raise(noFile, std::string(path));
     } else if (errno != ENOENT) {
         RaiseErrno(errno, HostAction::File, std::string(path));
     } else {
-        if (mode == OpenMode::Binary) Raise(ErrorCode::FileNotFound, std::string(path));
+        if (mustExist) Raise(ErrorCode::FileNotFound, std::string(path));
         Fd created(::openat(place.fd.get(), host.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!created.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
         walker_.names().Named(place, host);
     }
     OpenFile file = OpenRegularFile(place.fd.get(), host, mode, std::string(path));
+    // A file bound in from another mount is no part of the drive.
+    EntryStat opened;
+    if (StatHandle(file.fd.get(), opened) != 0 ||
+        !OnMount(opened, place.rootDevice, place.rootMount))
+        Raise(noFile, std::string(path));
     files_.Add(fileNumber, std::move(file.fd), file.writable);
 }
 
@@ -318,8 +322,10 @@ void HostDisk::Delete(std::string_view path) {
     if (!S_ISREG(st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
     // A read-only file is refused, as DOS refuses it.
     if (!(st.st_mode & S_IWUSR)) Raise(ErrorCode::PermissionDenied, std::string(path));
+    // A file the host will not let go of (one bound in from another mount
+    // gives EBUSY) is refused as a read-only one is.
     if (::unlinkat(r.place.fd.get(), host.c_str(), 0) != 0)
-        RaiseErrno(errno, HostAction::File, std::string(path));
+        RaiseErrno(errno == EBUSY ? EACCES : errno, HostAction::File, std::string(path));
 }
 
 // Beyond DOS.
@@ -333,7 +339,11 @@ std::optional<FileStatus> HostDisk::Status(std::string_view path) {
         if (errno == ENOENT) return std::nullopt;
         RaiseErrno(errno, HostAction::File, std::string(path));
     }
-    return StatusOf(entry.st, entry.birth);
+    FileStatus status = StatusOf(entry.st, entry.birth);
+    // What lies on another mount is no part of the drive: a system entry to DOS.
+    if (!OnMount(entry, r.place.rootDevice, r.place.rootMount))
+        status.attribute = Bit(DosAttribute::System);
+    return status;
 }
 
 std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {

@@ -52,7 +52,7 @@ bool OnPath(const std::string& program) {
     while (start <= all.size()) {
         const size_t end = std::min(all.find(':', start), all.size());
         const std::string dir = end > start ? all.substr(start, end - start) : ".";
-        const std::string file = dir + "/" + program;
+        const std::string file = (dir + "/").append(program);
         struct stat st {};
         if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
             return true;

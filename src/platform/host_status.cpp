@@ -37,20 +37,32 @@ void CopyStatx(const struct statx& x, EntryStat& out) {
     st.st_ctim = {x.stx_ctime.tv_sec, x.stx_ctime.tv_nsec};
     out.birth = {};
     if (x.stx_mask & STATX_BTIME) out.birth = {x.stx_btime.tv_sec, x.stx_btime.tv_nsec, true};
+    out.mount = (x.stx_mask & STATX_MNT_ID) ? x.stx_mnt_id : 0;
+    out.mountRoot = (x.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+                    (x.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
 }  // namespace
 
-int StatEntry(int directory, const char* name, EntryStat& out) {
+int StatAt(int directory, const char* name, int flags, EntryStat& out) {
     struct statx x {};
-    if (::statx(directory, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &x) != 0) {
+    constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID;
+    if (::statx(directory, name, flags, kMask, &x) != 0) {
         // A kernel or sandbox without statx: what fstatat says, and no birth time.
         if (errno != ENOSYS && errno != EPERM) return -1;
-        out.birth = {};
-        return ::fstatat(directory, name, &out.st, AT_SYMLINK_NOFOLLOW);
+        out = {};
+        return ::fstatat(directory, name, &out.st, flags);
     }
     CopyStatx(x, out);
     return 0;
+}
+
+int StatEntry(int directory, const char* name, EntryStat& out) {
+    return StatAt(directory, name, AT_SYMLINK_NOFOLLOW, out);
+}
+
+int StatHandle(int fd, EntryStat& out) {
+    return StatAt(fd, "", AT_EMPTY_PATH, out);
 }
 
 uint8_t FileAttribute(const struct stat& st) {

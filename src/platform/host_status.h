@@ -13,15 +13,28 @@
 
 namespace kestrix {
 
-// An entry's status with the birth time that plain stat cannot give.
+// An entry's status with what plain stat cannot give: its birth time and the
+// mount it is reached through.
 struct EntryStat {
     struct stat st {};
     BirthTime birth;
+    uint64_t mount = 0;      // the mount id; 0 where the host does not say
+    bool mountRoot = false;  // the root of a mount
 };
 
-// fstatat (never following a link) that also asks for the birth time; one call
-// either way. 0 or -1 with errno, as fstatat.
+// fstatat (never following a link) that also asks for the birth time and the
+// mount; one call either way. 0 or -1 with errno, as fstatat.
 int StatEntry(int directory, const char* name, EntryStat& out);
+// The same of an open file or directory.
+int StatHandle(int fd, EntryStat& out);
+// The same with the caller's flags (AT_SYMLINK_NOFOLLOW, AT_EMPTY_PATH).
+int StatAt(int directory, const char* name, int flags, EntryStat& out);
+
+// Whether an entry lies on the mount of a drive's root (device and, where
+// both are known, mount id): what lies on another is no part of the drive.
+inline bool OnMount(const EntryStat& entry, dev_t device, uint64_t mount) {
+    return entry.st.st_dev == device && (entry.mount == 0 || mount == 0 || entry.mount == mount);
+}
 
 // Read-only from the owner's write bit, archive on every file; system for
 // whatever is neither a regular file nor a directory.

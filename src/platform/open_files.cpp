@@ -17,11 +17,12 @@ OpenFile OpenRegularFile(int directory, const std::string& host, OpenMode mode,
                          const std::string& path) {
     const int base = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     OpenFile file;
-    file.writable = mode != OpenMode::RecordRead;
+    file.writable = mode != OpenMode::RecordRead && mode != OpenMode::BinaryRead;
     if (file.writable) file.fd = Fd(::openat(directory, host.c_str(), O_RDWR | base));
-    // A read-only file or disk still opens for reading, as DOS's default access does.
+    // A read-only file or disk, or a program that is running, still opens for
+    // reading, as DOS's default access does.
     if (!file.fd.valid() && mode != OpenMode::RecordReadWrite &&
-        (!file.writable || errno == EACCES || errno == EROFS)) {
+        (!file.writable || errno == EACCES || errno == EROFS || errno == ETXTBSY)) {
         file.writable = false;
         file.fd = Fd(::openat(directory, host.c_str(), O_RDONLY | base));
     }

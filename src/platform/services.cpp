@@ -49,16 +49,20 @@ void Reseed(Host& host, double seed) {
     host.randomState = static_cast<uint32_t>(static_cast<int64_t>(seed));
 }
 
+// The printer may make the program wait: the screen is seen first.
 void PrinterWrite(Host& host, std::string_view text) {
+    host.console.PresentNow();
     host.printer.Write(text);
 }
 
 void PrinterWriteLine(Host& host, std::string_view text) {
+    host.console.PresentNow();
     host.printer.Write(text);
     host.printer.Write("\r\n");
 }
 
 void PrinterFinish(Host& host) {
+    host.console.PresentNow();
     host.printer.Finish();
 }
 

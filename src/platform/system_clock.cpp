@@ -28,7 +28,7 @@ LocalTime SystemClock::Now() {
 double SystemClock::SecondsSinceMidnight() {
     long us = 0;
     const std::tm tm = LocalNow(us);
-    return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + us / 1e6;
+    return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + static_cast<double>(us) / 1e6;
 }
 
 int64_t SystemClock::MonotonicMs() {

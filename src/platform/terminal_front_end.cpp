@@ -78,6 +78,7 @@ TerminalFrontEnd::TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironmen
     sigemptyset(&action.sa_mask);
     sigaction(SIGWINCH, &action, nullptr);  // no SA_RESTART: the wait must wake
     Write(caps_.enterScreen + caps_.hideCursor);
+    sender_ = std::thread([this] { SendSoon(); });
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -87,6 +88,13 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 void TerminalFrontEnd::Close() {
     if (!open_) return;
     open_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        pending_.reset();
+    }
+    wake_.notify_one();
+    if (sender_.joinable()) sender_.join();
     signal(SIGWINCH, SIG_DFL);
     Write(ResetSequence(caps_));
     tcsetattr(inFd_, TCSADRAIN, &saved_);
@@ -94,7 +102,9 @@ void TerminalFrontEnd::Close() {
 }
 
 void TerminalFrontEnd::Bell() {
-    if (open_) Write(caps_.bellSignal.empty() ? std::string("\a") : caps_.bellSignal);
+    if (!open_) return;
+    std::lock_guard lock(mutex_);
+    Write(caps_.bellSignal.empty() ? std::string("\a") : caps_.bellSignal);
 }
 
 int64_t TerminalFrontEnd::NowMs() const {
@@ -136,39 +146,93 @@ bool TerminalFrontEnd::FollowWindowSize() {
     return sizeChanged_;
 }
 
-void TerminalFrontEnd::Send(const Console& console) {
-    if (sizeChanged_) {
-        painter_->Forget();
-        sizeChanged_ = false;
-    }
-    Write(painter_->Paint(ComposeFrame(console, rows_, columns_), rows_, columns_));
-    shownVersion_ = console.Version();
-    anySent_ = true;
-    gridShown_ = GridFits(rows_, columns_);
+bool TerminalFrontEnd::Changed(const Console& console) const {
+    return sizeChanged_ || !composedVersion_ || console.Version() != *composedVersion_;
+}
+
+TerminalFrontEnd::Frame TerminalFrontEnd::Compose(const Console& console) {
+    sizeChanged_ = false;
+    composedVersion_ = console.Version();
+    return Frame{ComposeFrame(console, rows_, columns_), rows_, columns_, console.Version()};
+}
+
+void TerminalFrontEnd::DeliverLocked(const Frame& frame) {
+    // After a new size the terminal's contents are not known.
+    if (frame.rows != paintedRows_ || frame.columns != paintedColumns_) painter_->Forget();
+    paintedRows_ = frame.rows;
+    paintedColumns_ = frame.columns;
+    Write(painter_->Paint(frame.cells, frame.rows, frame.columns));
+    gridShown_ = GridFits(frame.rows, frame.columns);
     const int64_t now = NowMs();
     pacer_.Sent(now);
-    sent_.push_back({now, shownVersion_, gridShown_});
+    sent_.push_back({now, frame.version, gridShown_});
     if (sent_.size() > kFramesKept) sent_.pop_front();
     ++framesSent_;
+}
+
+void TerminalFrontEnd::SendSoon() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (!pending_) {
+            wake_.wait(lock);
+            continue;
+        }
+        if (const int64_t wait = pacer_.WaitMs(NowMs()); wait > 0) {
+            // The frame may be taken or replaced meanwhile: look again after.
+            wake_.wait_for(lock, std::chrono::milliseconds(wait));
+            continue;
+        }
+        const Frame frame = std::move(*pending_);
+        pending_.reset();
+        DeliverLocked(frame);
+    }
 }
 
 void TerminalFrontEnd::Present(const Console& console) {
     if (!open_) return;
     lastConsole_ = &console;
+    std::optional<Frame> frame;
+    {
+        std::lock_guard lock(mutex_);
+        frame.swap(pending_);
+    }
     FollowWindowSize();
-    if (!sizeChanged_ && anySent_ && console.Version() == shownVersion_) return;
-    if (const int64_t wait = pacer_.WaitMs(NowMs()); wait > 0)
+    if (Changed(console)) frame = Compose(console);
+    if (!frame) return;
+    std::unique_lock lock(mutex_);
+    if (const int64_t wait = pacer_.WaitMs(NowMs()); wait > 0) {
+        lock.unlock();
         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-    Send(console);
+        lock.lock();
+    }
+    DeliverLocked(*frame);
 }
 
 void TerminalFrontEnd::MaybePresent(const Console& console) {
     if (!open_) return;
     lastConsole_ = &console;
-    if (!pacer_.Due(NowMs())) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!pacer_.Due(NowMs())) return;
+    }
+    Present(console);
+}
+
+void TerminalFrontEnd::PresentNow(const Console& console) {
+    if (!open_) return;
+    lastConsole_ = &console;
+    if (!Changed(console)) return;
     FollowWindowSize();
-    if (!sizeChanged_ && anySent_ && console.Version() == shownVersion_) return;
-    Send(console);
+    Frame frame = Compose(console);
+    std::lock_guard lock(mutex_);
+    if (!pending_ && pacer_.Due(NowMs())) {
+        DeliverLocked(frame);
+        return;
+    }
+    // Sent by the sender thread as soon as the pace allows, even while the
+    // caller is blocked; a newer frame replaces it.
+    pending_ = std::move(frame);
+    wake_.notify_one();
 }
 
 bool TerminalFrontEnd::ScreenShown() {
@@ -177,7 +241,18 @@ bool TerminalFrontEnd::ScreenShown() {
         if (lastConsole_ != nullptr) Present(*lastConsole_);
         return false;
     }
+    std::lock_guard lock(mutex_);
     return gridShown_;
+}
+
+std::vector<TerminalFrontEnd::SentFrame> TerminalFrontEnd::SentFrames() const {
+    std::lock_guard lock(mutex_);
+    return {sent_.begin(), sent_.end()};
+}
+
+uint64_t TerminalFrontEnd::FramesSent() const {
+    std::lock_guard lock(mutex_);
+    return framesSent_;
 }
 
 }  // namespace kestrix

@@ -9,10 +9,14 @@
 #include <termios.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/frame_pacer.h"
@@ -60,6 +64,10 @@ class TerminalFrontEnd : public FrontEnd {
     void Present(const Console& console) override;
     // Brings the terminal up to date when 1/30 s has passed since the last frame.
     void MaybePresent(const Console& console) override;
+    // Before work that may block: the screen as it stands reaches the
+    // terminal now, or as soon as 1/30 s has passed since the last frame,
+    // while the caller goes on (a newer frame takes its place).
+    void PresentNow(const Console& console) override;
 
     // Whether the user sees the screen: the last frame showed the grid and
     // the window has kept its size. A changed size is followed at once (the
@@ -74,13 +82,26 @@ class TerminalFrontEnd : public FrontEnd {
     void Close();
 
     // The last frames sent, oldest first, and how many were sent in all.
-    const std::deque<SentFrame>& SentFrames() const { return sent_; }
-    uint64_t FramesSent() const { return framesSent_; }
+    std::vector<SentFrame> SentFrames() const;
+    uint64_t FramesSent() const;
 
   private:
+    // A composed picture, ready to be painted.
+    struct Frame {
+        std::vector<ShownCell> cells;
+        int rows = 0, columns = 0;
+        uint64_t version = 0;
+    };
+
     int64_t NowMs() const;
     bool FollowWindowSize();
-    void Send(const Console& console);
+    // Whether the console or the window has changed since the last frame composed.
+    bool Changed(const Console& console) const;
+    Frame Compose(const Console& console);
+    // Paints the frame and records it; mutex_ held.
+    void DeliverLocked(const Frame& frame);
+    // The sender thread: paints the pending frame when the pace allows.
+    void SendSoon();
     void Write(const std::string& bytes);
 
     int inFd_;
@@ -92,15 +113,23 @@ class TerminalFrontEnd : public FrontEnd {
     bool open_ = false;
     int rows_ = 0;
     int columns_ = 0;
+    // Only the program's own thread: the window and the last frame composed.
     bool sizeChanged_ = true;
-    bool gridShown_ = false;
-    bool anySent_ = false;
-    uint64_t shownVersion_ = 0;
+    std::optional<uint64_t> composedVersion_;
     const Console* lastConsole_ = nullptr;
+
+    // Shared with the sender thread, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Frame> pending_;
+    bool stopping_ = false;
+    int paintedRows_ = 0, paintedColumns_ = 0;
+    bool gridShown_ = false;
     FramePacer pacer_;
     std::chrono::steady_clock::time_point opened_ = std::chrono::steady_clock::now();
     std::deque<SentFrame> sent_;
     uint64_t framesSent_ = 0;
+    std::thread sender_;
 };
 
 }  // namespace kestrix

@@ -27,6 +27,8 @@ std::string WithoutPadding(const char* s) {
 
 std::string String(const char* name) {
     const char* s = tigetstr(name);
+    // (char*)-1 is how the terminal library says "not a string capability".
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
     return WithoutPadding(s);
 }

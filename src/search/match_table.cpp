@@ -14,10 +14,6 @@ constexpr int64_t kMemoryReserve = 64000;
 constexpr int kLargestCapacity = 32767;
 constexpr uint64_t kSizeCellLimit = 10'000'000;  // a blank and seven digits
 
-void SpendOneSlot(GlobalState& g) {
-    g.MatchCapacity = std::max(g.MatchCapacity - 1, 0);
-}
-
 }  // namespace
 
 void SizeMatchTable(GlobalState& g) {
@@ -87,20 +83,6 @@ std::string MatchSizeText(const GlobalState& g, int slot) {
     const uint64_t size = g.MatchIdentities.at(static_cast<size_t>(slot)).size;
     if (size < kSizeCellLimit) return " " + std::to_string(size);
     return "%" + std::to_string(size);
-}
-
-void GrowDirectoryQueue(GlobalState& g) {
-    g.DirectoryQueueLimit += 2;
-    SpendOneSlot(g);
-    g.DirectoryQueue.resize(static_cast<size_t>(g.DirectoryQueueLimit) + 1);
-}
-
-void GrowDirectoryListing(GlobalState& g) {
-    // The table keeps its storage: lowering MatchCapacity is the whole of its
-    // re-allocation, so no stored entry ever loses its slot.
-    SpendOneSlot(g);
-    g.DirectoryListingLimit += 3;
-    g.DirectoryListing.resize(static_cast<size_t>(g.DirectoryListingLimit) + 1);
 }
 
 }  // namespace kestrix

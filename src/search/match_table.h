@@ -42,9 +42,4 @@ std::string SizeCellText(uint64_t size);
 // (the program's notation for a number wider than its field).
 std::string MatchSizeText(const GlobalState& g, int slot);
 
-// Budget trades of the search's working lists: each costs one MatchTable slot
-// and changes logical capacities only (storage grows geometrically beneath).
-void GrowDirectoryQueue(GlobalState& g);
-void GrowDirectoryListing(GlobalState& g);
-
 }  // namespace kestrix

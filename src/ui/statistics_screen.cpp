@@ -81,7 +81,8 @@ class FigureRow {
             column = reach_ + 1;
         }
         if (text.empty() || column > kColumns) return;
-        text = text.substr(0, static_cast<size_t>(kColumns - column + 1));
+        const int room = kColumns - column + 1;
+        text = text.substr(0, static_cast<size_t>(room));
         Write(c_, row_, column, text);
         reach_ = column + static_cast<int>(text.size()) - 1;
     }

@@ -194,8 +194,9 @@ class GlyphDrawing {
                 Outline(x, yb, x + kDepthX, yb - kDepthY);
                 Outline(x + kDepthX, openTop ? ya - kDepthY : ya, x + kDepthX, yb - kDepthY);
                 if (openTop) Outline(x, ya, x + kDepthX, ya - kDepthY);
-                const int sx = x + kDepthX / 2;
-                const double shift = kDepthY * (kDepthX / 2) / static_cast<double>(kDepthX);
+                const int half = kDepthX / 2;  // whole pixels: the slant's middle column
+                const int sx = x + half;
+                const double shift = kDepthY * half / static_cast<double>(kDepthX);
                 const double top = openTop ? ya - shift : ya;
                 const double bottom = yb - shift;
                 depthSeeds_.emplace_back(sx, static_cast<int>(std::lround((top + bottom) / 2)));

@@ -67,8 +67,6 @@ TEST(StartUp, SetsUpTheStateFromTheHost) {
     EXPECT_EQ(p.g.MonochromeMode, 1);
     EXPECT_EQ(p.g.StartDirectory, "C:\\");
     EXPECT_EQ(p.g.ConfigPath, "C:\\CONFIG.KSX");
-    EXPECT_EQ(p.g.DirectoryQueueLimit, 50);
-    EXPECT_EQ(p.g.DirectoryListingLimit, 50);
     EXPECT_GE(p.g.MatchCapacity, 50);
     EXPECT_EQ(p.console.Mode(), DisplayMode::Text);
 }

@@ -12,6 +12,8 @@
 #include "app/program.h"
 #include "app/termination.h"
 #include "support/fakes.h"
+#include "ui/colour_scheme.h"
+#include "ui/messages.h"
 #include "ui/panels.h"
 
 namespace kestrix {
@@ -72,6 +74,29 @@ struct ConfigProgram {
         for (int d = 1; d <= 6; ++d)
             if (g.DriveSelection[d] == 1) s += static_cast<char>('A' + d - 1);
         return s;
+    }
+};
+
+// Keeps what the screen showed each time the program brought the terminal up to date.
+class ScreenLog : public FrontEnd {
+  public:
+    std::vector<std::vector<std::string>> screens;  // rows 1..25 as [0..24]
+    void Present(const Console& console) override {
+        std::vector<std::string> rows;
+        for (int row = 1; row <= kRows; ++row)
+            rows.push_back(console.TextRow(console.ShownPage(), row));
+        screens.push_back(rows);
+    }
+    bool Showed(const std::string& text) const {
+        for (const auto& s : screens)
+            for (const auto& row : s)
+                if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool ShowedAt(int row, int column, const std::string& text) const {
+        for (const auto& s : screens)
+            if (s[row - 1].compare(column - 1, text.size(), text) == 0) return true;
+        return false;
     }
 };
 
@@ -136,13 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadConfig, DrivesReplaceTheSelectionInMemory) {
     ConfigProgram c;
-    c.Select("AC");
+    c.Select("C");
     SaveConfig(c.g, kPath, ConfigSection::Drives);
     const std::string saved = c.File();
     c.Select("B");
     c.g.DrivesChosen = 0;
     LoadConfig(c.g, kPath, ConfigSection::Drives, c.g.DrivesChosen);
-    EXPECT_EQ(c.Selected(), "AC");
+    EXPECT_EQ(c.Selected(), "C");
     EXPECT_EQ(c.g.DrivesChosen, 1);
     EXPECT_EQ(c.File(), saved);
 }
@@ -156,6 +181,47 @@ TEST(LoadConfig, NoDriveStoredClearsTheSelection) {
     LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
     EXPECT_EQ(c.Selected(), "");
     EXPECT_EQ(loaded, 0);
+}
+
+// Saved where drives A, C, D and F were set up, loaded where only C and E are
+// (D's root is missing): only C is taken, as the drive-selection screen would
+// refuse the others, and the prompt line marks only what was loaded.
+TEST(LoadConfig, DrivesOfAnotherSetupAreLeftOut) {
+    TempDir dir;
+    TestProgram p{DriveMap{{std::nullopt, std::nullopt, dir.path(), dir / "missing", dir.path()},
+                           dir.path()}};
+    GlobalState& g = p.g;
+    InitColourScheme(g);
+    dir.Write(kFile, Repeat(EmptyExt('N'), 10) + Drives('Y', "101101"));
+    ShowMessage(g, MessageId::DriveSelectPrompt);
+    g.DriveSelection = {};
+    g.DriveSelection[5] = true;  // E, chosen before the load
+    ShowMessage(g, MessageId::SelectedDrives);
+    g.DrivesChosen = false;
+    LoadConfig(g, kPath, ConfigSection::Drives, g.DrivesChosen);
+    EXPECT_EQ(g.DriveSelection, (decltype(g.DriveSelection){0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_TRUE(g.DrivesChosen);
+    const auto colour = [&](int column) {
+        const Cell cell = p.console.ShownCell(21, column);
+        return std::pair{cell.fg, cell.bg};
+    };
+    const auto unmarked = colour(10);  // B, never selected
+    EXPECT_NE(colour(13), unmarked);   // C
+    for (int column : {7, 16, 19, 22}) EXPECT_EQ(colour(column), unmarked) << column;
+    EXPECT_EQ(g.CurrentDrive, 3);
+}
+
+TEST(LoadConfig, NoDriveOfThisSetupLeftSaysNoneStored) {
+    ConfigProgram c;
+    c.dir.Write(kFile, Repeat(EmptyExt('N'), 10) + Drives('Y', "110111"));
+    ScreenLog log;
+    c.p.console.AttachFrontEnd(&log);
+    c.Select("C");
+    bool loaded = false;
+    LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
+    EXPECT_EQ(c.Selected(), "");
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(log.Showed("NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !"));
 }
 
 TEST(LoadConfig, ThreeExtensionsComeBack) {
@@ -210,7 +276,9 @@ std::string RandomBytes(size_t n, unsigned seed) {
 TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
     const std::vector<std::string> contents = {
         "YBAK1",
-        RandomBytes(5 * 1024 * 1024, 7),
+        RandomBytes(size_t{5} * 1024 * 1024, 7),
+        Repeat(EmptyExt('N'), 10) + RandomBytes(72, 11),
+        Repeat(EmptyExt('N'), 10) + Repeat("Y1" + RandomBytes(10, 3), 6),
         Repeat("Y" + std::string(11, '\xFF'), 16),
         Repeat(std::string("Y\x01\x1b[2J\t\r\n\x7f\x80zz"), 16),
     };
@@ -222,6 +290,7 @@ TEST(LoadConfig, AnyContentIsReadWithoutChangingIt) {
         LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
         DrawExtensionPanel(c.g);  // what the screen does with whatever was loaded
         EXPECT_LE(c.g.ExtensionCount, 10);
+        EXPECT_TRUE(c.Selected().empty() || c.Selected() == "C") << c.Selected();
         EXPECT_TRUE(c.File() == content) << "size " << content.size();
     }
 }
@@ -291,6 +360,15 @@ INSTANTIATE_TEST_SUITE_P(
                      SaveConfig(c.g, kPath, ConfigSection::Extensions);
                  },
                  false},
+        // Not a file this program could have written: someone else's, left alone.
+        KeepCase{"ForeignTenMegabytes",
+                 [](ConfigProgram& c) { c.dir.Write(kFile, std::string(10 * 1024 * 1024, 'x')); },
+                 true},
+        KeepCase{"NotWholeRecords",
+                 [](ConfigProgram& c) { c.dir.Write(kFile, Repeat(EmptyExt('N'), 3) + "N"); },
+                 true},
+        KeepCase{"SeventeenRecords",
+                 [](ConfigProgram& c) { c.dir.Write(kFile, Repeat(EmptyExt('N'), 17)); }, true},
         KeepCase{"OneDriveRecordMissing",
                  [](ConfigProgram& c) {
                      c.dir.Write(kFile, Repeat(EmptyExt('N'), 10) + Drives('Y', "00100"));
@@ -313,29 +391,6 @@ TEST(Termination, EndsOnABlankScreenAfterTidyingTheFile) {
             ASSERT_EQ(c.p.console.ShownCell(row, column), (Cell{' ', 15, 0}))
                 << row << "," << column;
 }
-
-// Keeps what the screen showed each time the program brought the terminal up to date.
-class ScreenLog : public FrontEnd {
-  public:
-    std::vector<std::vector<std::string>> screens;  // rows 1..25 as [0..24]
-    void Present(const Console& console) override {
-        std::vector<std::string> rows;
-        for (int row = 1; row <= kRows; ++row)
-            rows.push_back(console.TextRow(console.ShownPage(), row));
-        screens.push_back(rows);
-    }
-    bool Showed(const std::string& text) const {
-        for (const auto& s : screens)
-            for (const auto& row : s)
-                if (row.find(text) != std::string::npos) return true;
-        return false;
-    }
-    bool ShowedAt(int row, int column, const std::string& text) const {
-        for (const auto& s : screens)
-            if (s[row - 1].compare(column - 1, text.size(), text) == 0) return true;
-        return false;
-    }
-};
 
 // The drive under the file refuses the write test: a TESTDIR already there
 // reads as an access error (5), a missing drive root as not ready (2).

@@ -120,15 +120,16 @@ TEST(ChangedTree, ASourcePathThatNoLongerNamesTheFileFoundIsLeftAlone) {
 // that one takes the name. False when the file system gave the number to none.
 bool ReplaceUnderTheSameInode(const std::string& dir, const std::string& name,
                               const std::string& contents) {
-    const ino_t old = EntryOf(dir + "/" + name).st_ino;
-    fs::remove(dir + "/" + name);
+    const std::string target = dir + "/" + name;
+    const ino_t old = EntryOf(target).st_ino;
+    fs::remove(target);
     std::vector<std::string> spares;
     bool taken = false;
     for (int i = 0; i < 64 && !taken; ++i) {
-        const std::string spare = dir + "/SPARE" + std::to_string(i);
+        const std::string spare = (dir + "/SPARE").append(std::to_string(i));
         std::ofstream(spare) << contents;
         if (EntryOf(spare).st_ino == old) {
-            fs::rename(spare, dir + "/" + name);
+            fs::rename(spare, target);
             taken = true;
         } else {
             spares.push_back(spare);
@@ -152,7 +153,7 @@ TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
         GiveCapacity(f.g, 50);
         SelectOnly(f.g, 3);
         AddExtension(f.g, "BAK");
-        SearchDrives(f.g);
+        SearchOnScreen(f.g);
         ASSERT_EQ(MatchPaths(f.g), (std::vector<std::string>{"C:\\LAST.BAK", "C:\\S\\F.BAK"}));
         const int found = 2;
 
@@ -283,33 +284,62 @@ TEST(ChangedTree, CaseTwinsAreMovedEachAsItselfAndAListingTwiceIsDone) {
     EXPECT_TRUE(Names(tmp / "c/S").empty());
 }
 
-// A directory that is a read-only mount inside a writable drive: the drive's
+// A directory inside a writable drive that refuses removals: the drive's
 // write check passes, but its files cannot be deleted.
 TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
+    for (int op : {0, 1}) {
+        SCOPED_TRACE(kOperations[op]);
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.Write("c/RO/F.BAK", "kept");
+        tmp.Write("c/G.BAK", "gone");
+        tmp.MakeDir("d/OUT");
+        if (!RefuseRemovals(tmp / "c/RO", true)) GTEST_SKIP() << "no directory can refuse removals";
+        const int kept = f.Add("C:\\RO\\F.BAK", 32);
+        const int gone = f.Add("C:\\G.BAK", 32);
+        f.g.FileOperation = static_cast<Operation>(op);
+        f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+        const FlowState state = GroupRun(f.g);
+        RefuseRemovals(tmp / "c/RO", false);
+        EXPECT_EQ(state, FlowState::ReadOnlyScreen);
+        EXPECT_EQ(f.Attr(kept), "RO");
+        EXPECT_EQ(f.Attr(gone), "**") << "the run did not go on";
+        EXPECT_EQ(tmp.Read("c/RO/F.BAK"), "kept");
+        EXPECT_FALSE(tmp.Exists("c/G.BAK"));
+    }
+}
+
+// A match that is a file bound in from elsewhere (its delete got EBUSY): no
+// part of the drive, so it is neither deleted nor moved, and the run goes on.
+TEST(ChangedTree, AFileBoundInFromElsewhereIsLeftAlone) {
     const auto result = RunInMountNamespace([]() -> std::string {
         for (int op : {0, 1}) {
+            const std::string what = kOperations[op];
             TempDir tmp;
             FileOpsProgram f(tmp.path());
-            tmp.Write("c/RO/F.BAK", "kept");
+            tmp.Write("c/BIND.BAK", "own");
             tmp.Write("c/G.BAK", "gone");
+            tmp.Write("elsewhere.bak", "elsewhere");
             tmp.MakeDir("d/OUT");
-            if (!MountReadOnly(tmp / "c/RO")) return "read-only mount failed";
-            const int kept = f.Add("C:\\RO\\F.BAK", 32);
+            const std::string bound = tmp / "c/BIND.BAK";
+            if (::mount((tmp / "elsewhere.bak").c_str(), bound.c_str(), nullptr, MS_BIND,
+                        nullptr) != 0)
+                return "bind failed";
+            const int kept = f.Add("C:\\BIND.BAK", 32);
             const int gone = f.Add("C:\\G.BAK", 32);
             f.g.FileOperation = static_cast<Operation>(op);
             f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
-            const std::string what = kOperations[op];
             try {
-                if (GroupRun(f.g) != FlowState::ReadOnlyScreen)
-                    return what + ": no read-only screen";
+                GroupRun(f.g);
             } catch (const HostError& e) {
                 return what + ": error " + std::to_string(e.Code());
             }
-            if (f.Attr(kept) != "RO") return what + ": not marked RO but " + f.Attr(kept);
+            if (f.Attr(kept) == "**") return what + ": marked done";
             if (f.Attr(gone) != "**") return what + ": the run did not go on";
-            if (tmp.Read("c/RO/F.BAK") != "kept") return what + ": the file changed";
-            if (tmp.Exists("c/G.BAK")) return what + ": the next file stayed";
-            ::umount((tmp / "c/RO").c_str());
+            if (tmp.Exists("d/OUT/BIND.BAK")) return what + ": copied";
+            if (::umount(bound.c_str()) != 0) return "umount failed";
+            if (tmp.Read("c/BIND.BAK") != "own" || tmp.Read("elsewhere.bak") != "elsewhere")
+                return what + ": a file changed";
         }
         return "";
     });
@@ -334,7 +364,7 @@ TEST(ChangedTree, AMoveGivenUpAtTheSourceDriveCanBeDoneLater) {
         if (f.Attr(slot) != "  ") return "given up: marked " + f.Attr(slot);
         if (tmp.Read("c/F.BAK") != "moving") return "given up: the source changed";
         if (tmp.Read("d/OUT/F.BAK") != "moving") return "given up: no copy";
-        if (::umount(f.cRoot.c_str()) != 0) return "umount failed";
+        if (!MountWritableAgain(f.cRoot)) return "remount failed";
 
         f.g.FileOperation = Operation::Move;
         f.g.DestinationPath = "D:\\OUT\\";

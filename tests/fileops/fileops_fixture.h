@@ -46,7 +46,8 @@ inline StatFacts StatOf(const std::string& hostPath) {
 class FileOpsProgram {
   public:
     // Drive C: is `root`/c and D: is `root`/d unless other roots are given.
-    explicit FileOpsProgram(const std::string& root, std::string c = {}, std::string d = {})
+    explicit FileOpsProgram(const std::string& root, const std::string& c = {},
+                            const std::string& d = {})
         : cRoot(c.empty() ? root + "/c" : c),
           dRoot(d.empty() ? root + "/d" : d),
           program(TwoDrives(MakeDirs(cRoot), MakeDirs(dRoot))),

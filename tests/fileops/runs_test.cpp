@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "fileops/delete_file.h"
 #include "fileops/fileops_fixture.h"
@@ -156,6 +159,42 @@ TEST(GroupRun, NoTransferReplacesAFileAMoveHasPutThere) {
     GroupRun(f.g);
     EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "from X");
     EXPECT_EQ(tmp.Read("d/OUT/B.BAK"), "newer");
+}
+
+// A front end that only notes the last console version it was shown.
+struct LastShown : FrontEnd {
+    std::optional<uint64_t> version;
+    void Present(const Console& console) override { version = console.Version(); }
+};
+
+// Each piece of work that may block (the space figures, the copy, the
+// delete) starts only once the screen drawn before it has been shown.
+TEST(GroupRun, TheScreenIsShownBeforeEachPieceOfWork) {
+    for (const Operation op : {Operation::Move, Operation::Copy, Operation::Delete}) {
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        LastShown shown;
+        f.program.console.AttachFrontEnd(&shown);
+        tmp.MakeDir("d/OUT");
+        tmp.Write("c/A.BAK", "a");
+        tmp.Write("c/B.BAK", "b");
+        f.Add("C:\\A.BAK", 32);
+        f.Add("C:\\B.BAK", 32);
+        std::vector<std::string> seen, unseen;
+        const auto check = [&](const std::string& work) {
+            const bool current = shown.version == f.program.console.Version();
+            (current ? seen : unseen).push_back(work + " " + f.program.TextAt(21, 8, 9));
+        };
+        f.disk.beforeWrite = [&](int) { check("write"); };
+        f.disk.beforeDelete = [&](std::string_view p) { check("delete " + std::string(p)); };
+        f.disk.beforeDriveSpace = [&](int) { check("space"); };
+        f.g.FileOperation = op;
+        f.g.DestinationPath = "D:\\OUT\\";
+        GroupRun(f.g);
+        EXPECT_FALSE(seen.empty());
+        EXPECT_EQ(unseen, std::vector<std::string>{}) << static_cast<int>(op);
+        f.program.console.AttachFrontEnd(nullptr);
+    }
 }
 
 TEST(GroupRun, EscapeAtTheDrivePromptKeepsWhatWasDone) {

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -22,7 +24,8 @@ constexpr time_t kStamp = 1'590'000'000;
 
 std::string Bytes(size_t n, unsigned seed = 1) {
     std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 251) & 0xFF);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 131 + size_t{seed} * 7 + i / 251) & 0xFF);
     return s;
 }
 
@@ -152,6 +155,28 @@ TEST_F(TransferTest, TheSourceItselfIsNeverWritten) {
     EXPECT_EQ(Names(f.dRoot + "/LINKS"), std::vector<std::string>{"SAME.BAK"});
 }
 
+// A program the host is running is copied as any file (it cannot be opened
+// for writing).
+TEST_F(TransferTest, ARunningProgramIsCopied) {
+    fs::copy_file("/bin/sleep", Src("PROG.BAK"));
+    const std::string bytes = tmp.Read("c/SRC/PROG.BAK");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl(Src("PROG.BAK").c_str(), "PROG.BAK", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
+    for (int i = 0; i < 500 && fs::read_symlink(exe) != fs::path(Src("PROG.BAK")); ++i)
+        ::usleep(10'000);
+    f.g.FileOperation = Operation::Copy;
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\PROG.BAK", "C:\\", 32, nullptr),
+              TransferOutcome::Done);
+    EXPECT_EQ(tmp.Read("d/OUT/PROG.BAK"), bytes);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
 TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
     TempDir tmp;
     // D: is the directory C:\SRC itself.
@@ -227,10 +252,10 @@ TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
     const auto result = RunInMountNamespace([]() -> std::string {
         TempDir tmp;
         fs::create_directories(tmp.path() + "/d");
-        if (!MountSmallTmpfs(tmp.path() + "/d", 512 * 1024)) return "tmpfs mount failed";
+        if (!MountSmallTmpfs(tmp.path() + "/d", uint64_t{512} * 1024)) return "tmpfs mount failed";
         FileOpsProgram f(tmp.path());
-        const std::string big = Bytes(1024 * 1024);
-        const std::string mid = Bytes(200 * 1024, 5);
+        const std::string big = Bytes(size_t{1024} * 1024);
+        const std::string mid = Bytes(size_t{200} * 1024, 5);
         tmp.Write("c/BIG.BAK", big);
         tmp.Write("c/MID.BAK", mid);
         tmp.Write("d/MID.BAK", "earlier copy");
@@ -253,7 +278,7 @@ TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
         f.disk.beforeWrite = [&](int) {
             if (filled) return;
             filled = true;
-            std::string rest(400 * 1024, 'x');
+            std::string rest(size_t{400} * 1024, 'x');
             FILE* out = std::fopen((tmp.path() + "/d/FILLER").c_str(), "wb");
             if (out) {
                 std::fwrite(rest.data(), 1, rest.size(), out);

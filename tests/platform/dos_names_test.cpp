@@ -46,6 +46,7 @@ TEST(DosNames, ValidForms) {
 TEST(DosNames, AliasNumbersShortenTheBasisAndSkipTakenNames) {
     DosNameTable t;
     std::vector<std::string> hosts;
+    hosts.reserve(13);
     for (int i = 0; i < 12; ++i) hosts.push_back("Photograph " + std::to_string(100 + i) + ".jpeg");
     hosts.push_back("PHOTOG~3.JPE");  // a plain name that an alias must not take
     t.Add(hosts);
@@ -63,6 +64,7 @@ TEST(DosNames, LaterNamesNeverDisturbEarlierOnes) {
     DosNameTable t;
     t.Add({"readme", "Long Name B.txt"});
     std::vector<std::string> more;
+    more.reserve(1002);
     for (int i = 0; i < 1000; ++i)
         more.push_back("other file " + std::to_string(i));  // grows the index
     more.push_back("README");

@@ -231,6 +231,7 @@ std::vector<std::string> ListedNames(Disk& disk, const std::string& directory) {
     disk.ListEntries(
         directory, 16, [](std::string_view) { return true; }, found, DotEntries::Omitted);
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (const FoundEntry& f : found) names.emplace_back(f.entry.name.data());
     return names;
 }
@@ -243,7 +244,9 @@ size_t OpenDescriptors() {
 
 // A session keeps directories open between listings: whatever happens to
 // them in between, each listing reads what its DOS path names right then,
-// exactly as a listing without a session does.
+// exactly as a listing without a session does. The drive's root is the one
+// held since its first use: whatever its host path names later, a listing
+// never reads anything else.
 TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOldPlace) {
     enum class Change { Replaced, Moved, Removed, LinkedToItself };
     for (const std::string level : {"", "A", "A/B", "A/B/C"}) {
@@ -265,15 +268,19 @@ TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOld
             const std::string path = dir / (level.empty() ? "drive" : "drive/" + level);
             const std::string away = dir / "elsewhere/moved";
             std::vector<std::string> expected;
+            // What a disk that starts now lists: the root path is followed afresh.
+            std::vector<std::string> fromStart;
             switch (change) {
                 case Change::Replaced:
                     // Another directory of the same name, with the rest of the path in it.
                     ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
                     dir.Write("drive/A/B/C/new.txt");
-                    expected = {"NEW.TXT"};
+                    expected = fromStart = {"NEW.TXT"};
+                    if (level.empty()) expected = {"OLD.TXT"};
                     break;
                 case Change::Moved:
                     ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+                    if (level.empty()) expected = {"OLD.TXT"};
                     break;
                 case Change::Removed:
                     std::filesystem::remove_all(path);
@@ -283,13 +290,13 @@ TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOld
                     ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
                     ASSERT_EQ(symlink(away.c_str(), path.c_str()), 0);
                     // The drive's own root may be a link; links inside it are never followed.
-                    if (level.empty()) expected = {"OLD.TXT"};
+                    if (level.empty()) expected = fromStart = {"OLD.TXT"};
                     break;
             }
             EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), expected);
             if (std::filesystem::exists(dir / "drive")) {
                 auto fresh = MakeHostDisk(map);
-                EXPECT_EQ(ListedNames(*fresh, "C:\\A\\B\\C"), expected) << "without a session";
+                EXPECT_EQ(ListedNames(*fresh, "C:\\A\\B\\C"), fromStart) << "without a session";
             }
         }
     }
@@ -742,7 +749,7 @@ TEST(HostDiskWriteProtection, ReadOnlyBindMount) {
     dir.MakeDir("MNT");
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::string root = dir.path();
+    const std::string& root = dir.path();
     const std::string command =
         "unshare -rm sh -c 'mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && "
         "mount -t tmpfs none \"$0/MNT\" && "

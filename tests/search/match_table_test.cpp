@@ -51,23 +51,6 @@ TEST(MatchTableTest, AddMatchKeepsOneSlotSpare) {
     EXPECT_EQ(p.g.MatchTable[3].path[0], '\0');
 }
 
-TEST(MatchTableTest, TradesChangeCapacitiesWithoutDroppingEntries) {
-    TestProgram p;
-    GiveCapacity(p.g, 3);
-    const MatchDate date{" 05 ", "Mar", " 1991"};
-    AddMatch(p.g, Record("A.BAK"), "C:", date, {});
-    AddMatch(p.g, Record("B.BAK"), "C:", date, {});
-    for (int i = 0; i < 5; ++i) GrowDirectoryListing(p.g);
-    GrowDirectoryQueue(p.g);
-    EXPECT_EQ(p.g.MatchCapacity, 0);
-    EXPECT_EQ(p.g.DirectoryListingLimit, 65);
-    EXPECT_EQ(p.g.DirectoryQueueLimit, 52);
-    EXPECT_GE(p.g.DirectoryQueue.size(), 53u);
-    EXPECT_GE(p.g.DirectoryListing.size(), 66u);
-    EXPECT_EQ(PathOf(p.g, 2), "C:\\B.BAK");
-    EXPECT_EQ(AddMatch(p.g, Record("C.BAK"), "C:", date, {}), AddResult::Full);
-}
-
 TEST(MatchTableTest, RefreshFreeSpaceMarksADriveThatCannotBeMeasured) {
     TempDir c;
     TempDir d;

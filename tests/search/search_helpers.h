@@ -11,7 +11,9 @@
 
 #include "app/global_state.h"
 #include "platform/host_disk.h"
+#include "search/tree_search.h"
 #include "support/fakes.h"
+#include "ui/search_progress_screen.h"
 
 namespace kestrix::testing {
 
@@ -56,6 +58,12 @@ inline void SelectOnly(GlobalState& g, int drive) {
 inline void GiveCapacity(GlobalState& g, int capacity) {
     g.MatchCapacity = g.StartCapacity = capacity;
     RecreateMatchTable(g, capacity);
+}
+
+// A search as the program runs it, drawing its progress on the test console.
+inline void SearchOnScreen(GlobalState& g) {
+    SearchProgressScreen screen(g);
+    SearchDrives(g, screen);
 }
 
 inline std::string PathOf(const GlobalState& g, int slot) {

@@ -35,6 +35,31 @@ class TreeSearchTest : public ::testing::Test {
     }
 };
 
+// Every event of a search, as text, with the totals it came with.
+class RecordingProgress : public SearchProgress {
+  public:
+    void Started() override { events.push_back("started"); }
+    void DriveStarted(int drive) override { events.push_back("drive " + std::to_string(drive)); }
+    void DirectoryListed(std::string_view directory, const SearchCounts& c) override {
+        directories.emplace_back(directory);
+        events.push_back("directory " + std::string(directory) + Totals(c));
+    }
+    void FileExamined(const SearchCounts& c) override { events.push_back("file" + Totals(c)); }
+    void MatchFound(const SearchCounts& c) override { events.push_back("match" + Totals(c)); }
+    void TableFull(int capacity, const SearchCounts& c) override {
+        events.push_back("full " + std::to_string(capacity) + Totals(c));
+    }
+
+    std::vector<std::string> events;
+    std::vector<std::string> directories;
+
+  private:
+    static std::string Totals(const SearchCounts& c) {
+        return " " + std::to_string(c.directories) + "/" + std::to_string(c.files) + "/" +
+               std::to_string(c.matches);
+    }
+};
+
 std::string DirectoryOf(const std::string& path) {
     return path.substr(0, path.rfind('\\'));
 }
@@ -48,12 +73,11 @@ TEST_F(TreeSearchTest, QueuesDirectoriesBreadthFirstAndScansThemInQueueOrder) {
     root.Write("a/.deep/h.bak");
     auto p = Program();
     AddExtension(p->g, "BAK");
-    SearchDrives(p->g);
+    RecordingProgress progress;
+    SearchDrives(p->g, progress);
 
-    // The queue as it stands: every directory once, hidden ones never.
-    std::vector<std::string> queue;
-    for (size_t i = 1; i < p->g.DirectoryQueue.size() && !p->g.DirectoryQueue[i].empty(); ++i)
-        queue.push_back(p->g.DirectoryQueue[i]);
+    // The directories in the order read: every one once, hidden ones never.
+    const std::vector<std::string>& queue = progress.directories;
     EXPECT_THAT(queue, UnorderedElementsAre("C:", "C:\\A", "C:\\B", "C:\\A\\A1", "C:\\A\\A2",
                                             "C:\\B\\B1", "C:\\A\\A1\\X", "C:\\A\\A1\\X\\EMPTY"));
     // Breadth-first: each entry's parent stands earlier, and parents never go back.
@@ -81,11 +105,11 @@ TEST_F(TreeSearchTest, DriveWithoutSubdirectoriesScansItsRootOnce) {
     root.Write("two.txt");
     auto p = Program();
     AddExtension(p->g, "*");
-    SearchDrives(p->g);
+    RecordingProgress progress;
+    SearchDrives(p->g, progress);
     EXPECT_THAT(MatchPaths(p->g), UnorderedElementsAre("C:\\ONE.TXT", "C:\\TWO.TXT"));
-    EXPECT_EQ(p->g.DirectoryQueue[1], "C:");
-    EXPECT_EQ(p->g.DirectoryQueue[2], "");
-    EXPECT_EQ(p->g.SearchTick, 2);
+    EXPECT_THAT(progress.directories, ElementsAre("C:"));
+    EXPECT_EQ(std::count(progress.events.begin(), progress.events.end(), "file 1/2/1"), 1);
 }
 
 TEST_F(TreeSearchTest, DateLimitKeepsFilesNotNewerThanIt) {
@@ -128,7 +152,7 @@ TEST_F(TreeSearchTest, DateLimitKeepsFilesNotNewerThanIt) {
     for (const Case& c : cases) {
         auto p = Program();
         AddExtension(p->g, "BAK", c.month, c.day, c.year);
-        SearchDrives(p->g);
+        SearchOnScreen(p->g);
         std::set<std::string> kept;
         for (const std::string& path : MatchPaths(p->g)) kept.insert(path.substr(3));
         EXPECT_EQ(kept, c.kept) << c.month << "-" << c.day << "-" << c.year;
@@ -151,7 +175,7 @@ TEST_F(TreeSearchTest, PatternPlacesMatchWildcardsBlanksAndMissingExtensions) {
     for (const auto& [pattern, expected] : cases) {
         auto p = Program();
         AddExtension(p->g, pattern);
-        SearchDrives(p->g);
+        SearchOnScreen(p->g);
         std::set<std::string> found;
         for (const std::string& path : MatchPaths(p->g)) found.insert(path.substr(3));
         EXPECT_EQ(found, expected) << "pattern \"" << pattern << "\"";
@@ -164,7 +188,7 @@ TEST_F(TreeSearchTest, FileMatchingTwoEntriesIsStoredOnceForEach) {
     auto p = Program();
     AddExtension(p->g, "BAK");
     AddExtension(p->g, "B?K");
-    SearchDrives(p->g);
+    SearchOnScreen(p->g);
     EXPECT_THAT(MatchPaths(p->g), ElementsAre("C:\\X.BAK", "C:\\X.BAK"));
     EXPECT_EQ(p->g.MatchTick, 2);
     EXPECT_EQ(p->g.MatchArrow, 2);
@@ -178,7 +202,7 @@ TEST_F(TreeSearchTest, EntryFieldsAndIdentityDescribeTheFile) {
     chmod(locked.c_str(), 0444);
     auto p = Program();
     AddExtension(p->g, "BAK");
-    SearchDrives(p->g);
+    SearchOnScreen(p->g);
     ASSERT_EQ(p->g.MatchCount, 2);
     const MatchEntry& first = p->g.MatchTable[1];  // the root is scanned first
     EXPECT_EQ(Text(first.attr), "! ");             // read-only and archive: 33
@@ -215,7 +239,7 @@ TEST_F(TreeSearchTest, SizesTooWideForTheCellKeepTheirTrueFigure) {
     }
     auto p = Program();
     AddExtension(p->g, "BIG");
-    SearchDrives(p->g);
+    SearchOnScreen(p->g);
     ASSERT_EQ(p->g.MatchCount, 3);
     std::map<std::string, std::pair<std::string, std::string>> seen;  // name -> cell, shown
     for (int i = 1; i <= 3; ++i)
@@ -237,7 +261,7 @@ TEST_F(TreeSearchTest, CapacityOf300StoresUpTo299Files) {
     WriteMatches(root, 299);
     auto p = Program(300);
     AddExtension(p->g, "BAK");
-    SearchDrives(p->g);  // no key typed: a message 41 wait would throw
+    SearchOnScreen(p->g);  // no key typed: a message 41 wait would throw
     EXPECT_EQ(p->g.MatchCount, 299);
     EXPECT_EQ(p->g.MatchCapacity, 300);
 }
@@ -248,7 +272,7 @@ TEST_F(TreeSearchTest, The300thMatchEndsTheSearchWithTheTableFull) {
     auto p = Program(300);
     AddExtension(p->g, "BAK");
     p->keys.Type("x");
-    SearchDrives(p->g);
+    SearchOnScreen(p->g);
     EXPECT_EQ(p->g.MatchCount, 299);
     EXPECT_EQ(p->console.TextAt(0, 5, 7, 64),
               "Kestrix Can Store A Maximum Of 300  Files With The Matching File");
@@ -270,7 +294,7 @@ TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
     p.g.DriveSelection[3] = p.g.DriveSelection[4] = 1;
     AddExtension(p.g, "BAK");
     p.keys.Type(kEnter);
-    SearchDrives(p.g);
+    SearchOnScreen(p.g);
     EXPECT_EQ(p.g.MatchCount, 3);
     EXPECT_EQ(p.g.SearchTick, 4);  // two of a, then b's first two: the second found no room
     EXPECT_EQ(p.g.DriveStats[4].searched, 0);
@@ -282,28 +306,46 @@ TEST_F(TreeSearchTest, ZeroCapacityEndsAtTheFirstMatch) {
     auto p = Program(0);
     AddExtension(p->g, "BAK");
     p->keys.Type(kEnter);
-    SearchDrives(p->g);
+    SearchOnScreen(p->g);
     EXPECT_EQ(p->g.MatchCount, 0);
     EXPECT_EQ(p->console.TextAt(0, 5, 7, 34), "Kestrix Can Store A Maximum Of 0  ");
     EXPECT_EQ(p->keys.Pending(), 0u);
 }
 
-TEST_F(TreeSearchTest, BudgetTradesLowerTheCapacityAndNeverBelowZero) {
-    // 60 directories in all: the queue grows at counts 49, 51, ..., 59.
-    for (int i = 0; i < 59; ++i) root.MakeDir("d" + std::to_string(i));
-    // 100 files in one directory: the listing grows at counts 49, 52, ..., 100.
-    for (int i = 0; i < 100; ++i) root.Write("d0/f" + std::to_string(i) + ".txt");
-    auto p = Program(300);
+TEST_F(TreeSearchTest, ALargeTreeLeavesTheTableItsCapacity) {
+    // Far more directories and files in one directory than the table has
+    // slots: the working lists grow from the host's memory, not from the table.
+    for (int i = 0; i < 120; ++i)
+        root.MakeDir("d" + std::to_string(i % 12) + "/s" + std::to_string(i));
+    for (int i = 0; i < 300; ++i)
+        root.Write("d7/s7/f" + std::to_string(i) + (i % 20 == 0 ? ".bak" : ".txt"));
+    root.Write("d11/s119/last.bak");
+    auto p = Program(20);
     AddExtension(p->g, "BAK");
-    SearchDrives(p->g);
-    EXPECT_EQ(p->g.DirectoryQueueLimit, 50 + 2 * 6);
-    EXPECT_EQ(p->g.DirectoryListingLimit, 50 + 3 * 18);
-    EXPECT_EQ(p->g.MatchCapacity, 300 - 6 - 18);
+    SearchOnScreen(p->g);  // no key typed: a message 41 wait would throw
+    EXPECT_EQ(p->g.MatchCapacity, 20);
+    EXPECT_EQ(p->g.MatchCount, 16);
+    EXPECT_THAT(MatchPaths(p->g), ::testing::Contains("C:\\D11\\S119\\LAST.BAK"));
+}
 
-    auto q = Program(10);
-    AddExtension(q->g, "BAK");
-    SearchDrives(q->g);
-    EXPECT_EQ(q->g.MatchCapacity, 0);
+TEST_F(TreeSearchTest, ProgressHearsEachDirectoryFileAndMatchThenTheFullTable) {
+    root.Write("a.bak");
+    root.Write("b.txt");
+    root.Write("sub/c.bak");
+    root.Write("sub/d.bak");
+    root.Write("sub/e.bak");
+    root.Write("sub/deeper/f.bak");
+    auto p = Program(4);
+    AddExtension(p->g, "BAK");
+    RecordingProgress progress;
+    SearchDrives(p->g, progress);
+    EXPECT_THAT(progress.events,
+                ElementsAre("started", "drive 3", "directory C: 1/0/0", "file 1/1/0", "match 1/1/0",
+                            "file 1/2/1", "directory C:\\SUB 2/2/1", "file 2/3/1", "match 2/3/1",
+                            "file 2/4/2", "match 2/4/2", "file 2/5/3", "full 4 2/5/3"));
+    EXPECT_EQ(p->g.MatchCount, 3);
+    EXPECT_EQ(p->console.TextAt(0, 5, 7, 10),
+              std::string(10, ' '));  // the sink draws, not the search
 }
 
 TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
@@ -318,7 +360,7 @@ TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
     p.g.DriveStats[3].totalBytes = 1;
     int64_t firstFreeOfD = 0;
     for (int run = 0; run < 2; ++run) {
-        SearchDrives(p.g);
+        SearchOnScreen(p.g);
         if (run == 0) firstFreeOfD = p.g.DriveStats[4].freeAtFirstSearch;
         other.Write("grown" + std::to_string(run), std::string(100'000, 'x'));
         EXPECT_EQ(p.g.DriveStats[3].freeAtFirstSearch, 5000);
@@ -329,35 +371,6 @@ TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
     }
     EXPECT_GT(firstFreeOfD, 0);
     EXPECT_EQ(p.g.DriveStats[1].searched, 0);
-}
-
-TEST_F(TreeSearchTest, FilesKeptFromTheFirstReadingGiveTheSameResultsAsReadingAgain) {
-    for (int d = 0; d < 6; ++d)
-        for (int f = 0; f < 7; ++f) {
-            const std::string name =
-                "d" + std::to_string(d) + "/s/f" + std::to_string(f) + (f % 2 ? ".bak" : ".Bax");
-            SetDate(root.Write(name, std::string(static_cast<size_t>(f), 'x')), 1990 + f, 1 + d,
-                    10 + f);
-        }
-    root.Write("top.bak");
-    const auto run = [&](size_t kept) {
-        auto p = Program();
-        AddExtension(p->g, "BA?", "06", "??", "1994");
-        AddExtension(p->g, "*");
-        SearchDrives(p->g, SearchTuning{kept});
-        std::vector<std::string> rows;
-        for (int i = 1; i <= p->g.MatchCount; ++i) {
-            const MatchEntry& e = p->g.MatchTable[static_cast<size_t>(i)];
-            rows.push_back(Text(e.attr) + Text(e.dateText) + Text(e.sizeText) + PathOf(p->g, i) +
-                           " " +
-                           std::to_string(p->g.MatchIdentities[static_cast<size_t>(i)].inode));
-        }
-        rows.push_back("examined " + std::to_string(p->g.SearchTick));
-        return rows;
-    };
-    const auto everythingKept = run(SearchTuning{}.keptFiles);
-    EXPECT_EQ(everythingKept.size(), 30u + 43u + 1u);  // dated matches, all files, the count
-    for (size_t kept : {0, 1, 10, 25}) EXPECT_EQ(run(kept), everythingKept) << kept;
 }
 
 }  // namespace

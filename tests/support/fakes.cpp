@@ -144,7 +144,7 @@ std::unique_ptr<Disk> MakeDisk(const std::optional<DriveMap>& drives) {
 }
 }  // namespace
 
-TestProgram::TestProgram(std::optional<DriveMap> drives)
+TestProgram::TestProgram(const std::optional<DriveMap>& drives)
     : disk(MakeDisk(drives)), host{console, keys, clock, sound, printer, *disk, MemoryFigures{}, std::string{}}, g(host) {}
 
 TestProgram::~TestProgram() = default;

@@ -115,7 +115,7 @@ private:
 // (or no drives at all).
 class TestProgram {
 public:
-    explicit TestProgram(std::optional<DriveMap> drives = std::nullopt);
+    explicit TestProgram(const std::optional<DriveMap>& drives = std::nullopt);
     ~TestProgram();
 
     Console console;

@@ -23,6 +23,9 @@ class ForwardingDisk : public Disk {
     std::function<void(int, std::string&)> afterRead;
     // Called before each Rename with its two paths (may throw, as a full disk would).
     std::function<void(std::string_view, std::string_view)> beforeRename;
+    // Called before each Delete with its path, and each DriveSpace with its drive.
+    std::function<void(std::string_view)> beforeDelete;
+    std::function<void(int)> beforeDriveSpace;
     // The path each open file number was opened with.
     std::map<int, std::string> openPaths;
 
@@ -40,7 +43,10 @@ class ForwardingDisk : public Disk {
     bool FindNext() override { return inner_.FindNext(); }
     FreeSpaceInfo FreeSpace(int d) override { return inner_.FreeSpace(d); }
     int DriveAllocation(int d) override { return inner_.DriveAllocation(d); }
-    DriveBytes DriveSpace(int d) override { return inner_.DriveSpace(d); }
+    DriveBytes DriveSpace(int d) override {
+        if (beforeDriveSpace) beforeDriveSpace(d);
+        return inner_.DriveSpace(d);
+    }
     void SetAttributes(std::string_view p, int a) override { inner_.SetAttributes(p, a); }
     int HostHandle(int n) override { return inner_.HostHandle(n); }
     PackedStamp GetFileTime(int h) override { return inner_.GetFileTime(h); }
@@ -66,7 +72,10 @@ class ForwardingDisk : public Disk {
     int64_t Length(int n) override { return inner_.Length(n); }
     int64_t Position(int n) override { return inner_.Position(n); }
     void Close(int n) override { inner_.Close(n); }
-    void Delete(std::string_view p) override { inner_.Delete(p); }
+    void Delete(std::string_view p) override {
+        if (beforeDelete) beforeDelete(p);
+        inner_.Delete(p);
+    }
     void ListEntries(std::string_view d, int a, const std::function<bool(std::string_view)>& w,
                      std::vector<FoundEntry>& out, DotEntries dots) override {
         inner_.ListEntries(d, a, w, out, dots);

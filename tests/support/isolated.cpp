@@ -1,8 +1,11 @@
 #include "support/isolated.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +85,28 @@ bool MountReadOnly(const std::string& directory) {
     if (::mount(directory.c_str(), directory.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
     return ::mount(nullptr, directory.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
                    nullptr) == 0;
+}
+
+bool MountWritableAgain(const std::string& directory) {
+    return ::mount(nullptr, directory.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr) == 0;
+}
+
+bool RefuseRemovals(const std::string& directory, bool refuse) {
+    if (::geteuid() != 0) {
+        // Without privileges a directory we cannot write is enough.
+        return ::chmod(directory.c_str(), refuse ? 0555 : 0755) == 0;
+    }
+    // Privileges pass over permissions, not over the immutable flag.
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = refuse ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace kestrix::testing

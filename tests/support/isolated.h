@@ -17,5 +17,13 @@ std::optional<std::string> RunInMountNamespace(const std::function<std::string()
 // `directory` a read-only bind mount of itself. False on failure.
 bool MountSmallTmpfs(const std::string& directory, uint64_t bytes);
 bool MountReadOnly(const std::string& directory);
+// Makes that read-only mount writable again (the same mount, so that what
+// holds it open sees the change).
+bool MountWritableAgain(const std::string& directory);
+
+// Outside a namespace: makes `directory` refuse the creation and removal of
+// its entries (immutable where we may set that, else without write
+// permission), or undoes it. False when neither works for this user.
+bool RefuseRemovals(const std::string& directory, bool refuse);
 
 }  // namespace kestrix::testing

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Lints every source file of the given build trees with clang-tidy (the checks
+# are in .clang-tidy at the top), in parallel; fails when any file has a finding.
+# Usage: scripts/tidy.sh BUILD_DIR...  (each holding compile_commands.json)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+(($#)) || { echo "usage: $0 BUILD_DIR..." >&2; exit 2; }
+
+# Each file once, with the flags of the first tree that builds it.
+declare -A seen=()
+pairs=()
+for dir in "$@"; do
+    db="$dir/compile_commands.json"
+    [[ -f $db ]] || { echo "no $db: configure that tree first" >&2; exit 2; }
+    while IFS= read -r file; do
+        [[ $file == "$here"/@(src|tests|bench|tools)/* && -z ${seen[$file]:-} ]] || continue
+        seen[$file]=1
+        pairs+=("$dir" "$file")
+    done < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db")
+done
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+lint_one() {  # BUILD_DIR FILE LOG_DIR
+    local log
+    log="$3/$(tr / _ <<<"$2").log"
+    clang-tidy --quiet -p "$1" "$2" >"$log" 2>&1 || mv "$log" "$log.failed"
+}
+export -f lint_one
+printf '%s\0%s\0' "${pairs[@]}" |
+    xargs -0 -n 2 -P "$(nproc)" bash -c 'lint_one "$1" "$2" "$0"' "$out"
+
+shopt -s nullglob
+failed=("$out"/*.failed)
+if ((${#failed[@]})); then
+    # A finding in a shared header is reported by every file that includes it.
+    findings=$(cat "${failed[@]}" | grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): ' | sort -u || true)
+    if [[ -n $findings ]]; then
+        echo "$findings" | sed "s|^$here/||" >&2
+        echo "clang-tidy: $(wc -l <<<"$findings") finding(s) in ${#failed[@]} file(s)" >&2
+    else
+        cat "${failed[@]}" >&2
+    fi
+    exit 1
+fi
+echo "clang-tidy: ${#pairs[@]} files clean"

@@ -1,0 +1,58 @@
+#include "ui/search_progress_screen.h"
+
+#include "ui/key_wait.h"
+#include "ui/messages.h"
+#include "ui/progress_gauges.h"
+#include "ui/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kFilesPerLabel = 1000;
+constexpr int kFilesPerStep = 20;
+constexpr int kMatchesPerLabel = 50;
+
+}  // namespace
+
+void SearchProgressScreen::Started() {
+    ClearWorkArea(g_);
+    EraseRightLabelBox(g_);
+    EraseLeftLabelBox(g_);
+    ClearPromptArea(g_);
+    DrawProgressPanel(g_);
+    LabelSearchGauge(g_);
+    LabelMatchGauge(g_);
+}
+
+void SearchProgressScreen::DriveStarted(int) {
+    ShowMessage(g_, MessageId::ReadingDrive);
+}
+
+// The gauges move every few files so that drawing never dominates the walk.
+void SearchProgressScreen::FileExamined(const SearchCounts&) {
+    if (++g_.SearchTick == kFilesPerLabel) {
+        LabelSearchGauge(g_);
+        g_.SearchTick = 0;
+    }
+    if (++g_.SearchStepTick == kFilesPerStep) {
+        StepSearchGauge(g_);
+        g_.SearchStepTick = 0;
+    }
+}
+
+void SearchProgressScreen::MatchFound(const SearchCounts&) {
+    if (++g_.MatchTick == kMatchesPerLabel) {
+        LabelMatchGauge(g_);
+        g_.MatchTick = 0;
+    }
+    StepMatchGauge(g_);
+}
+
+void SearchProgressScreen::TableFull(int, const SearchCounts&) {
+    // The notice names MatchCapacity itself.
+    ShowMessage(g_, MessageId::TableFull);
+    WaitKey(g_, KeyWait::WithClock);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,203 @@
+// The drives' roots held from their first use, the drives kept to their own
+// mounts, and programs the host is running read as any file.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_attributes.h"
+#include "platform/error_codes.h"
+#include "platform/host_disk.h"
+#include "support/fakes.h"
+#include "support/isolated.h"
+
+namespace kestrix {
+namespace {
+
+using namespace kestrix::testing;
+namespace fs = std::filesystem;
+
+int CodeOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const HostError& e) {
+        return e.Code();
+    }
+    return 0;
+}
+
+std::vector<std::string> Listed(Disk& disk, const std::string& directory) {
+    std::vector<FoundEntry> found;
+    disk.ListEntries(
+        directory, 16, [](std::string_view) { return true; }, found, DotEntries::Omitted);
+    std::vector<std::string> names;
+    for (const FoundEntry& f : found) names.emplace_back(f.entry.name.data());
+    return names;
+}
+
+std::string Read(Disk& disk, const std::string& path, OpenMode mode) {
+    const int n = disk.FreeFileNumber();
+    disk.Open(path, mode, n);
+    std::string bytes = disk.ReadBytes(n, static_cast<size_t>(disk.Length(n)));
+    disk.Close(n);
+    return bytes;
+}
+
+DriveMap DriveCAt(const std::string& root, const std::string& start) {
+    DriveMap map;
+    map.roots[2] = root;
+    map.startDirectory = start;
+    return map;
+}
+
+// Every use of a drive whose root was renamed and replaced: by a link to
+// another directory, or by another directory of that name.
+TEST(DriveRoots, ARootReplacedAfterItsFirstUseIsNotReady) {
+    for (const bool byLink : {true, false}) {
+        SCOPED_TRACE(byLink ? "link" : "directory");
+        TempDir tmp;
+        tmp.Write("drive/DEST/OLD.TXT", "old");
+        tmp.MakeDir("other/DEST");
+        auto disk = MakeHostDisk(DriveCAt(tmp / "drive", tmp / "drive"));
+        ASSERT_EQ(Listed(*disk, "C:\\DEST"), std::vector<std::string>{"OLD.TXT"});
+
+        fs::rename(tmp / "drive", tmp / "moved");
+        if (byLink)
+            fs::create_directory_symlink(tmp / "other", tmp / "drive");
+        else
+            fs::rename(tmp / "other", tmp / "drive");
+        const std::vector<std::function<void()>> uses = {
+            [&] { disk->Open("C:\\DEST\\NEW.TXT", OpenMode::RecordReadWrite, 1); },
+            [&] { disk->CreateTemporary("C:\\DEST"); },
+            [&] { disk->MakeDirectory("C:\\DEST\\SUB"); },
+            [&] { disk->ChangeDirectory("C:\\DEST"); },
+            [&] { disk->ChangeDrive("C:"); },
+            [&] { disk->Status("C:\\DEST\\OLD.TXT"); },
+            [&] { disk->DriveSpace(3); },
+        };
+        for (size_t i = 0; i < uses.size(); ++i) EXPECT_EQ(CodeOf(uses[i]), 71) << "use " << i;
+        EXPECT_TRUE(Listed(*disk, "C:\\DEST").empty());
+        EXPECT_TRUE(fs::is_empty(byLink ? tmp / "other/DEST" : tmp / "drive/DEST"));
+        EXPECT_EQ(tmp.Read("moved/DEST/OLD.TXT"), "old");
+    }
+}
+
+// A root the drive map names before it exists is not ready, and is taken up
+// once it is there.
+TEST(DriveRoots, ARootThatAppearsLaterIsTakenUp) {
+    TempDir tmp;
+    DriveMap map = DriveCAt(tmp / "c", tmp / "c");
+    tmp.MakeDir("c");
+    map.roots[3] = tmp / "stick";
+    auto disk = MakeHostDisk(map);
+    EXPECT_EQ(CodeOf([&] { disk->ChangeDrive("D:"); }), 71);
+    EXPECT_EQ(CodeOf([&] { disk->Status("D:\\F.TXT"); }), 71);
+    tmp.Write("stick/F.TXT", "on the stick");
+    EXPECT_EQ(Read(*disk, "D:\\F.TXT", OpenMode::BinaryRead), "on the stick");
+    EXPECT_EQ(Listed(*disk, "D:\\"), std::vector<std::string>{"F.TXT"});
+}
+
+// A file system mounted on a drive's root path after its first use (a stick
+// put in) is the drive from then on; a link put there never is.
+TEST(DriveRoots, AFileSystemMountedOnTheRootIsTakenUp) {
+    const auto result = RunInMountNamespace([]() -> std::string {
+        TempDir tmp;
+        tmp.Write("stick/UNDER.TXT");
+        auto disk = MakeHostDisk(DriveCAt(tmp / "stick", tmp / "stick"));
+        if (Listed(*disk, "C:\\") != std::vector<std::string>{"UNDER.TXT"}) return "first listing";
+        if (!MountSmallTmpfs(tmp / "stick", 1 << 20)) return "mount failed";
+        if (!Listed(*disk, "C:\\").empty()) return "the mounted stick is not listed";
+        disk->MakeDirectory("C:\\NEW");
+        if (!fs::is_directory(tmp / "stick/NEW")) return "not made on the stick";
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "");
+}
+
+// Files and directories bound into a drive from elsewhere (another file
+// system, or the same one) are no part of it: never listed, entered, opened
+// or removed, and a delete the host refuses with EBUSY is a refusal.
+TEST(DriveMounts, WhatIsBoundInFromElsewhereIsNoPartOfTheDrive) {
+    const auto result = RunInMountNamespace([]() -> std::string {
+        TempDir tmp;
+        tmp.Write("drive/KEEP.TXT");
+        tmp.Write("drive/FILE.BAK", "own");
+        tmp.Write("drive/SAME.BAK", "same");
+        tmp.MakeDir("drive/DIR");
+        tmp.Write("elsewhere/INSIDE.BAK", "elsewhere");
+        tmp.Write("outside.bak", "outside");
+        tmp.MakeDir("tmpfs");
+        if (!MountSmallTmpfs(tmp / "tmpfs", 1 << 20)) return "tmpfs failed";
+        tmp.Write("tmpfs/other.bak", "other file system");
+        const auto bind = [&](const std::string& from, const std::string& to) {
+            return ::mount(from.c_str(), (tmp / to).c_str(), nullptr, MS_BIND, nullptr) == 0;
+        };
+        if (!bind(tmp / "tmpfs/other.bak", "drive/FILE.BAK") ||
+            !bind(tmp / "outside.bak", "drive/SAME.BAK") || !bind(tmp / "elsewhere", "drive/DIR"))
+            return "bind failed";
+        auto disk = MakeHostDisk(DriveCAt(tmp / "drive", tmp / "drive"));
+        if (Listed(*disk, "C:\\") != std::vector<std::string>{"KEEP.TXT"})
+            return "listed what is bound in";
+        DirectoryEntry e;
+        disk->SetTransferArea(&e);
+        if (!disk->FindFirst("C:\\*.*", 16) || std::string(e.name.data()) != "KEEP.TXT" ||
+            disk->FindNext())
+            return "found what is bound in";
+        if (CodeOf([&] { disk->ChangeDirectory("C:\\DIR"); }) != 76) return "entered DIR";
+        for (const char* file : {"C:\\FILE.BAK", "C:\\SAME.BAK"}) {
+            const std::string name = file;
+            const auto status = disk->Status(file);
+            if (!status || !IsSystem(status->attribute)) return name + ": not a system entry";
+            if (CodeOf([&] { Read(*disk, file, OpenMode::BinaryRead); }) != 53)
+                return name + ": opened";
+            if (CodeOf([&] { disk->Delete(file); }) != 70) return name + ": delete not refused";
+        }
+        if (tmp.Read("drive/FILE.BAK") != "other file system" ||
+            tmp.Read("drive/SAME.BAK") != "outside")
+            return "a bound file changed";
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "");
+}
+
+// A program the host is running cannot be opened for writing (ETXTBSY): a
+// copy's source opens for reading, and a plain opening falls back to it.
+TEST(RunningPrograms, AreReadAsAnyFile) {
+    TempDir tmp;
+    const std::string program = tmp / "PROG.BAK";
+    fs::copy_file("/bin/sleep", program);
+    fs::permissions(program, fs::perms::owner_all);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl(program.c_str(), program.c_str(), "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Until the exec has happened the file is no running program yet.
+    for (int i = 0;
+         i < 500 && fs::read_symlink("/proc/" + std::to_string(pid) + "/exe") != fs::path(program);
+         ++i)
+        ::usleep(10'000);
+    auto disk = MakeHostDisk(DriveCAt(tmp.path(), tmp.path()));
+    const std::string bytes = tmp.Read("PROG.BAK");
+    std::string read;
+    EXPECT_EQ(CodeOf([&] { read = Read(*disk, "C:\\PROG.BAK", OpenMode::BinaryRead); }), 0);
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(CodeOf([&] { read = Read(*disk, "C:\\PROG.BAK", OpenMode::Binary); }), 0);
+    EXPECT_EQ(read, bytes);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace kestrix
