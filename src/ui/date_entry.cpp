@@ -45,6 +45,16 @@ int Value(const std::string& t) {
     return v;
 }
 
+// The two typed year digits stand for 1980 to 2079: 80 to 99 for 1980 to 1999,
+// 00 to 79 for 2000 to 2079. The first digit alone settles the century.
+std::string Century(const std::string& firstYearDigit) {
+    return firstYearDigit >= "0" && firstYearDigit <= "7" ? "20" : "19";
+}
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
 class DateEntry {
   public:
     explicit DateEntry(GlobalState& g) : g_(g), n_(g.ExtensionCount) {}
@@ -75,7 +85,7 @@ class DateEntry {
             case Stage::Y2:
                 return Year2(Key());
             case Stage::Final:
-                Assign(g_.ExtensionList.limitYear[n_], "19" + y1_ + y2_);
+                Assign(g_.ExtensionList.limitYear[n_], Century(y1_) + y1_ + y2_);
                 return Final(Key());
             case Stage::Done:
                 break;
@@ -211,8 +221,9 @@ class DateEntry {
             return Stage::Final;
         }
         if (c == kEscapeChar) return Cancel();
-        if (key == "8" || key == "9") {
+        if (IsDigit(key)) {
             y1_ = key;
+            Put(g_, 11, 25, Century(y1_), kTyped);
             Put(g_, 11, 27, key, kTyped);
             return Stage::Y2;
         }
@@ -231,8 +242,8 @@ class DateEntry {
         Put(g_, 11, 28, key, kTyped);
         if (Text(g_.ExtensionList.limitMonth[n_]) == "02" &&
             Text(g_.ExtensionList.limitDay[n_]) == "29") {
-            const int year = 1900 + 10 * Value(y1_) + Value(y2_);
-            if (year % 4 != 0) {
+            const int year = Value(Century(y1_) + y1_ + y2_);
+            if (!IsLeapYear(year)) {
                 ShowMessage(g_, MessageId::NotALeapYear);
                 return Stage::Y1;
             }

@@ -59,8 +59,8 @@ std::string WeekdayText(const LocalTime& t) {
 
 std::string DateText(const LocalTime& t) {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%s %02d, 19%02d", std::string(kMonths.at(t.month - 1)).c_str(),
-                  t.day, t.year % 100);
+    std::snprintf(buf, sizeof buf, "%s %02d, %04d", std::string(kMonths.at(t.month - 1)).c_str(),
+                  t.day, t.year);
     return buf;
 }
 

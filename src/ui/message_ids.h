@@ -39,7 +39,7 @@ enum class MessageId : int {
     ListCountCaption = 32,        // "Matching Files Found:" and its variants
     NotDisplayedCaption = 33,     // " Files Not Displayed:"
     ToBeProcessedCaption = 34,    // " Files To Be Processed:"
-    FileSizeCaption = 35,         // "File Size In Btyes:"
+    FileSizeCaption = 35,         // "File Size In Bytes:"
     NoDriveInformation = 36,      // "NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !"
     NoExtensionInformation = 37,  // "NO EXTENSION INFORMATION IN CONFIGURATION FILE !"
     DriveNotInstalled = 38,       // "DRIVE C: NOT INSTALLED"

@@ -470,7 +470,7 @@ const std::map<MessageId, Steps>& Catalogue() {
          {Run(DrawRightLabelBox), T(Caption, 2, 55, " Files Not Displayed:  ")}},
         {MessageId::ToBeProcessedCaption, {T(Caption, 2, 4, " Files To Be Processed:  ")}},
         {MessageId::FileSizeCaption,
-         {Run(DrawRightLabelBox), T(Caption, 2, 56, "File Size In Btyes:")}},
+         {Run(DrawRightLabelBox), T(Caption, 2, 56, "File Size In Bytes:")}},
         {MessageId::TableFull,
          {Run(ClearWorkArea), Run(ClearPromptArea), BeepOnly(),
           T(Marker, 5, 7, "Kestrix Can Store A Maximum Of"), Number(Capacity),

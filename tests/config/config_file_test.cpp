@@ -240,6 +240,26 @@ TEST(LoadConfig, ThreeExtensionsComeBack) {
     EXPECT_EQ(list.limitMonth[4][0], '\0');
 }
 
+// Limits of this century are stored and read as the four digits they are.
+TEST(LoadConfig, YearsAfter1999ComeBackAsTheyAre) {
+    const std::string file = ExtRecord('Y', "LOG", "01", "01", "2000") +
+                             ExtRecord('Y', "TMP", "24", "12", "2024") +
+                             ExtRecord('Y', "OLD", "31", "12", "2079") +
+                             ExtRecord('Y', "BAK", "??", "??", "19??") + Repeat(EmptyExt('Y'), 6);
+    ConfigProgram c;
+    c.dir.Write(kFile, file + Drives('N', "000000"));
+    bool loaded = false;
+    LoadConfig(c.g, kPath, ConfigSection::Extensions, loaded);
+    ASSERT_EQ(c.g.ExtensionCount, 4);
+    const auto& list = c.g.ExtensionList;
+    EXPECT_EQ(Text(list.limitYear[1]), "2000");
+    EXPECT_EQ(Text(list.limitYear[2]), "2024");
+    EXPECT_EQ(Text(list.limitYear[3]), "2079");
+    EXPECT_EQ(Text(list.limitYear[4]), "19??");
+    SaveConfig(c.g, kPath, ConfigSection::Extensions);
+    EXPECT_EQ(c.File(), file + Drives('N', "000000"));
+}
+
 TEST(LoadConfig, RecordOneSayingNLeavesTheListAsItWas) {
     ConfigProgram c;
     const std::string file = ExtRecord('N', "BAK", "??", "??", "19??") + Repeat(EmptyExt('N'), 9);

@@ -159,6 +159,51 @@ TEST_F(TreeSearchTest, DateLimitKeepsFilesNotNewerThanIt) {
     }
 }
 
+// Files at the edges of the DOS date range against limits on both sides of
+// 2000; host dates outside the range read as its first or last day.
+TEST_F(TreeSearchTest, DateLimitsAcrossTheCenturyAndTheDosRange) {
+    const std::map<std::string, std::array<int, 3>> files = {
+        {"Y1970.OLD", {1970, 6, 1}},  {"Y1980.OLD", {1980, 1, 1}},  {"Y1999.OLD", {1999, 12, 31}},
+        {"Y2000.OLD", {2000, 1, 1}},  {"Y2079.OLD", {2079, 12, 31}}, {"Y2080.OLD", {2080, 1, 1}},
+        {"Y2107.OLD", {2107, 12, 31}}, {"Y2150.OLD", {2150, 6, 1}},
+    };
+    for (const auto& [name, ymd] : files) SetDate(root.Write(name), ymd[0], ymd[1], ymd[2]);
+
+    struct Case {
+        std::string month, day, year;
+        std::set<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"01", "01", "1980", {"Y1970.OLD", "Y1980.OLD"}},
+        {"12", "31", "1999", {"Y1970.OLD", "Y1980.OLD", "Y1999.OLD"}},
+        {"01", "01", "2000", {"Y1970.OLD", "Y1980.OLD", "Y1999.OLD", "Y2000.OLD"}},
+        {"??", "??", "2079", {"Y1970.OLD", "Y1980.OLD", "Y1999.OLD", "Y2000.OLD", "Y2079.OLD"}},
+        {"??",
+         "??",
+         "19??",
+         {"Y1970.OLD", "Y1980.OLD", "Y1999.OLD", "Y2000.OLD", "Y2079.OLD", "Y2080.OLD",
+          "Y2107.OLD", "Y2150.OLD"}},
+    };
+    for (const Case& c : cases) {
+        auto p = Program();
+        AddExtension(p->g, "OLD", c.month, c.day, c.year);
+        SearchOnScreen(p->g);
+        std::set<std::string> kept;
+        std::map<std::string, std::string> dates;
+        for (int i = 1; i <= p->g.MatchCount; ++i) {
+            const std::string name = PathOf(p->g, i).substr(3);
+            kept.insert(name);
+            dates[name] = Text(p->g.MatchTable[static_cast<size_t>(i)].dateText);
+        }
+        EXPECT_EQ(kept, c.kept) << c.month << "-" << c.day << "-" << c.year;
+        if (c.year == "19??") {
+            EXPECT_EQ(dates["Y1970.OLD"], " 01 Jan 1980");
+            EXPECT_EQ(dates["Y2107.OLD"], " 31 Dec 2107");
+            EXPECT_EQ(dates["Y2150.OLD"], " 31 Dec 2107");
+        }
+    }
+}
+
 TEST_F(TreeSearchTest, PatternPlacesMatchWildcardsBlanksAndMissingExtensions) {
     for (const char* f : {"a.bak", "B.BA", "c.B", "D", "E.TXT", "f.bAx", "G.KAB"}) root.Write(f);
     const std::vector<std::pair<std::string, std::set<std::string>>> cases = {

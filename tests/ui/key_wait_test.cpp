@@ -48,7 +48,9 @@ TEST(KeyWait, ClockTexts) {
     for (const Case& c :
          {Case{{1991, 3, 17, 0, 5, 9, 0}, "Sunday", "Mar 17, 1991", "12:05:09 AM"},
           Case{{1991, 3, 15, 13, 0, 0, 5}, "Friday", "Mar 15, 1991", "1:00:00 PM"},
-          Case{{2026, 12, 5, 12, 30, 0, 6}, "Saturday", "Dec 05, 1926", "12:30:00 PM"},
+          Case{{2026, 12, 5, 12, 30, 0, 6}, "Saturday", "Dec 05, 2026", "12:30:00 PM"},
+          Case{{1999, 12, 31, 23, 59, 59, 5}, "Friday", "Dec 31, 1999", "11:59:59 PM"},
+          Case{{2000, 1, 1, 0, 0, 0, 6}, "Saturday", "Jan 01, 2000", "12:00:00 AM"},
           Case{{1989, 12, 5, 11, 59, 59, 2}, "Tuesday", "Dec 05, 1989", "11:59:59 AM"}}) {
         Program p;
         p.clock.now = c.at;

@@ -306,7 +306,7 @@ std::vector<MessageCase> Cases() {
          [](TestProgram& p) { p.g.ReadOnlyFound = ListMode::Remaining; }},
         {33, Screen().At(2, 55).Put(19, " Files Not Displayed:  ").At(2, 52).Put(0, "\xDB")},
         {34, Screen().At(2, 4).Put(19, " Files To Be Processed:  ")},
-        {35, Screen().At(2, 56).Put(19, "File Size In Btyes:").At(2, 52).Put(0, "\xDB")},
+        {35, Screen().At(2, 56).Put(19, "File Size In Bytes:").At(2, 52).Put(0, "\xDB")},
         {36, Screen().At(11, 16).Put(7, "NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !")},
         {37, Screen()
                  .At(15, 6)
