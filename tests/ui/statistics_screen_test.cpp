@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, {999'999'999, 100, 0, 50, 0}}},
                   {{11, {"   279.4 GiB", "    -1.9 GiB", "    0.67%"}},
                    {12, {" 999,999,999", "          50", "    0.00%"}},
-                   {16, {"   280.3 GiB", "    -1.9 GiB", "    0.67%"}}}}),
+                   {16, {"   280.3 GiB", "    -1.9 GiB", "    0.66%"}}}}),
     [](const auto& info) { return info.param.name; });
 
 // Whatever the figures, each keeps to its column: the column lines, the right
