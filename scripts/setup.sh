@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libpng-dev
           libgtest-dev libgmock-dev tmux util-linux findutils coreutils scdoc console-data
-          clang-tidy clang-format)
+          clang-tidy clang-format clang libclang-rt-dev)
 if [[ ${1:-} == package ]]; then
     packages+=(build-essential debhelper dpkg-dev fakeroot lintian man-db)
 fi

@@ -21,6 +21,7 @@
 #include "platform/system_clock.h"
 #include "platform/terminal_front_end.h"
 #include "platform/terminal_keyboard.h"
+#include "search/match_table.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
     std::string problem;
     const HostSettings settings = ReadHostSettings(problem);
     if (!problem.empty()) return Refuse(problem);
+    if (settings.memory.budget < SmallestMemoryBudget())
+        return Refuse("KESTRIX_MEMORY of " + std::to_string(settings.memory.budget) +
+                      " bytes cannot hold one match; the smallest budget that works is " +
+                      std::to_string(SmallestMemoryBudget()));
     std::unique_ptr<Disk> disk;
     try {
         disk = MakeHostDisk(DriveMapFromEnvironment());

@@ -35,21 +35,6 @@ bool ConfirmWritable(GlobalState& g, const std::string& path) {
 
 }  // namespace
 
-MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity* expected) {
-    std::optional<FileStatus> status;
-    try {
-        status = disk.Status(path);
-    } catch (const HostError& e) {
-        // Its directory is gone, or is no directory now: the path names nothing found.
-        if (!e.Is(ErrorCode::PathNotFound)) throw;
-        return {MatchState::Replaced, {}};
-    }
-    if (!status) return {MatchState::Gone, {}};
-    const bool other = status->isDirectory || IsSystem(status->attribute) ||
-                       (expected && !IsSameFile(*expected, *status));
-    return {other ? MatchState::Replaced : MatchState::Present, *status};
-}
-
 DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
                               const MatchIdentity* expected) {
     g.host.console.PresentNow();  // a delete may block: what it says is seen first
@@ -63,22 +48,7 @@ DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
     }
     g.LastDeletePath = path;
 
-    // The table may be stale: look at the file itself just before deleting.
-    const MatchLookup found = LookUpMatch(g.host.disk, path, expected);
-    if (found.state == MatchState::Gone) return DeleteOutcome::Gone;
-    if (found.state == MatchState::Replaced) return DeleteOutcome::Replaced;
-    if (IsReadOnly(found.status.attribute)) return DeleteOutcome::ReadOnly;
-    try {
-        g.host.disk.Delete(path);
-    } catch (const HostError& e) {
-        // Removed meanwhile (or listed twice): what the user wanted is done.
-        if (e.Is(ErrorCode::FileNotFound)) return DeleteOutcome::Gone;
-        // The host will not let it go (a read-only directory or file system
-        // inside a writable drive): it is kept as a read-only file is.
-        if (e.Is(ErrorCode::PermissionDenied)) return DeleteOutcome::ReadOnly;
-        throw;
-    }
-    return DeleteOutcome::Deleted;
+    return RemoveFile(g.host.disk, path, expected);
 }
 
 void DeleteFile(GlobalState& g, const std::string& path) {

@@ -97,6 +97,60 @@ bool Direction(char letter, int& ux, int& uy) {
     }
 }
 
+// Span fill: each popped seed grows to its whole run on the row, then seeds
+// the rows above and below along that run.
+class SpanFill {
+  public:
+    SpanFill(GraphicsPage& page, int paint, int border)
+        : page_(page), paint_(paint), border_(border) {}
+
+    void From(int x, int y) {
+        stack_.emplace_back(x, y);
+        while (!stack_.empty()) {
+            const auto [sx, sy] = stack_.back();
+            stack_.pop_back();
+            if (Open(sx, sy)) PaintRun(sx, sy);
+        }
+    }
+
+  private:
+    bool Open(int x, int y) const {
+        const uint8_t p = page_.Pixel(x, y);
+        return !seen_[Index(x, y)] && p != border_ && p != paint_;
+    }
+    static size_t Index(int x, int y) { return static_cast<size_t>(y) * kPixelWidth + x; }
+
+    void PaintRun(int x, int y) {
+        int left = x;
+        while (left > 0 && Open(left - 1, y)) --left;
+        int right = x;
+        while (right < kPixelWidth - 1 && Open(right + 1, y)) ++right;
+        for (int px = left; px <= right; ++px) {
+            seen_[Index(px, y)] = 1;
+            page_.Pixel(px, y) = static_cast<uint8_t>(paint_);
+        }
+        SeedRow(y - 1, left, right);
+        SeedRow(y + 1, left, right);
+    }
+
+    // One seed for each open run of row y between left and right.
+    void SeedRow(int y, int left, int right) {
+        if (y < 0 || y >= kPixelHeight) return;
+        bool inRun = false;
+        for (int px = left; px <= right; ++px) {
+            const bool open = Open(px, y);
+            if (open && !inRun) stack_.emplace_back(px, y);
+            inRun = open;
+        }
+    }
+
+    GraphicsPage& page_;
+    const int paint_;
+    const int border_;
+    std::vector<uint8_t> seen_ = std::vector<uint8_t>(Index(0, kPixelHeight), 0);
+    std::vector<std::pair<int, int>> stack_;
+};
+
 }  // namespace
 
 Graphics::Graphics(Console& console) : console_(console) {
@@ -188,36 +242,7 @@ void Graphics::Fill(int x, int y, int paint, int border) {
     penX_ = x;
     penY_ = y;
     if (!OnPage(x, y) || page.Pixel(x, y) == border || page.Pixel(x, y) == paint) return;
-    // Span fill: each popped seed grows to its whole run on the row, then
-    // seeds the rows above and below along that run.
-    std::vector<uint8_t> seen(static_cast<size_t>(kPixelWidth) * kPixelHeight, 0);
-    auto open = [&](int px, int py) {
-        const uint8_t p = page.Pixel(px, py);
-        return !seen[static_cast<size_t>(py) * kPixelWidth + px] && p != border && p != paint;
-    };
-    std::vector<std::pair<int, int>> stack{{x, y}};
-    while (!stack.empty()) {
-        auto [sx, sy] = stack.back();
-        stack.pop_back();
-        if (!open(sx, sy)) continue;
-        int left = sx;
-        while (left > 0 && open(left - 1, sy)) --left;
-        int right = sx;
-        while (right < kPixelWidth - 1 && open(right + 1, sy)) ++right;
-        for (int px = left; px <= right; ++px) {
-            seen[static_cast<size_t>(sy) * kPixelWidth + px] = 1;
-            page.Pixel(px, sy) = static_cast<uint8_t>(paint);
-        }
-        for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= kPixelHeight) continue;
-            bool inRun = false;
-            for (int px = left; px <= right; ++px) {
-                const bool o = open(px, ny);
-                if (o && !inRun) stack.emplace_back(px, ny);
-                inRun = o;
-            }
-        }
-    }
+    SpanFill(page, paint, border).From(x, y);
 }
 
 int Graphics::VerticalRadius(int radius) {

@@ -1,6 +1,7 @@
 #include "platform/host_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "platform/error_codes.h"
@@ -22,6 +24,35 @@ constexpr int kShellNotFound = 127;
 
 bool Blank(const std::string& s) {
     return s.find_first_not_of(" \t") == std::string::npos;
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+int MsLeft(SteadyClock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// A command left running is reaped as soon as it ends, so that it never
+// stays a zombie.
+void ReapWhenDone(pid_t pid) {
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// The command's wait status, or nullopt while it still runs at the deadline.
+std::optional<int> WaitUntil(pid_t pid, SteadyClock::time_point deadline) {
+    for (;;) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return status;
+        if (r < 0 && errno != EINTR) return 0;  // not ours to wait for any more
+        if (MsLeft(deadline) == 0) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 [[noreturn]] void RaiseForWrite(int error) {
@@ -68,13 +99,16 @@ HostPrinter::~HostPrinter() {
 void HostPrinter::Start() {
     if (target_.kind == PrinterTarget::Kind::NotReady)
         Raise(ErrorCode::DeviceTimeout, "printer not ready");
-    if (target_.kind == PrinterTarget::Kind::File) {
-        fd_ = Fd(open(target_.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
-        if (!fd_.valid()) Raise(ErrorCode::DeviceTimeout, "printer: cannot open " + target_.where);
-        return;
-    }
-    // A command that stops reading must be an error code here, not the end of the process.
+    // A reader that goes away must be an error code here, not the end of the process.
     signal(SIGPIPE, SIG_IGN);
+    if (target_.kind == PrinterTarget::Kind::Command) return StartCommand();
+    // Never blocking: a FIFO with no reader is not ready (ENXIO) at once.
+    fd_ = Fd(
+        open(target_.where.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
+    if (!fd_.valid()) Raise(ErrorCode::DeviceTimeout, "printer: cannot open " + target_.where);
+}
+
+void HostPrinter::StartCommand() {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) Raise(ErrorCode::DeviceTimeout, "printer: cannot start");
     Fd readEnd(pipeFds[0]);
@@ -93,17 +127,38 @@ void HostPrinter::Start() {
         execl("/bin/sh", "sh", "-c", target_.where.c_str(), static_cast<char*>(nullptr));
         _exit(kShellNotFound);
     }
+    fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK);  // a command that reads nothing must not hold us
     fd_ = std::move(writeEnd);
     child_ = pid;
 }
 
 void HostPrinter::Write(std::string_view bytes) {
     if (!fd_.valid()) Start();
+    auto deadline = SteadyClock::now() + patience_;
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+            deadline = SteadyClock::now() + patience_;
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            const int left = MsLeft(deadline);
+            if (left == 0) {
+                Abandon();
+                Raise(ErrorCode::DeviceTimeout, "printer: takes nothing");
+            }
+            pollfd p{fd_.get(), POLLOUT, 0};
+            poll(&p, 1, left);
+            continue;
+        }
         if (n < 0) {
             const int error = errno;
+            if (error == EPIPE && child_ < 0) {
+                Stop();
+                Raise(ErrorCode::DeviceTimeout, "printer: nothing reads the file any more");
+            }
             if (error == EPIPE) {
                 // The command stopped reading: its status says why.
                 const int status = Stop();
@@ -115,8 +170,13 @@ void HostPrinter::Write(std::string_view bytes) {
             Stop();
             RaiseForWrite(error);
         }
-        bytes.remove_prefix(static_cast<size_t>(n));
     }
+}
+
+void HostPrinter::Abandon() {
+    fd_.Close();
+    if (child_ > 0) ReapWhenDone(child_);
+    child_ = -1;
 }
 
 int HostPrinter::Stop() {
@@ -124,9 +184,14 @@ int HostPrinter::Stop() {
     if (fd_.valid() && fd_.Close() != 0 && child_ < 0)
         result = errno == ENOSPC || errno == EDQUOT ? -ENOSPC : -EIO;
     if (child_ > 0) {
-        int status = 0;
-        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        const std::optional<int> ended = WaitUntil(child_, SteadyClock::now() + patience_);
+        if (!ended) {
+            // Still printing: it finishes on its own, and the listing counts as printed.
+            ReapWhenDone(child_);
+            child_ = -1;
+            return 0;
         }
+        const int status = *ended;
         child_ = -1;
         result = WIFEXITED(status) ? WEXITSTATUS(status)
                                    : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -25,9 +26,19 @@ std::optional<PrinterTarget> ParsePrinterSetting(const std::optional<std::string
 // Whether `program` is an executable file in one of PATH's directories.
 bool OnPath(const std::string& program);
 
+// How long the printer may make no progress before it counts as not ready,
+// and how long a command may go on after its listing was closed.
+inline constexpr std::chrono::milliseconds kPrinterPatience{10000};
+
+// The program never waits on the printer for longer than its patience: a
+// write that makes no progress for that long is a device timeout, a FIFO with
+// no reader is not ready at once, and a command still running that long after
+// its listing ended is left to finish on its own (and reaped when it does).
 class HostPrinter : public Printer {
   public:
-    explicit HostPrinter(PrinterTarget target) : target_(std::move(target)) {}
+    explicit HostPrinter(PrinterTarget target,
+                         std::chrono::milliseconds patience = kPrinterPatience)
+        : target_(std::move(target)), patience_(patience) {}
     ~HostPrinter() override;
     HostPrinter(const HostPrinter&) = delete;
     HostPrinter& operator=(const HostPrinter&) = delete;
@@ -39,10 +50,15 @@ class HostPrinter : public Printer {
 
   private:
     void Start();
-    // Closes and reaps; returns the command's exit status (0 for a file).
+    void StartCommand();
+    // Closes; waits for the command for the patience at most and returns its
+    // exit status (0 for a file, and for a command left running).
     int Stop();
+    // Closes and leaves a command running to finish on its own.
+    void Abandon();
 
     PrinterTarget target_;
+    std::chrono::milliseconds patience_;
     Fd fd_;
     pid_t child_ = -1;
 };

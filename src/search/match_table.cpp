@@ -35,6 +35,11 @@ void SizeMatchTable(GlobalState& g) {
     RecreateMatchTable(g, g.StartCapacity);
 }
 
+int64_t SmallestMemoryBudget() {
+    // The first trial step that is kept, with the reserve left over.
+    return kMemoryReserve + int64_t{128} * (2 * kSizingStep + 1);
+}
+
 void RefreshFreeSpace(GlobalState& g) {
     for (int d = 1; d <= 6; ++d) {
         DriveStatsRow& row = g.DriveStats[d];

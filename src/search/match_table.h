@@ -11,6 +11,9 @@ namespace kestrix {
 // The start-up sizing of MatchTable against the memory budget: sets
 // MatchCapacity and StartCapacity.
 void SizeMatchTable(GlobalState& g);
+// The smallest memory budget whose sizing leaves room for one match; a
+// smaller one would make every search find nothing.
+int64_t SmallestMemoryBudget();
 // freeNow of every searched drive, just before the statistics screen. A drive
 // whose free space can no longer be measured is marked unavailable.
 void RefreshFreeSpace(GlobalState& g);

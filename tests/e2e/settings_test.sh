@@ -15,6 +15,11 @@ expect_refused() {  # DESCRIPTION TEXT-IN-MESSAGE COMMAND...
 expect_refused "memory not a number" KESTRIX_MEMORY env KESTRIX_MEMORY=lots "$E2E_BIN"
 expect_refused "memory zero" KESTRIX_MEMORY env KESTRIX_MEMORY=0 "$E2E_BIN"
 expect_refused "memory negative" KESTRIX_MEMORY env KESTRIX_MEMORY=-5 "$E2E_BIN"
+# Budgets too small for one match: refused, naming the smallest that works.
+for budget in 1 6400 12928 76927; do
+    expect_refused "memory $budget" "the smallest budget that works is 76928" \
+        env KESTRIX_MEMORY=$budget "$E2E_BIN"
+done
 expect_refused "empty printer command" KESTRIX_PRINTER env "KESTRIX_PRINTER=|  " "$E2E_BIN"
 mkdir -p "$E2E_DIR/drive-d" "$E2E_DIR/elsewhere"
 (cd "$E2E_DIR/elsewhere" && expect_refused "start directory on no drive" KESTRIX_DRIVE \

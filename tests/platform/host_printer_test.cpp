@@ -1,6 +1,15 @@
 #include "platform/host_printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "platform/error_codes.h"
 #include "platform/settings.h"
@@ -83,6 +92,84 @@ TEST(HostPrinter, FailuresCarryTheirCodes) {
                   p.Finish();
               }),
               25);
+}
+
+// The processes whose parent is this one, with their states ('Z': a zombie).
+std::string ChildStates() {
+    std::string states;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line)) continue;
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid()) states += state;
+    }
+    return states;
+}
+
+// Waits up to five seconds for every child to be gone (reaped, not a zombie).
+bool ChildrenGone() {
+    for (int i = 0; i < 500; ++i) {
+        if (ChildStates().empty()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+constexpr std::chrono::milliseconds kShortPatience{300};
+
+TEST(HostPrinter, AFifoNeverFreezesTheProgram) {
+    TempDir dir;
+    const std::string fifo = dir / "printer.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // No reader: not ready, at once (the default patience would be ten seconds).
+    EXPECT_EQ(CodeOf([&] { HostPrinter(File(fifo)).Write("x"); }), 24);
+
+    // A reader that reads nothing: once the FIFO is full, a device timeout.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    HostPrinter p(File(fifo), kShortPatience);
+    EXPECT_EQ(CodeOf([&] {
+                  for (int i = 0; i < 1000; ++i) p.Write(std::string(1000, 'x'));
+              }),
+              24);
+    EXPECT_NO_THROW(p.Finish());
+    // The reader went away: not ready, never the end of the process.
+    close(reader);
+    HostPrinter q(File(fifo), kShortPatience);
+    EXPECT_EQ(CodeOf([&] {
+                  const int again = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+                  q.Write("x");
+                  close(again);
+                  for (int i = 0; i < 1000; ++i) q.Write(std::string(1000, 'x'));
+              }),
+              24);
+}
+
+TEST(HostPrinter, ACommandStillRunningIsLeftToFinishAndReaped) {
+    // It ends after the printer has stopped waiting for it: the listing counts
+    // as printed, and the command is reaped once it ends.
+    {
+        HostPrinter p(Command("sleep 1"), kShortPatience);
+        p.Write("listing\r\n");
+        EXPECT_NO_THROW(p.Finish());
+        EXPECT_NE(ChildStates(), "");  // still running
+    }
+    EXPECT_TRUE(ChildrenGone()) << ChildStates();
+
+    // It reads nothing and the listing outgrows the pipe: a device timeout.
+    HostPrinter p(Command("sleep 1"), kShortPatience);
+    EXPECT_EQ(CodeOf([&] {
+                  for (int i = 0; i < 1000; ++i) p.Write(std::string(1000, 'x'));
+              }),
+              24);
+    EXPECT_NO_THROW(p.Finish());
+    EXPECT_TRUE(ChildrenGone()) << ChildStates();
 }
 
 TEST(MemorySetting, PositiveWholeNumbersOnly) {

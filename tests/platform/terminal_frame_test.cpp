@@ -81,7 +81,9 @@ TEST(TerminalFrame, GraphicsPageCentredAtGridSize) {
     for (auto [rows, columns] : {std::pair{25, 80}, std::pair{50, 160}, std::pair{31, 100}}) {
         const auto frame = ComposeFrame(c, rows, columns);
         const int top = (rows - 25) / 2, left = (columns - 80) / 2;
-        auto at = [&](int r, int col) { return frame[static_cast<size_t>(r) * columns + col]; };
+        auto at = [&frame, width = columns](int r, int col) {
+            return frame[static_cast<size_t>(r) * width + col];
+        };
         EXPECT_EQ(at(top + 12, left + 40).ch, U'K');
         EXPECT_EQ(at(top + 12, left + 41).ch, U'e');  // letters side by side
         EXPECT_EQ(at(top, left), (ShownCell{U'\u2580', 4, 0, false, true}));

@@ -25,6 +25,16 @@ TEST(MatchTableTest, StartUpSizingFollowsTheMemoryBudget) {
     }
 }
 
+// The smallest budget start-up accepts holds a match; one byte less holds none.
+TEST(MatchTableTest, SmallestBudgetIsTheFirstThatHoldsAMatch) {
+    for (const int64_t budget : {SmallestMemoryBudget(), SmallestMemoryBudget() - 1}) {
+        TestProgram p;
+        p.host.memory.budget = budget;
+        SizeMatchTable(p.g);
+        EXPECT_EQ(MatchTableFull(p.g), budget < SmallestMemoryBudget()) << budget;
+    }
+}
+
 ListingEntry Record(const std::string& name) {
     ListingEntry r{};
     r.attr = {' ', ' '};

@@ -1,0 +1,249 @@
+#include "fileops/copy_engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/ascii.h"
+#include "platform/dos_attributes.h"
+#include "platform/drive_letters.h"
+#include "platform/error_codes.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int64_t kTransferCap = 32767;
+constexpr int64_t kVerifyCap = 16382;
+
+// The files one transfer opens, closed on every way out, and its temporary
+// copy, removed unless it was put in place.
+class TransferFiles {
+  public:
+    explicit TransferFiles(Disk& disk) : disk_(disk) {}
+    TransferFiles(const TransferFiles&) = delete;
+    TransferFiles& operator=(const TransferFiles&) = delete;
+    ~TransferFiles() {
+        try {
+            CloseAll();
+        } catch (...) {
+        }
+        DiscardTemporary();
+    }
+
+    int Open(const std::string& path, OpenMode mode = OpenMode::Binary) {
+        const int number = disk_.FreeFileNumber();
+        disk_.Open(path, mode, number);
+        open_.push_back(number);
+        return number;
+    }
+    void Close(int number) {
+        open_.erase(std::remove(open_.begin(), open_.end(), number), open_.end());
+        disk_.Close(number);
+    }
+    void CloseAll() {
+        while (!open_.empty()) Close(open_.back());
+    }
+    const std::string& CreateTemporary(const std::string& directory) {
+        temporary_ = disk_.CreateTemporary(directory);
+        return temporary_;
+    }
+    void Kept() { temporary_.clear(); }
+    void DiscardTemporary() {
+        if (temporary_.empty()) return;
+        try {
+            disk_.SetAttributes(temporary_, 0);
+        } catch (...) {
+        }
+        try {
+            disk_.Delete(temporary_);
+        } catch (...) {
+        }
+        temporary_.clear();
+    }
+
+  private:
+    Disk& disk_;
+    std::vector<int> open_;
+    std::string temporary_;
+};
+
+// A directory path as Status takes it: no final backslash but on a root.
+std::string DirectoryForStatus(const std::string& directory) {
+    if (directory.size() > 3 && directory.back() == '\\')
+        return directory.substr(0, directory.size() - 1);
+    return directory;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('\\');
+    return path.substr(0, slash == std::string::npos ? 0 : slash + 1);
+}
+
+bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
+    if (AsciiUpper(a) == AsciiUpper(b)) return true;
+    const std::optional<FileStatus> sa = disk.Status(DirectoryForStatus(a));
+    const std::optional<FileStatus> sb = disk.Status(DirectoryForStatus(b));
+    return sa && sb && sa->SameFile(*sb);
+}
+
+void CopyBytes(Disk& disk, int from, int to, int64_t length, int64_t bufferSize,
+               const CopyProgress& progress) {
+    for (int64_t copied = 0; copied < length;) {
+        const auto count = static_cast<size_t>(std::min(bufferSize, length - copied));
+        const std::string bytes = disk.ReadBytes(from, count);
+        if (bytes.empty()) return;  // the source shrank: the read-back will tell
+        disk.WriteBytes(to, bytes);
+        copied += static_cast<int64_t>(bytes.size());
+        if (progress) progress(copied, length);
+    }
+}
+
+bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
+    const int64_t length = disk.Length(source);
+    if (disk.Length(copy) != length) return false;
+    for (int64_t done = 0; done < length;) {
+        const auto count = static_cast<size_t>(std::min(bufferSize, length - done));
+        const std::string a = disk.ReadBytes(source, count);
+        const std::string b = disk.ReadBytes(copy, count);
+        if (a.size() != count || a != b) return false;
+        done += static_cast<int64_t>(count);
+    }
+    return true;
+}
+
+// A regular file, which a copy may replace; never a directory, a link or a device.
+bool IsPlainFile(const FileStatus& status) {
+    return !status.isDirectory && !IsSystem(status.attribute);
+}
+
+// What stands at the destination name: nothing in the way, the source itself
+// under another name (a hard link: writing it would destroy the source), or
+// something that must not be replaced.
+CopyResult CheckDestination(Disk& disk, const CopyRequest& request, const FileStatus& source,
+                            const std::string& destination) {
+    const std::optional<FileStatus> existing = disk.Status(destination);
+    if (!existing) return CopyResult::Ready;
+    if (existing->SameFile(source)) return CopyResult::SameFile;
+    if (!IsPlainFile(*existing) || (request.keep && request.keep(*existing)))
+        return CopyResult::Occupied;
+    return CopyResult::Ready;
+}
+
+struct Buffers {
+    int64_t copy;
+    int64_t verify;
+};
+Buffers BuffersFor(int64_t freeMemory) {
+    return {std::max<int64_t>(1, std::min(freeMemory, kTransferCap)),
+            freeMemory > kVerifyCap ? kVerifyCap : std::max<int64_t>(1, freeMemory / 2)};
+}
+
+CopyPlan Stopped(CopyResult result) {
+    CopyPlan plan;
+    plan.result = result;
+    return plan;
+}
+
+CopyOutcome Ended(CopyResult result) {
+    CopyOutcome outcome;
+    outcome.result = result;
+    return outcome;
+}
+
+}  // namespace
+
+MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity* expected) {
+    std::optional<FileStatus> status;
+    try {
+        status = disk.Status(path);
+    } catch (const HostError& e) {
+        // Its directory is gone, or is no directory now: the path names nothing found.
+        if (!e.Is(ErrorCode::PathNotFound)) throw;
+        return {MatchState::Replaced, {}};
+    }
+    if (!status) return {MatchState::Gone, {}};
+    const bool other = status->isDirectory || IsSystem(status->attribute) ||
+                       (expected && !IsSameFile(*expected, *status));
+    return {other ? MatchState::Replaced : MatchState::Present, *status};
+}
+
+DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentity* expected) {
+    // The table may be stale: look at the file itself just before deleting.
+    const MatchLookup found = LookUpMatch(disk, path, expected);
+    if (found.state == MatchState::Gone) return DeleteOutcome::Gone;
+    if (found.state == MatchState::Replaced) return DeleteOutcome::Replaced;
+    if (IsReadOnly(found.status.attribute)) return DeleteOutcome::ReadOnly;
+    try {
+        disk.Delete(path);
+    } catch (const HostError& e) {
+        // Removed meanwhile (or listed twice): what the user wanted is done.
+        if (e.Is(ErrorCode::FileNotFound)) return DeleteOutcome::Gone;
+        // The host will not let it go (a read-only directory or file system
+        // inside a writable drive): it is kept as a read-only file is.
+        if (e.Is(ErrorCode::PermissionDenied)) return DeleteOutcome::ReadOnly;
+        throw;
+    }
+    return DeleteOutcome::Deleted;
+}
+
+CopyPlan CopyEngine::Plan(const CopyRequest& request) {
+    if (SameDirectory(disk_, DirectoryOf(request.source), request.destination))
+        return Stopped(CopyResult::SameFile);
+    const MatchLookup found = LookUpMatch(disk_, request.source, request.expected);
+    if (found.state == MatchState::Gone) return Stopped(CopyResult::Gone);
+    if (found.state == MatchState::Replaced) return Stopped(CopyResult::Replaced);
+    CopyPlan plan;
+    plan.source = found.status;
+    plan.destination = disk_.JoinHostName(request.destination, request.source);
+    plan.result = CheckDestination(disk_, request, plan.source, plan.destination);
+    if (plan.result != CopyResult::Ready) return plan;
+    if (request.kind == CopyKind::Move && IsReadOnly(plan.source.attribute))
+        return Stopped(CopyResult::ReadOnly);
+    TransferFiles files(disk_);
+    plan.length = disk_.Length(files.Open(request.source, OpenMode::BinaryRead));
+    return plan;
+}
+
+CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
+                              const CopyProgress& progress) {
+    const Buffers buffers = BuffersFor(request.freeMemory);
+    TransferFiles files(disk_);
+    const int from = files.Open(request.source, OpenMode::BinaryRead);
+    // The copy is made under a temporary name, so that an earlier file of
+    // the destination's name stays as it was until the copy is proven good.
+    const std::string temporary = files.CreateTemporary(request.destination);
+    int to = files.Open(temporary);
+    CopyBytes(disk_, from, to, disk_.Length(from), buffers.copy, progress);
+    disk_.Flush(to);  // the read-back must see the device, not the cache
+    files.CloseAll();
+
+    to = files.Open(temporary);
+    const int reread = files.Open(request.source, OpenMode::BinaryRead);
+    if (!SameBytes(disk_, reread, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
+    const PackedStamp stamp = disk_.GetFileTime(disk_.HostHandle(reread));
+    files.Close(reread);
+    disk_.SetFileTime(disk_.HostHandle(to), stamp);
+    files.Close(to);
+    disk_.SetAttributes(temporary, request.attributes);
+    disk_.Rename(temporary, plan.destination);
+    files.Kept();
+    disk_.FlushDirectory(request.destination);
+    CopyOutcome outcome;
+    outcome.placed = disk_.Status(plan.destination);
+    return outcome;
+}
+
+CopyOutcome CopyEngine::Transfer(const CopyRequest& request, const CopyProgress& progress) {
+    const CopyPlan plan = Plan(request);
+    if (plan.result != CopyResult::Ready) return Ended(plan.result);
+    const std::optional<int> drive = DriveNumberOfPath(request.destination);
+    const uint64_t free = drive ? disk_.DriveSpace(*drive).free : 0;
+    if (static_cast<uint64_t>(plan.length) > free) return Ended(CopyResult::NoSpace);
+    CopyOutcome outcome = Carry(request, plan, progress);
+    if (outcome.result != CopyResult::Copied || request.kind != CopyKind::Move) return outcome;
+    const MatchIdentity copied = IdentityOf(plan.source);
+    outcome.removal = RemoveFile(disk_, request.source, &copied);
+    return outcome;
+}
+
+}  // namespace kestrix
