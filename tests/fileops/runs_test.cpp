@@ -1,7 +1,6 @@
 #include "fileops/runs.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -188,8 +188,12 @@ TEST(ListViewTest, FiveDigitCountsStandInFull) {
     DrawLeftLabelBox(p.g);
     FillTable(p.g, 15'075);
     ShowMatchListUntilKeysRunOut(p);  // at the first page break
-    EXPECT_EQ(p.TextAt(3, 13, 9), "\xDB" "15,075  ");
-    EXPECT_EQ(p.TextAt(3, 61, 9), "\xDB" "15,061  ");
+    EXPECT_EQ(p.TextAt(3, 13, 9),
+              "\xDB"
+              "15,075  ");
+    EXPECT_EQ(p.TextAt(3, 61, 9),
+              "\xDB"
+              "15,061  ");
 }
 
 TEST(ListViewTest, RecountReachesEntriesAboveALoweredCapacity) {

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "fileops/fileops_fixture.h"
 #include "platform/number_picture.h"
+#include "search/match_table.h"
+#include "search/search_helpers.h"
 #include "support/fakes.h"
 
 namespace kestrix {
@@ -132,6 +135,29 @@ TEST(Statistics, WideFiguresKeepToTheirColumns) {
         }
         EXPECT_EQ(p.TextAt(10, 29, 12), "           7");
     }
+}
+
+// A drive of 300 GB searched, then 2,000,000,000 bytes freed on it: the space
+// figures come from a stand-in for the drive, the rest is the real road.
+TEST(Statistics, A300GigabyteDriveAfterAClean) {
+    testing::TempDir tmp;
+    testing::FileOpsProgram f(tmp.path());
+    uint64_t free = 29'446'825'984;
+    f.disk.driveSpace = [&free](int) { return DriveBytes{300'000'000'000, free}; };
+    tmp.Write("c/OLD.BAK", "x");
+    testing::AddExtension(f.g, "BAK");
+    testing::SelectOnly(f.g, 3);
+    testing::SearchOnScreen(f.g);
+    ASSERT_EQ(f.g.MatchCount, 1);
+    free += 2'000'000'000;
+    RefreshFreeSpace(f.g);
+    ShowStatistics(f.g);
+    const testing::TestProgram& p = f.program;
+    EXPECT_EQ(p.TextAt(11, 16, 49),
+              "\xBA  Drive C: \xB3   279.4 GiB\xB3    -1.9 GiB\xB3    0.67%\xBA");
+    EXPECT_EQ(p.TextAt(16, 16, 49),
+              "\xBA   Totals: \xB3   279.4 GiB\xB3    -1.9 GiB\xB3    0.67%\xBA");
+    EXPECT_EQ(p.CellAt(11, 65), (Cell{219, 8, 7}));  // the shadow
 }
 
 TEST(Statistics, FrameLabelsAndColoursInColourMode) {
