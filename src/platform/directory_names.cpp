@@ -109,4 +109,20 @@ void NameCache::Named(const Place& place, const std::string& host) {
     Of(place).table.Add({host});
 }
 
+void NameCache::Listed(std::string dosPath, const Place& place) {
+    listed_.insert_or_assign(std::move(dosPath), Key{place.st.st_dev, place.st.st_ino});
+}
+
+void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
+    const auto note = listed_.find(std::string(dosPath));
+    if (note == listed_.end()) return;
+    const auto names = names_.find(note->second);
+    if (dosNames.empty()) {
+        if (names != names_.end()) names_.erase(names);
+        listed_.erase(note);
+    } else if (names != names_.end()) {
+        names->second.table.Retain(dosNames);
+    }
+}
+
 }  // namespace kestrix
