@@ -2,6 +2,7 @@
 # Installs the Debian packages the build needs (as root), or names them.
 #   scripts/setup.sh            what ./run and ./test need
 #   scripts/setup.sh package    also what building and checking the Debian package needs
+#   scripts/setup.sh bench      also the reference tools the benchmarks time against
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libpng-dev
@@ -9,6 +10,8 @@ packages=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libpng-
           clang-tidy clang-format clang libclang-rt-dev)
 if [[ ${1:-} == package ]]; then
     packages+=(build-essential debhelper dpkg-dev fakeroot lintian man-db)
+elif [[ ${1:-} == bench ]]; then
+    packages+=(fd-find)
 fi
 
 # One query for all of them: ./run calls this on every start.

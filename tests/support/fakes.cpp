@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,21 @@ class NoDisk : public Disk {
     void Flush(int) override { None(); }
     void FlushDirectory(std::string_view) override { None(); }
 };
+
+std::vector<std::string> Names(const std::string& hostDirectory) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(hostDirectory))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+DriveMap DriveC(const TempDir& dir) {
+    DriveMap map;
+    map.roots[2] = dir.path();
+    map.startDirectory = dir.path();
+    return map;
+}
 
 TempDir::TempDir() {
     std::string tmpl = (fs::temp_directory_path() / "kestrix-test-XXXXXX").string();
