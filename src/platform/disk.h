@@ -159,6 +159,14 @@ class Disk {
     // (ending with a backslash): a copy or move keeps its source's host name.
     // The result is accepted by every operation that takes a path.
     virtual std::string JoinHostName(std::string_view directory, std::string_view sourcePath) = 0;
+    // The DOS name of the one entry of a DOS directory whose host name is
+    // `hostName` ignoring case; nullopt when there is none or more than one.
+    virtual std::optional<std::string> DosNameOfHostName(std::string_view directory,
+                                                         std::string_view hostName) {
+        (void)directory;
+        (void)hostName;
+        return std::nullopt;
+    }
     // Creates an empty, new file with a unique name in the DOS directory and
     // returns a path naming it.
     virtual std::string CreateTemporary(std::string_view directory) = 0;
