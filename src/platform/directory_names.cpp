@@ -13,6 +13,18 @@
 
 namespace kestrix {
 
+namespace {
+
+// The entry's type, asked of the host where the listing does not say.
+unsigned char TypeOf(int directory, const dirent64& d) {
+    if (d.d_type != DT_UNKNOWN) return d.d_type;
+    struct stat st {};
+    if (::fstatat(directory, d.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+}
+
+}  // namespace
+
 void NameCache::ReadEntries(const Place& place) {
     listing_.text.clear();
     listing_.entries.clear();
@@ -29,12 +41,7 @@ void NameCache::ReadEntries(const Place& place) {
             const auto* d = reinterpret_cast<const dirent64*>(direntBuffer_.data() + at);
             at += d->d_reclen;
             if (d->d_name[0] == '.') continue;  // hidden, and "." and ".."
-            unsigned char type = d->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat st {};
-                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-            }
+            const unsigned char type = TypeOf(fd, *d);
             if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
             const size_t length = std::strlen(d->d_name);
             listing_.entries.push_back({static_cast<uint32_t>(listing_.text.size()),
