@@ -4,7 +4,6 @@
 #include <string>
 
 #include "fileops/drive_check.h"
-#include "platform/dos_names.h"
 #include "platform/drive_letters.h"
 #include "platform/error_codes.h"
 #include "platform/key_codes.h"
@@ -32,8 +31,7 @@ std::string WithDosNames(Disk& disk, const std::string& path) {
         }
         const size_t end = std::min(path.find('\\', at), path.size());
         std::string part = path.substr(at, end - at);
-        if (part != "." && part != ".." && !ValidDosForm(part))
-            part = disk.DosNameOfHostName(out, part).value_or(part);
+        part = disk.DosNameOfHostName(out, part).value_or(part);
         out += part;
         at = end;
     }

@@ -159,8 +159,10 @@ class Disk {
     // (ending with a backslash): a copy or move keeps its source's host name.
     // The result is accepted by every operation that takes a path.
     virtual std::string JoinHostName(std::string_view directory, std::string_view sourcePath) = 0;
-    // The DOS name of the one entry of a DOS directory whose host name is
-    // `hostName` ignoring case; nullopt when there is none or more than one.
+    // For a name typed where it is no DOS name: the DOS name of the one entry
+    // of the DOS directory whose host name it is, ignoring case. Nullopt for a
+    // valid DOS name (which names by its DOS name alone), and when there is no
+    // such entry or more than one.
     virtual std::optional<std::string> DosNameOfHostName(std::string_view directory,
                                                          std::string_view hostName) {
         (void)directory;

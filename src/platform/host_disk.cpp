@@ -364,6 +364,7 @@ std::string HostDisk::JoinHostName(std::string_view directory, std::string_view 
 
 std::optional<std::string> HostDisk::DosNameOfHostName(std::string_view directory,
                                                        std::string_view hostName) {
+    if (ValidDosForm(hostName) || hostName == "." || hostName == "..") return std::nullopt;
     try {
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.Enter(parsed.drive, parsed.directories);
