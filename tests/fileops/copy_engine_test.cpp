@@ -30,13 +30,6 @@ std::string Bytes(size_t n, unsigned seed = 1) {
     return s;
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Drives C: (tree/c) and D: (tree/d) on the real adapter, seen through a
 // ForwardingDisk so that a test can disturb chosen calls.
 struct Drives {
@@ -148,7 +141,7 @@ TEST(CopyEngine, ChecksStopBeforeAnythingIsWritten) {
          CopyResult::Gone},
         {"source replaced",
          [](Drives&, CopyRequest& r) {
-             static const MatchIdentity other{1, 2, 3, {}};
+             static const MatchIdentity other{1, 2, 3, {}, {}, {}};
              r.expected = &other;
          },
          CopyResult::Replaced},
@@ -230,7 +223,7 @@ TEST(CopyEngine, RemoveFileKeepsWhatIsNotTheFileFound) {
     d.Source("B.BAK", "b");
     ::chmod((d.tmp / "c/SRC/B.BAK").c_str(), 0444);
     const StatFacts a = StatOf(d.tmp / "c/SRC/A.BAK");
-    const MatchIdentity other{a.device, a.inode + 1000, 1, {}};
+    const MatchIdentity other{a.device, a.inode + 1000, 1, {}, {}, {}};
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", &other), DeleteOutcome::Replaced);
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\B.BAK", nullptr), DeleteOutcome::ReadOnly);
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", nullptr), DeleteOutcome::Deleted);

@@ -38,13 +38,6 @@ void SetStamp(const std::string& path, time_t t) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class TransferTest : public ::testing::Test {
   protected:
     TempDir tmp;
@@ -258,7 +251,8 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
 
 TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     tmp.Write("c/SRC/R.BAK", "first");
-    const MatchIdentity found{StatOf(Src("R.BAK")).device, StatOf(Src("R.BAK")).inode, 5, {}};
+    const MatchIdentity found{
+        StatOf(Src("R.BAK")).device, StatOf(Src("R.BAK")).inode, 5, {}, {}, {}};
     tmp.Write("c/SRC/R.NEW", "second");
     fs::rename(Src("R.NEW"), Src("R.BAK"));
     f.g.FileOperation = Operation::Move;

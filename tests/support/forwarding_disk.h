@@ -94,7 +94,12 @@ class ForwardingDisk : public Disk {
     std::string JoinHostName(std::string_view d, std::string_view s) override {
         return inner_.JoinHostName(d, s);
     }
+    std::optional<std::string> DosNameOfHostName(std::string_view d, std::string_view h) override {
+        return inner_.DosNameOfHostName(d, h);
+    }
     std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
+    void KeepSourceMetadata(int s, int c) override { inner_.KeepSourceMetadata(s, c); }
+    bool MayRemove(std::string_view p) override { return inner_.MayRemove(p); }
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
         inner_.Rename(f, t);
