@@ -7,6 +7,7 @@
 #include "fileops/delete_file.h"
 #include "fileops/drive_check.h"
 #include "fileops/entry_text.h"
+#include "fileops/transfer_progress.h"
 #include "platform/dos_attributes.h"
 #include "platform/drive_letters.h"
 #include "platform/key_codes.h"
@@ -115,7 +116,9 @@ TransferOutcome MoveOutcome(DeleteOutcome deleted) {
 // after the write check of its drive.
 TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const CopyPlan& plan,
                            const std::optional<FileStatus>& placed) {
-    const MatchIdentity copied = IdentityOf(plan.source);
+    // The source must still be as it was when the copy began: a write since
+    // would be lost with it.
+    const MatchIdentity copied = ExactIdentityOf(plan.source);
     const DeleteOutcome deleted = DeleteMatchFile(g, sourcePath, &copied);
     // Unless its source is surely still there (kept at the prompt or as
     // read-only), the copy may be the only one left: no later transfer
@@ -123,6 +126,13 @@ TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const 
     if (placed && deleted != DeleteOutcome::Cancelled && deleted != DeleteOutcome::ReadOnly)
         g.MovedIntoPlace.push_back(IdentityOf(*placed));
     return MoveOutcome(deleted);
+}
+
+// The copy itself, its progress on the status line while a large file runs.
+CopyOutcome Carry(GlobalState& g, CopyEngine& engine, const CopyRequest& request,
+                  const CopyPlan& plan) {
+    TransferProgress progress(g, plan.length);
+    return engine.Carry(request, plan, progress.Callback());
 }
 
 }  // namespace
@@ -150,7 +160,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
             ReturnToDrive(g, startDirectory);
             return TransferOutcome::Cancelled;
         }
-        const CopyOutcome copied = engine.Carry(request, plan);
+        const CopyOutcome copied = Carry(g, engine, request, plan);
         if (copied.result == CopyResult::VerifyFailed) {
             ShowMessage(g, MessageId::VerificationError);
             g.CancelFlag = Cancel::Abandon;

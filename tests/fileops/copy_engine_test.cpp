@@ -30,13 +30,6 @@ std::string Bytes(size_t n, unsigned seed = 1) {
     return s;
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Drives C: (tree/c) and D: (tree/d) on the real adapter, seen through a
 // ForwardingDisk so that a test can disturb chosen calls.
 struct Drives {
@@ -148,7 +141,7 @@ TEST(CopyEngine, ChecksStopBeforeAnythingIsWritten) {
          CopyResult::Gone},
         {"source replaced",
          [](Drives&, CopyRequest& r) {
-             static const MatchIdentity other{1, 2, 3, {}};
+             static const MatchIdentity other{1, 2, 3, {}, {}, {}};
              r.expected = &other;
          },
          CopyResult::Replaced},
@@ -174,13 +167,6 @@ TEST(CopyEngine, ChecksStopBeforeAnythingIsWritten) {
         EXPECT_EQ(Names(d.tmp / "d/OUT"), before) << c.name;
     }
 }
-
-// A disk that tells how little room it has.
-class SmallDisk : public ForwardingDisk {
-  public:
-    using ForwardingDisk::ForwardingDisk;
-    DriveBytes DriveSpace(int) override { return {1000, 10}; }
-};
 
 TEST(CopyEngine, FailuresLeaveNoTemporaryAndTheEarlierFileAsItWas) {
     // The copy reads back differently.
@@ -214,13 +200,12 @@ TEST(CopyEngine, FailuresLeaveNoTemporaryAndTheEarlierFileAsItWas) {
     // Longer than the free space: nothing is written.
     {
         Drives d;
-        SmallDisk small(*d.host);
-        CopyEngine engine(small);
+        d.disk.driveSpace = [](int) { return DriveBytes{1000, 10}; };
         d.Source("S.BAK", Bytes(11));
-        EXPECT_EQ(engine.Transfer(Drives::Request("S.BAK")).result, CopyResult::NoSpace);
+        EXPECT_EQ(d.engine.Transfer(Drives::Request("S.BAK")).result, CopyResult::NoSpace);
         EXPECT_TRUE(Names(d.tmp / "d/OUT").empty());
         d.Source("T.BAK", Bytes(10));
-        EXPECT_EQ(engine.Transfer(Drives::Request("T.BAK")).result, CopyResult::Copied);
+        EXPECT_EQ(d.engine.Transfer(Drives::Request("T.BAK")).result, CopyResult::Copied);
     }
 }
 
@@ -230,7 +215,7 @@ TEST(CopyEngine, RemoveFileKeepsWhatIsNotTheFileFound) {
     d.Source("B.BAK", "b");
     ::chmod((d.tmp / "c/SRC/B.BAK").c_str(), 0444);
     const StatFacts a = StatOf(d.tmp / "c/SRC/A.BAK");
-    const MatchIdentity other{a.device, a.inode + 1000, 1, {}};
+    const MatchIdentity other{a.device, a.inode + 1000, 1, {}, {}, {}};
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", &other), DeleteOutcome::Replaced);
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\B.BAK", nullptr), DeleteOutcome::ReadOnly);
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", nullptr), DeleteOutcome::Deleted);

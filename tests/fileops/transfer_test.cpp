@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "fileops/fileops_fixture.h"
+#include "fileops/run_steps.h"
 #include "support/isolated.h"
+#include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
+#include "ui/screen_checks.h"
 
 namespace kestrix {
 namespace {
@@ -32,13 +36,6 @@ std::string Bytes(size_t n, unsigned seed = 1) {
 void SetStamp(const std::string& path, time_t t) {
     const struct timespec times[2] = {{t, 0}, {t, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class TransferTest : public ::testing::Test {
@@ -191,6 +188,48 @@ TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
     }
 }
 
+// A file over 16 MiB shows how far its copy has gone at the right end of the
+// status line, a few times a second, and the line is as it was once the file
+// is done; a file of 16 MiB shows nothing.
+TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
+    InitColourScheme(f.g);
+    f.g.FileOperation = Operation::Copy;
+    // Each piece written takes 100 ms of the fake clock.
+    f.disk.beforeWrite = [&](int) { f.program.clock.Advance(100); };
+    std::string line;
+    for (int i = 0; i < 66; ++i) line += static_cast<char>('A' + i % 26);
+    for (const int64_t length : {int64_t{17} << 20, int64_t{16} << 20}) {
+        const std::string name = length > (16 << 20) ? "BIG.BAK" : "EDGE.BAK";
+        tmp.Write("c/SRC/" + name);
+        ASSERT_EQ(::truncate(Src(name).c_str(), length), 0);  // sparse
+        ShowTransferPath(f.g, line);                          // a path as long as the line
+        FrameRecorder frames;
+        f.program.console.AttachFrontEnd(&frames);
+        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", 32);
+        f.program.console.AttachFrontEnd(nullptr);
+        EXPECT_EQ(fs::file_size(Dst(name)), static_cast<uintmax_t>(length));
+
+        std::vector<int> shown;
+        for (const TextPage& frame : frames.frames) {
+            const std::string figure = TextOf(frame, 21, 69, 5);
+            if (figure.back() == '%') shown.push_back(std::stoi(figure));
+        }
+        if (length > (16 << 20)) {
+            // 17 MiB in pieces of 100 ms: at most four figures a second.
+            ASSERT_GE(shown.size(), 20u);
+            EXPECT_LE(shown.size(), 60u * 4u);
+            EXPECT_LE(shown.front(), 1);
+            EXPECT_GE(shown.back(), 95);
+            EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+            ASSERT_FALSE(frames.frames.empty());
+            EXPECT_EQ(TextOf(frames.frames.back(), 21, 8, 66), line);  // gone from the terminal
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        EXPECT_EQ(f.program.TextAt(21, 8, 66), line) << length;
+    }
+}
+
 TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
     tmp.Write("c/SRC/V.BAK", Bytes(50'000));
     tmp.Write("d/OUT/V.BAK", "earlier");
@@ -212,7 +251,8 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
 
 TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     tmp.Write("c/SRC/R.BAK", "first");
-    const MatchIdentity found{StatOf(Src("R.BAK")).device, StatOf(Src("R.BAK")).inode, 5, {}};
+    const MatchIdentity found{
+        StatOf(Src("R.BAK")).device, StatOf(Src("R.BAK")).inode, 5, {}, {}, {}};
     tmp.Write("c/SRC/R.NEW", "second");
     fs::rename(Src("R.NEW"), Src("R.BAK"));
     f.g.FileOperation = Operation::Move;

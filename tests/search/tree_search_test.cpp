@@ -304,27 +304,43 @@ void WriteMatches(const TempDir& root, int count) {
         root.Write("d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".bak");
 }
 
-TEST_F(TreeSearchTest, CapacityOf300StoresUpTo299Files) {
-    WriteMatches(root, 299);
-    auto p = Program(300);
-    AddExtension(p->g, "BAK");
-    SearchOnScreen(p->g);  // no key typed: a message 41 wait would throw
-    EXPECT_EQ(p->g.MatchCount, 299);
-    EXPECT_EQ(p->g.MatchCapacity, 300);
-}
-
-TEST_F(TreeSearchTest, The300thMatchEndsTheSearchWithTheTableFull) {
-    WriteMatches(root, 300);
-    root.Write("zz/later.txt");
-    auto p = Program(300);
-    AddExtension(p->g, "BAK");
-    p->keys.Type("x");
-    SearchOnScreen(p->g);
-    EXPECT_EQ(p->g.MatchCount, 299);
-    EXPECT_EQ(p->console.TextAt(0, 5, 7, 64),
-              "Kestrix Can Store A Maximum Of 300  Files With The Matching File");
-    EXPECT_EQ(p->keys.Pending(), 0u);  // its key was waited for
-    EXPECT_EQ(p->g.MatchTable[300].path[0], '\0');
+// The table keeps one slot spare: the match that would fill it ends the
+// search with the notice, which waits for a key.
+TEST_F(TreeSearchTest, TheMatchThatFillsTheTableEndsTheSearch) {
+    struct Case {
+        const char* name;
+        int files;
+        int capacity;
+        int stored;
+        std::string notice;  // "" when the search ends without one
+    };
+    const std::vector<Case> cases = {
+        {"299 of 300 fit", 299, 300, 299, ""},
+        {"the 300th fills", 300, 300, 299,
+         "Kestrix Can Store A Maximum Of 300  Files With The Matching File"},
+        {"no room at all", 1, 0, 0, "Kestrix Can Store A Maximum Of 0  "},
+    };
+    for (const Case& c : cases) {
+        TempDir tree;
+        WriteMatches(tree, c.files);
+        tree.Write("zz/later.txt");
+        TestProgram p(DriveC(tree));
+        GiveCapacity(p.g, c.capacity);
+        SelectOnly(p.g, 3);
+        AddExtension(p.g, "BAK");
+        if (!c.notice.empty()) p.keys.Type("x");
+        SearchOnScreen(p.g);  // with no key typed a notice's wait would throw
+        EXPECT_EQ(p.g.MatchCount, c.stored) << c.name;
+        EXPECT_EQ(p.g.MatchCapacity, c.capacity) << c.name;
+        EXPECT_EQ(p.keys.Pending(), 0u) << c.name;
+        if (!c.notice.empty()) {
+            EXPECT_EQ(p.console.TextAt(0, 5, 7, static_cast<int>(c.notice.size())), c.notice)
+                << c.name;
+        }
+        if (c.capacity > 0) {
+            EXPECT_EQ(p.g.MatchTable[c.capacity].path[0], '\0') << c.name;
+        }
+    }
 }
 
 TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
@@ -346,17 +362,6 @@ TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
     EXPECT_EQ(p.g.SearchTick, 4);  // two of a, then b's first two: the second found no room
     EXPECT_EQ(p.g.DriveStats[4].searched, 0);
     EXPECT_EQ(p.keys.Pending(), 0u);
-}
-
-TEST_F(TreeSearchTest, ZeroCapacityEndsAtTheFirstMatch) {
-    root.Write("a.bak");
-    auto p = Program(0);
-    AddExtension(p->g, "BAK");
-    p->keys.Type(kEnter);
-    SearchOnScreen(p->g);
-    EXPECT_EQ(p->g.MatchCount, 0);
-    EXPECT_EQ(p->console.TextAt(0, 5, 7, 34), "Kestrix Can Store A Maximum Of 0  ");
-    EXPECT_EQ(p->keys.Pending(), 0u);
 }
 
 TEST_F(TreeSearchTest, ALargeTreeLeavesTheTableItsCapacity) {

@@ -26,6 +26,8 @@ class ForwardingDisk : public Disk {
     // Called before each Delete with its path, and each DriveSpace with its drive.
     std::function<void(std::string_view)> beforeDelete;
     std::function<void(int)> beforeDriveSpace;
+    // When set, stands in for the drive's space figures (a drive of any size).
+    std::function<DriveBytes(int)> driveSpace;
     // The names each KeepNames asked the disk to keep, by directory (the last call).
     std::map<std::string, std::vector<std::string>> keptNames;
     // The path each open file number was opened with.
@@ -47,7 +49,7 @@ class ForwardingDisk : public Disk {
     int DriveAllocation(int d) override { return inner_.DriveAllocation(d); }
     DriveBytes DriveSpace(int d) override {
         if (beforeDriveSpace) beforeDriveSpace(d);
-        return inner_.DriveSpace(d);
+        return driveSpace ? driveSpace(d) : inner_.DriveSpace(d);
     }
     void SetAttributes(std::string_view p, int a) override { inner_.SetAttributes(p, a); }
     int HostHandle(int n) override { return inner_.HostHandle(n); }
@@ -95,7 +97,12 @@ class ForwardingDisk : public Disk {
     std::string JoinHostName(std::string_view d, std::string_view s) override {
         return inner_.JoinHostName(d, s);
     }
+    std::optional<std::string> DosNameOfHostName(std::string_view d, std::string_view h) override {
+        return inner_.DosNameOfHostName(d, h);
+    }
     std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
+    void KeepSourceMetadata(int s, int c) override { inner_.KeepSourceMetadata(s, c); }
+    bool MayRemove(std::string_view p) override { return inner_.MayRemove(p); }
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
         inner_.Rename(f, t);
