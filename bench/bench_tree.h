@@ -47,7 +47,7 @@ inline std::string DirectoryName(Random64& r, int i) {
         case 2:
             return "Project Files " + std::to_string(i);
         default:
-            return "v" + std::to_string(i) + ".d";
+            return std::string("v").append(std::to_string(i)).append(".d");
     }
 }
 

@@ -1,23 +1,43 @@
-// Group copy and group delete through the real runs, against the standard
-// tools over the same data in the same run. Prints each ratio (ours / tools).
+// Group copy and group delete through the real runs (GroupRun over a
+// filled table, as after a search), against references doing the same work
+// over the same data: alternating runs, medians with min and max, the ratio.
 //
-//   build/fileops_bench [work-directory]      (default: $TMPDIR or /tmp)
+// usage: fileops_bench [--runs N] [--delete-files N] [--only copy64|copy1g|delete] [WORK-DIR]
+//   (WORK-DIR defaults to $TMPDIR or /tmp; about 3 GiB free needed there)
+//
+// Copies: the copy is made under a temporary name, flushed to the device and
+// dropped from the cache, read back and compared with the source, given the
+// source's time stamp and attributes, renamed into place and its directory
+// flushed. References: an equal-work floor making exactly those calls itself,
+// and the tools (cp --preserve=timestamps, sync of each copy, the copies
+// dropped from the cache, diff -rq against the source). Sources are dropped
+// from the cache before every run, so every program reads them from the device.
+// Deletes: the matches of a tree (every tenth file) against find -delete over
+// another copy of the same tree.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/global_state.h"
-#include "headless_devices.h"
+#include "bench_runs.h"
 #include "fileops/runs.h"
+#include "headless_devices.h"
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/host.h"
@@ -64,10 +84,8 @@ void WriteFile(const fs::path& path, size_t size, unsigned seed) {
     std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
 }
 
-double Shell(const std::string& command) {
-    const auto start = Timer::now();
+void Shell(const std::string& command) {
     if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
-    return Seconds(start);
 }
 
 std::string Quote(const fs::path& p) {
@@ -104,18 +122,16 @@ struct BenchProgram {
                 if (c == '\\') c = '/';
             struct stat st {};
             ::stat((root / host).c_str(), &st);
-            Assign(e.sizeText, " " + std::to_string(st.st_size));
+            Assign(e.sizeText, std::string(" ").append(std::to_string(st.st_size)));
             Assign(e.path, path);
             g.MatchIdentities[static_cast<size_t>(slot)] = {
                 st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size), {}};
         }
     }
-    double Run(Operation operation, const std::string& destination) {
+    void Run(Operation operation, const std::string& destination) {
         g.FileOperation = operation;
         g.DestinationPath = destination;
-        const auto start = Timer::now();
         GroupRun(g);
-        return Seconds(start);
     }
     Console console;
     NoKeys keys;
@@ -127,18 +143,117 @@ struct BenchProgram {
     GlobalState g;
 };
 
-void Report(const char* what, double ours, double tools, double goal) {
-    std::printf("%-44s ours %8.3f s  tools %8.3f s  ratio %5.2f  (goal %.1f)\n", what, ours, tools,
-                ours / tools, goal);
+// Writes the files out and drops them from the page cache.
+void Evict(const fs::path& directory) {
+    ::sync();
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+void Check(bool ok, const std::string& what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+// The copy's own calls, made directly: the least any verified copy can cost.
+void FloorCopyFile(const fs::path& source, const fs::path& directory, int directoryFd,
+                   std::vector<char>& a, std::vector<char>& b) {
+    const fs::path temporary = directory / (".tmp-" + source.filename().string());
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    Check(in >= 0 && out >= 0, "floor: cannot open " + source.string());
+    for (ssize_t n = 0; (n = ::read(in, a.data(), a.size())) > 0;)
+        Check(::write(out, a.data(), static_cast<size_t>(n)) == n, "floor: short write");
+    Check(::fsync(out) == 0, "floor: fsync");
+    ::posix_fadvise(out, 0, 0, POSIX_FADV_DONTNEED);
+    ::lseek(in, 0, SEEK_SET);
+    ::lseek(out, 0, SEEK_SET);
+    for (;;) {
+        const ssize_t n = ::read(in, a.data(), a.size());
+        if (n <= 0) break;
+        Check(::read(out, b.data(), static_cast<size_t>(n)) == n &&
+                  std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) == 0,
+              "floor: read-back differs");
+    }
+    struct stat st {};
+    ::fstat(in, &st);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+    ::fchmod(out, st.st_mode & 07777);
+    ::close(in);
+    ::close(out);
+    Check(::rename(temporary.c_str(), (directory / source.filename()).c_str()) == 0,
+          "floor: rename");
+    ::fsync(directoryFd);
+}
+
+void FloorCopy(const fs::path& from, const fs::path& to) {
+    std::vector<char> a(size_t{1} << 20), b(size_t{1} << 20);
+    const int directoryFd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::directory_iterator(from)) sources.push_back(entry.path());
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& source : sources) FloorCopyFile(source, to, directoryFd, a, b);
+    ::close(directoryFd);
+}
+
+void ToolsCopy(const fs::path& from, const fs::path& to) {
+    Shell("cp --preserve=timestamps " + Quote(from) + "/* " + Quote(to) + "/");
+    Shell("sync " + Quote(to) + "/*");
+    Evict(to);
+    Shell("diff -rq " + Quote(from) + " " + Quote(to) + " >/dev/null");
+}
+
+// A timed program: runs once per call on fresh data that `prepare` made.
+struct Contender {
+    std::string name;
+    std::function<void()> prepare;
+    std::function<void()> work;
+    std::vector<double> seconds;
+    std::function<void()> check = [] {};  // after the timing: the work was done right
+};
+
+void RunAlternating(std::vector<Contender>& contenders, int runs) {
+    for (int r = 0; r < runs; ++r)
+        for (size_t k = 0; k < contenders.size(); ++k) {
+            Contender& c = contenders[(static_cast<size_t>(r) + k) % contenders.size()];
+            c.prepare();
+            const auto start = Timer::now();
+            c.work();
+            c.seconds.push_back(Seconds(start));
+            c.check();
+        }
+}
+
+void Report(const std::string& what, const std::vector<Contender>& contenders) {
+    std::printf("%s\n", what.c_str());
+    for (const Contender& c : contenders) {
+        const bench::Spread s = bench::SpreadOf(c.seconds);
+        std::printf("  %-8s median %8.3f s  min %8.3f  max %8.3f\n", c.name.c_str(), s.median,
+                    s.min, s.max);
+    }
+    const double ours = bench::SpreadOf(contenders[0].seconds).median;
+    for (size_t i = 1; i < contenders.size(); ++i)
+        std::printf("  kestrix / %-6s %.2f\n", contenders[i].name.c_str(),
+                    ours / bench::SpreadOf(contenders[i].seconds).median);
+    std::printf("| %s |", what.c_str());
+    for (const Contender& c : contenders) {
+        const bench::Spread s = bench::SpreadOf(c.seconds);
+        std::printf(" %.3f (%.3f-%.3f) |", s.median, s.min, s.max);
+    }
+    for (size_t i = 1; i < contenders.size(); ++i)
+        std::printf(" %.2f |", ours / bench::SpreadOf(contenders[i].seconds).median);
+    std::printf("\n");
     std::fflush(stdout);
 }
 
-void CopyBench(const fs::path& work, const char* what, int files, size_t size, double goal) {
+void CopyBench(const fs::path& work, const std::string& what, int files, size_t size, int runs) {
     const fs::path root = work / "copy";
     fs::remove_all(root);
     fs::create_directories(root / "SRC");
-    fs::create_directories(root / "OUT");
-    fs::create_directories(root / "CP");
     std::vector<std::string> paths;
     for (int i = 0; i < files; ++i) {
         char name[16];
@@ -146,59 +261,122 @@ void CopyBench(const fs::path& work, const char* what, int files, size_t size, d
         WriteFile(root / "SRC" / name, size, static_cast<unsigned>(i + 1));
         paths.push_back(std::string("C:\\SRC\\") + name);
     }
-    Shell("sync");
-    BenchProgram p(root);
-    p.Fill(root, paths);
-    const double ours = p.Run(Operation::Copy, "C:\\OUT\\");
-    Shell("diff -rq " + Quote(root / "SRC") + " " + Quote(root / "OUT") +
-          " >/dev/null");  // our copy is right
-    const double tools = Shell("cp --preserve=timestamps " + Quote(root / "SRC") + "/* " +
-                               Quote(root / "CP") + "/ && sync && cd " + Quote(root / "SRC") +
-                               " && for f in *; do cmp -s \"$f\" ../CP/\"$f\" || exit 1; done");
-    Report(what, ours, tools, goal);
+    const fs::path out = root / "OUT";
+    const auto fresh = [&] {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        Evict(root / "SRC");
+    };
+    std::vector<Contender> contenders = {
+        {"kestrix",
+         fresh,
+         [&] {
+             BenchProgram p(root);
+             p.Fill(root, paths);
+             p.Run(Operation::Copy, "C:\\OUT\\");
+             Shell("diff -rq " + Quote(root / "SRC") + " " + Quote(out) + " >/dev/null");
+         },
+         {}},
+        {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}},
+        {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}},
+    };
+    RunAlternating(contenders, runs);
+    Report(what, contenders);
     fs::remove_all(root);
 }
 
-void DeleteBench(const fs::path& work) {
-    const fs::path ours = work / "delete-ours";
-    const fs::path theirs = work / "delete-find";
-    fs::remove_all(ours);
-    fs::remove_all(theirs);
+// A tree of `files` files in directories of 200, every tenth one .BAK.
+std::vector<std::string> MakeDeleteTree(const fs::path& root, int files) {
+    fs::remove_all(root);
     std::vector<std::string> paths;
-    for (int d = 0; d < 100; ++d) {
+    for (int i = 0; i < files; ++i) {
         char dir[16];
-        std::snprintf(dir, sizeof dir, "D%03d", d);
-        fs::create_directories(ours / dir);
-        for (int f = 0; f < 200; ++f) {
-            char name[16];
-            const bool bak = f % 10 == 0;
-            std::snprintf(name, sizeof name, bak ? "F%03d.BAK" : "F%03d.TXT", f);
-            std::ofstream(ours / dir / name) << name;
-            if (bak) paths.push_back(std::string("C:\\") + dir + "\\" + name);
-        }
+        char name[16];
+        std::snprintf(dir, sizeof dir, "D%04d", i / 200);
+        const bool bak = i % 10 == 0;
+        std::snprintf(name, sizeof name, bak ? "F%03d.BAK" : "F%03d.TXT", i % 200);
+        if (i % 200 == 0) fs::create_directories(root / dir);
+        const int fd = ::open((root / dir / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+        if (bak) paths.push_back(std::string("C:\\") + dir + "\\" + name);
     }
-    fs::copy(ours, theirs, fs::copy_options::recursive);
-    Shell("sync");
-    BenchProgram p(ours);
-    p.Fill(ours, paths);
-    const double mine = p.Run(Operation::Delete, "");
-    const double tools = Shell("find " + Quote(theirs) + " -iname '*.bak' -delete");
-    Report("group delete, 2,000 of 20,000 files", mine, tools, 1.2);
-    fs::remove_all(ours);
-    fs::remove_all(theirs);
+    ::sync();
+    return paths;
+}
+
+void DeleteBench(const fs::path& work, int files, int runs) {
+    const fs::path root = work / "delete";
+    std::vector<std::string> paths;
+    std::vector<Contender> contenders = {
+        {"kestrix",
+         [&] { paths = MakeDeleteTree(root, files); },
+         [&] {
+             BenchProgram p(root);
+             p.Fill(root, paths);
+             p.Run(Operation::Delete, "");
+         },
+         {}},
+        {"find",
+         [&] { MakeDeleteTree(root, files); },
+         [&] { Shell("find " + Quote(root) + " -iname '*.bak' -delete"); },
+         {}},
+    };
+    RunAlternating(contenders, runs);
+    Report(
+        "group delete, " + std::to_string(files / 10) + " of " + std::to_string(files) + " files",
+        contenders);
+    fs::remove_all(root);
+}
+
+struct Options {
+    int runs = 5;
+    int deleteFiles = 200'000;
+    std::string only;
+    fs::path base;
+};
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    const char* tmp = std::getenv("TMPDIR");
+    o.base = tmp && *tmp ? tmp : "/tmp";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--delete-files" && i + 1 < argc)
+            o.deleteFiles = std::min(std::max(10, std::atoi(argv[++i])), 327'660);
+        else if (a == "--only" && i + 1 < argc)
+            o.only = argv[++i];
+        else
+            o.base = a;
+    }
+    return o;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* tmp = std::getenv("TMPDIR");
-    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::path(tmp && *tmp ? tmp : "/tmp");
-    const fs::path work = base / ("kestrix-bench-" + std::to_string(::getpid()));
+    const Options o = Parse(argc, argv);
+    const fs::path work = o.base / ("kestrix-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
+    utsname host{};
+    uname(&host);
+    const std::time_t now = std::time(nullptr);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf(
+        "date: %s; host: %s %s, %u cores; load average at start %.1f; %d runs each, "
+        "alternating\n",
+        date, host.sysname, host.release, std::thread::hardware_concurrency(), load[0], o.runs);
     try {
-        CopyBench(work, "group copy, 2,000 files of 64 KiB", 2000, size_t{64} * 1024, 3.0);
-        CopyBench(work, "group copy, one file of 1 GiB", 1, size_t{1} << 30, 2.5);
-        DeleteBench(work);
+        const auto want = [&](const char* part) { return o.only.empty() || o.only == part; };
+        if (want("copy64"))
+            CopyBench(work, "group copy, 2,000 files of 64 KiB", 2000, 64 << 10, o.runs);
+        if (want("copy1g"))
+            CopyBench(work, "group copy, one file of 1 GiB", 1, size_t{1} << 30, o.runs);
+        if (want("delete")) DeleteBench(work, o.deleteFiles, o.runs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fileops_bench: %s\n", e.what());
         fs::remove_all(work);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Release tree and runs the group copy and delete benchmark.
-# Usage: bench/run_fileops.sh [work-directory]   (about 3 GiB free needed there)
+# Builds the benchmarks in a Release tree and times group copies and deletes
+# against references doing the same work.
+# usage: bench/run_fileops.sh [--runs N] [--delete-files N] [--only copy64|copy1g|delete] [WORK-DIR]
+#   (about 3 GiB free needed in WORK-DIR, default $TMPDIR or /tmp)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$here" -B "$here/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DKESTRIX_TESTS=OFF -DKESTRIX_BENCH=ON >/dev/null
-cmake --build "$here/build" -j4 --target fileops_bench
-exec "$here/build/fileops_bench" "$@"
+cmake --build "$here/build-bench" -j 4 --target fileops_bench >/dev/null
+exec "$here/build-bench/fileops_bench" "$@"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Release benchmarks and times the search against the reference
-# walker and find over a generated tree of 200,000 files in 10,000 directories.
-# usage: bench/run_search.sh [ROOT [RUNS]]
+# Builds the benchmarks in a Release tree and times the search against find
+# and fd over a generated tree (built on first use and kept).
+# usage: bench/run_search.sh [--files N] [--runs N] [--cold] [--root DIR]
+#   e.g. bench/run_search.sh --files 1000000 --cold
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$here" -B "$here/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DKESTRIX_TESTS=OFF -DKESTRIX_BENCH=ON >/dev/null
-cmake --build "$here/build" --target search_bench make_tree >/dev/null
-exec "$here/build/search_bench" "$@"
+cmake --build "$here/build-bench" -j 4 --target search_bench make_tree >/dev/null
+exec "$here/build-bench/search_bench" "$@"

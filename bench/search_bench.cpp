@@ -1,29 +1,31 @@
 // Times the real search (SearchDrives through the real disk adapter and a
-// headless console) against a one-pass reference walker and find, over the
-// same generated tree in the same run: warm cache, alternating runs, medians.
+// headless console, each run a fresh process) against find with the same name
+// and date tests and against fd with one thread and with all, over the same
+// generated tree: alternating runs, medians with min and max, warm or cold.
 //
-// usage: search_bench [ROOT [RUNS [search]]]   (ROOT defaults to /tmp/kestrix-bench-tree;
-// a third argument "search" runs only the search, RUNS times, for a profiler)
+// usage: search_bench [--files N] [--runs N] [--cold] [--root DIR]
+//   --files N  tree of N files in N/20 directories (default 200000)
+//   --runs N   timed runs of each program (default 5)
+//   --cold     drop the host's caches before every run (needs root)
+//   --root DIR where the tree is built and kept (default /tmp/kestrix-bench-N)
+// search_bench --one-search ROOT   one search, its figures on standard output
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/global_state.h"
+#include "bench_runs.h"
 #include "bench_tree.h"
 #include "headless_devices.h"
 #include "platform/console.h"
@@ -31,8 +33,6 @@
 #include "search/match_table.h"
 #include "search/tree_search.h"
 #include "ui/search_progress_screen.h"
-
-extern char** environ;
 
 namespace {
 
@@ -52,23 +52,23 @@ class FixedClock : public Clock {
     double SecondsSinceMidnight() override { return 0; }
     int64_t MonotonicMs() override { return 0; }
 };
+
+// The screen side runs as in the program, on a console nobody sees; the
+// totals come from the search itself.
 class CountingScreen : public SearchProgressScreen {
   public:
     using SearchProgressScreen::SearchProgressScreen;
-    void FileExamined(const SearchCounts& counts) override {
-        SearchProgressScreen::FileExamined(counts);
-        files = counts.files;
+    void DirectoryListed(std::string_view, const SearchCounts& c) override { counts = c; }
+    void FileExamined(const SearchCounts& c) override {
+        SearchProgressScreen::FileExamined(c);
+        counts.files = c.files;
     }
-    int64_t files = 0;
+    SearchCounts counts;
 };
 
-struct SearchResult {
-    int matches = 0;
-    int64_t examined = 0;
-    double seconds = 0;  // in SearchDrives alone: a fresh program's first search
-};
-
-SearchResult RunSearch(const std::string& root) {
+// One search as the program makes it, .BAK files not newer than 12-31-1989:
+// some 2.5% of the files, so that the table holds every match of 1,000,000.
+int OneSearch(const std::string& root) {
     Console console;
     EnterKeyboard keyboard;
     FixedClock clock;
@@ -89,162 +89,178 @@ SearchResult RunSearch(const std::string& root) {
     g.ExtensionList.pattern[1][3] = 'K';
     Assign(g.ExtensionList.limitMonth[1], "12");
     Assign(g.ExtensionList.limitDay[1], "31");
-    Assign(g.ExtensionList.limitYear[1], "1999");
-    // The screen side of the search runs as in the program, on a console
-    // nobody sees; the counts come from the search's own totals.
+    Assign(g.ExtensionList.limitYear[1], "1989");
     CountingScreen progress(g);
-    const auto start = std::chrono::steady_clock::now();
     SearchDrives(g, progress);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {g.MatchCount, progress.files, seconds};
+    std::printf("%d %lld %lld %d\n", g.MatchCount, static_cast<long long>(progress.counts.files),
+                static_cast<long long>(progress.counts.directories), g.MatchCapacity);
+    return 0;
 }
 
-// The practical limit of a walk that stats every entry: openat, getdents64
-// and fstatat for every entry, in one pass.
-struct LinuxDirent64 {
-    uint64_t d_ino;
-    int64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[];
+struct Options {
+    int files = 200'000;
+    int runs = 5;
+    bool cold = false;
+    std::string root;
 };
 
-int64_t WalkDirectory(int fd, std::vector<char>& buffer) {
-    int64_t files = 0;
-    std::vector<std::string> subdirectories;
-    for (;;) {
-        const long n = syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
-        if (n <= 0) break;
-        for (long off = 0; off < n;) {
-            const auto* d = reinterpret_cast<const LinuxDirent64*>(buffer.data() + off);
-            off += d->d_reclen;
-            const char* name = d->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            struct stat st {};
-            if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            if (S_ISDIR(st.st_mode))
-                subdirectories.emplace_back(name);
-            else if (S_ISREG(st.st_mode))
-                ++files;
-        }
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--files" && hasValue)
+            o.files = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--runs" && hasValue)
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--root" && hasValue)
+            o.root = argv[++i];
+        else if (a == "--cold")
+            o.cold = true;
+        else
+            throw std::runtime_error("unknown argument " + a);
     }
-    for (const std::string& name : subdirectories) {
-        const int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (child < 0) continue;
-        files += WalkDirectory(child, buffer);
-        close(child);
+    if (o.root.empty()) o.root = "/tmp/kestrix-bench-" + std::to_string(o.files);
+    return o;
+}
+
+constexpr const char* kBefore = "1990-01-01";
+
+std::string FdProgram() {
+    for (const char* name : {"fdfind", "fd"})
+        if (bench::RunChild({"sh", "-c", std::string("command -v ") + name}).lines > 0) return name;
+    return {};
+}
+
+struct Program {
+    std::string name;
+    std::vector<std::string> args;
+    std::vector<double> seconds;
+    long peakKib = 0;
+    long matches = -1;
+};
+
+std::string SelfPath() {
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : "search_bench";
+}
+
+std::vector<Program> Programs(const Options& o) {
+    // find and fd take "not newer than 12-31-1989" as modified before 1990-01-01.
+    std::vector<Program> programs(2);
+    programs[0].name = "kestrix";
+    programs[0].args = {SelfPath(), "--one-search", o.root};
+    programs[1].name = "find";
+    programs[1].args = {"find", o.root, "-type", "f", "-iname", "*.bak", "!", "-newermt", kBefore};
+    const std::string fd = FdProgram();
+    if (fd.empty()) {
+        std::printf("fd not found (scripts/setup.sh bench installs it): timed without it\n");
+        return programs;
     }
-    return files;
-}
-
-int64_t RunWalker(const std::string& root) {
-    std::vector<char> buffer(size_t{64} * 1024);
-    const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const int64_t files = WalkDirectory(fd, buffer);
-    close(fd);
-    return files;
-}
-
-const char* const kFindDate = "2000-01-01";
-
-std::vector<std::string> FindArguments(const std::string& root) {
-    return {"find", root, "-type", "f", "-iname", "*.bak", "!", "-newermt", kFindDate};
-}
-
-void RunFind(const std::string& root) {
-    std::vector<std::string> args = FindArguments(root);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "find", &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
+    const std::vector<std::string> fdArgs = {"--no-ignore", "--type", "f",
+                                             "--extension", "bak",    "--changed-before",
+                                             kBefore,       ".",      o.root};
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (const unsigned threads : {1u, cores}) {
+        Program p;
+        p.name = "fd -j" + std::to_string(threads);
+        p.args = {fd, "-j", std::to_string(threads)};
+        p.args.insert(p.args.end(), fdArgs.begin(), fdArgs.end());
+        programs.push_back(p);
     }
-    posix_spawn_file_actions_destroy(&actions);
+    return programs;
 }
 
-int CountFindMatches(const std::string& root) {
-    const std::string command =
-        "find '" + root + "' -type f -iname '*.bak' ! -newermt " + kFindDate + " | wc -l";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    int count = -1;
-    if (std::fscanf(pipe, "%d", &count) != 1) count = -1;
-    pclose(pipe);
-    return count;
+void TimeOnce(Program& p, const Options& o) {
+    if (o.cold) bench::DropCaches();
+    const bench::ChildRun run = bench::RunChild(p.args);
+    p.seconds.push_back(run.seconds);
+    p.peakKib = std::max(p.peakKib, run.peakKib);
+    if (p.name == "kestrix") {
+        long long files = 0, directories = 0;
+        int capacity = 0;
+        std::sscanf(run.output.c_str(), "%ld %lld %lld %d", &p.matches, &files, &directories,
+                    &capacity);
+    } else {
+        p.matches = run.lines;
+    }
 }
 
-double Seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+void PrintMachine(const Options& o, const bench::TreeShape& shape) {
+    utsname host{};
+    uname(&host);
+    const std::time_t now = std::time(nullptr);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf("date: %s; host: %s %s, %u cores; load average at start %.1f\n", date, host.sysname,
+                host.release, std::thread::hardware_concurrency(), load[0]);
+    std::printf("tree: %s, %d files in %d directories; cache: %s; %d runs of each, alternating\n",
+                o.root.c_str(), shape.files, shape.directories,
+                o.cold ? "cold (page cache, dentries and inodes dropped before each run)" : "warm",
+                o.runs);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+void PrintResults(const Options& o, const std::vector<Program>& programs) {
+    std::printf("%-10s %9s %9s %9s %9s %10s\n", "program", "median s", "min s", "max s", "matches",
+                "peak MB");
+    for (const Program& p : programs) {
+        const bench::Spread s = bench::SpreadOf(p.seconds);
+        std::printf("%-10s %9.3f %9.3f %9.3f %9ld %10.1f\n", p.name.c_str(), s.median, s.min, s.max,
+                    p.matches, static_cast<double>(p.peakKib) * 1024.0 / 1e6);
+    }
+    const double ours = bench::SpreadOf(programs[0].seconds).median;
+    std::printf("kestrix: %.2f us a file\n", ours * 1e6 / o.files);
+    for (size_t i = 1; i < programs.size(); ++i)
+        std::printf("kestrix / %-8s %.2f\n", programs[i].name.c_str(),
+                    ours / bench::SpreadOf(programs[i].seconds).median);
+    const bool same = std::all_of(programs.begin(), programs.end(), [&](const Program& p) {
+        return p.matches == programs[0].matches;
+    });
+    std::printf("matches %s\n", same ? "agree" : "DIFFER");
+    // One row for the README's table.
+    std::printf("| %d | %s |", o.files, o.cold ? "cold" : "warm");
+    for (const Program& p : programs) {
+        const bench::Spread s = bench::SpreadOf(p.seconds);
+        std::printf(" %.3f (%.3f-%.3f) |", s.median, s.min, s.max);
+    }
+    for (size_t i = 1; i < programs.size(); ++i)
+        std::printf(" %.2f |", ours / bench::SpreadOf(programs[i].seconds).median);
+    std::printf(" %.1f |\n", static_cast<double>(programs[0].peakKib) * 1024.0 / 1e6);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string root = argc > 1 ? argv[1] : "/tmp/kestrix-bench-tree";
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-    const bench::TreeShape shape;
     try {
-        std::printf("tree: %s (%d files in %d directories)\n", root.c_str(), shape.files,
-                    shape.directories);
+        if (argc == 3 && std::string(argv[1]) == "--one-search") return OneSearch(argv[2]);
+        const Options o = Parse(argc, argv);
+        if (o.cold && !bench::CanDropCaches()) {
+            std::printf(
+                "cold runs need the host's caches dropped, which this user may not do "
+                "(%s is not writable): not measured\n",
+                bench::kDropCaches);
+            return 3;
+        }
+        bench::TreeShape shape;
+        shape.files = o.files;
+        shape.directories = std::max(1, o.files / 20);
+        bench::GenerateTree(o.root, shape);
+        PrintMachine(o, shape);
         std::fflush(stdout);
-        bench::GenerateTree(root, shape);
+
+        std::vector<Program> programs = Programs(o);
+        if (!o.cold)
+            for (Program& p : programs) bench::RunChild(p.args);  // warm the cache
+        for (int r = 0; r < o.runs; ++r)
+            for (size_t k = 0; k < programs.size(); ++k)
+                TimeOnce(programs[(static_cast<size_t>(r) + k) % programs.size()], o);
+        PrintResults(o, programs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "search_bench: %s\n", e.what());
         return 1;
     }
-
-    if (argc > 3 && std::string(argv[3]) == "search") {
-        for (int r = 0; r < runs; ++r) RunSearch(root);
-        return 0;
-    }
-
-    // Warm the cache and take the results once.
-    const SearchResult found = RunSearch(root);
-    const int64_t walked = RunWalker(root);
-    const int findMatches = CountFindMatches(root);
-    RunFind(root);
-
-    std::array<std::vector<double>, 3> times;  // search, walker, find
-    const std::array<std::function<double()>, 3> tasks = {
-        [&] { return RunSearch(root).seconds; }, [&] { return Seconds([&] { RunWalker(root); }); },
-        [&] { return Seconds([&] { RunFind(root); }); }};
-    for (int r = 0; r < runs; ++r)
-        for (int k = 0; k < 3; ++k) {
-            const int task = (r + k) % 3;
-            times[task].push_back(tasks[task]());
-        }
-    const double search = Median(times[0]), walker = Median(times[1]), find = Median(times[2]);
-
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("files examined by the search: %lld (walker counted %lld regular files)\n",
-                static_cast<long long>(found.examined), static_cast<long long>(walked));
-    std::printf("matches (BAK, not newer than 12-31-1999): search %d, find %d\n", found.matches,
-                findMatches);
-    std::printf("median of %d runs: search %.3f s, walker %.3f s, find %.3f s\n", runs, search,
-                walker, find);
-    std::printf("search: %.0f files examined per second\n",
-                static_cast<double>(found.examined) / search);
-    std::printf("search / walker: %.2f (goal <= 1.30)\n", search / walker);
-    std::printf("search / find:   %.2f (aim <= 1.00)\n", search / find);
-    std::printf("peak memory: %.1f MB (goal < 64 MB)\n",
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

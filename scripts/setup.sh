@@ -2,13 +2,16 @@
 # Installs the Debian packages the build needs (as root), or names them.
 #   scripts/setup.sh            what ./run and ./test need
 #   scripts/setup.sh package    also what building and checking the Debian package needs
+#   scripts/setup.sh bench      also the reference tools the benchmarks time against
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libpng-dev
           libgtest-dev libgmock-dev tmux util-linux findutils coreutils scdoc console-data
-          clang-tidy clang-format)
+          clang-tidy clang-format clang libclang-rt-dev)
 if [[ ${1:-} == package ]]; then
     packages+=(build-essential debhelper dpkg-dev fakeroot lintian man-db)
+elif [[ ${1:-} == bench ]]; then
+    packages+=(fd-find)
 fi
 
 # One query for all of them: ./run calls this on every start.

@@ -7,6 +7,7 @@
 #include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
+#include "ui/label_figures.h"
 #include "ui/list_view.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
@@ -18,10 +19,6 @@ namespace {
 constexpr int kEntryRow = 10;
 
 enum class Step { Next, Restart, EndByCancel, Leave, LeaveForDestination };
-
-int Digits(int64_t n) {
-    return static_cast<int>(std::to_string(n < 0 ? -n : n).size());
-}
 
 int64_t EntrySize(const GlobalState& g, int slot) {
     if (const MatchIdentity* id = RecordedIdentity(g, slot)) return static_cast<int64_t>(id->size);
@@ -46,9 +43,7 @@ void ShowEntry(GlobalState& g, int slot) {
     BlankMonochromeLabelRow(g, 3);
     const MatchEntry& entry = g.MatchTable[static_cast<size_t>(slot)];
     const int after = g.MatchCount - slot;
-    SetColourEntry(g, ColourEntry::LabelCount);
-    con.SetCursor(3, (1 + Digits(after)) / 2 + 12);
-    con.WriteNumber("##,### ", after);
+    WriteLabelCount(g, LabelBox::Left, after, "##,### ");
 
     ClearWorkArea(g);  // a longer path of the entry before may still stand there
     SetColourEntry(g, ColourEntry::WorkText);
@@ -62,9 +57,7 @@ void ShowEntry(GlobalState& g, int slot) {
     ShowMessage(g, MessageId::FileSizeCaption);
     const int64_t size = EntrySize(g, slot);
     BlankMonochromeLabelRow(g, 52);
-    SetColourEntry(g, ColourEntry::LabelCount);
-    con.SetCursor(3, (1 + Digits(size)) / 2 + 60);
-    con.WriteNumber("##,###,###  ", static_cast<double>(size));
+    WriteLabelBytes(g, LabelBox::Right, size, "##,###,###  ");
 }
 
 // One entry's key wait and what the key does.

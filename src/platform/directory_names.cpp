@@ -13,6 +13,18 @@
 
 namespace kestrix {
 
+namespace {
+
+// The entry's type, asked of the host where the listing does not say.
+unsigned char TypeOf(int directory, const dirent64& d) {
+    if (d.d_type != DT_UNKNOWN) return d.d_type;
+    struct stat st {};
+    if (::fstatat(directory, d.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+}
+
+}  // namespace
+
 void NameCache::ReadEntries(const Place& place) {
     listing_.text.clear();
     listing_.entries.clear();
@@ -29,12 +41,7 @@ void NameCache::ReadEntries(const Place& place) {
             const auto* d = reinterpret_cast<const dirent64*>(direntBuffer_.data() + at);
             at += d->d_reclen;
             if (d->d_name[0] == '.') continue;  // hidden, and "." and ".."
-            unsigned char type = d->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat st {};
-                if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-            }
+            const unsigned char type = TypeOf(fd, *d);
             if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
             const size_t length = std::strlen(d->d_name);
             listing_.entries.push_back({static_cast<uint32_t>(listing_.text.size()),
@@ -107,6 +114,22 @@ std::optional<std::string> NameCache::DosNameOf(const Place& place, const std::s
 
 void NameCache::Named(const Place& place, const std::string& host) {
     Of(place).table.Add({host});
+}
+
+void NameCache::Listed(std::string dosPath, const Place& place) {
+    listed_.insert_or_assign(std::move(dosPath), Key{place.st.st_dev, place.st.st_ino});
+}
+
+void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
+    const auto note = listed_.find(std::string(dosPath));
+    if (note == listed_.end()) return;
+    const auto names = names_.find(note->second);
+    if (dosNames.empty()) {
+        if (names != names_.end()) names_.erase(names);
+        listed_.erase(note);
+    } else if (names != names_.end()) {
+        names->second.table.Retain(dosNames);
+    }
 }
 
 }  // namespace kestrix

@@ -43,6 +43,14 @@ class NameCache {
     // Gives a host name that the program has just made its DOS name.
     void Named(const Place& place, const std::string& host);
 
+    // A directory just listed under its DOS path, whose names a caller may
+    // then cut down with KeepOnly until ForgetListed.
+    void Listed(std::string dosPath, const Place& place);
+    // Keeps only the given DOS names of a directory noted as listed; with no
+    // names, its whole table goes and so does the note.
+    void KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames);
+    void ForgetListed() { listed_.clear(); }
+
   private:
     // The names of one host directory and when they were last read from it.
     struct Names {
@@ -69,6 +77,7 @@ class NameCache {
     void Refresh(const Place& place, Names& names);
 
     std::unordered_map<Key, Names, KeyHash> names_;
+    std::unordered_map<std::string, Key> listed_;  // by DOS path
     HostListing listing_;
     std::vector<char> direntBuffer_ = std::vector<char>(std::size_t{32} * 1024);
 };

@@ -34,6 +34,7 @@ class DirectoryWalker {
     Place EnterForListing(int drive, const std::vector<std::string>& components);
 
     void OpenSession() { ++sessions_; }
+    bool InSession() const { return sessions_ > 0; }
     void CloseSession();
 
     NameCache& names() { return names_; }

@@ -142,6 +142,15 @@ class Disk {
     // nest; closing the last releases what was kept.
     virtual void OpenListingSession() {}
     virtual void CloseListingSession() {}
+    // Within a session, for a directory ListEntries gave: only these DOS
+    // names of its entries will be asked for again (the matches in it and
+    // the directories leading to them), so the others' names may be
+    // forgotten. With no names, nothing in or below it will be. Names given
+    // before hold for what is kept; a name forgotten is given afresh.
+    virtual void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) {
+        (void)directory;
+        (void)dosNames;
+    }
 
     // Beyond DOS, for safe file operations.
     // The status of the entry a DOS path names, or nullopt when there is none.

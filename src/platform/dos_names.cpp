@@ -154,6 +154,16 @@ void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
     }
 }
 
+void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
+    DosNameTable kept;
+    kept.Grow(dosNames.size());
+    for (const std::string& dos : dosNames) {
+        const auto host = HostName(dos);
+        if (host && !kept.Taken(dos)) kept.Give(*host, dos);
+    }
+    *this = std::move(kept);
+}
+
 std::string DosNameTable::Alias(std::string_view hostName) {
     const size_t lastDot = hostName.rfind('.');
     const std::string_view stem =

@@ -41,6 +41,10 @@ class DosNameTable {
         return Find(byHost_, hostName, true) != kNone;
     }
     bool Taken(std::string_view dosName) const { return Find(byDos_, dosName, false) != kNone; }
+    // Forgets every name but the given DOS names (those not in the table are
+    // ignored). What is kept holds as before; a host name forgotten is named
+    // afresh when it is added again, never with a name that is kept.
+    void Retain(const std::vector<std::string>& dosNames);
     size_t size() const { return names_.size(); }
 
   private:

@@ -75,7 +75,10 @@ class HostDisk : public Disk {
                      const std::function<bool(std::string_view dosName)>& wanted,
                      std::vector<FoundEntry>& out, DotEntries dots) override;
     void OpenListingSession() override { walker_.OpenSession(); }
-    void CloseListingSession() override { walker_.CloseSession(); }
+    void CloseListingSession() override;
+    void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) override {
+        walker_.names().KeepOnly(directory, dosNames);
+    }
 
     std::optional<FileStatus> Status(std::string_view path) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
@@ -244,9 +247,15 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
         ListPlace(place, walker_.names(), attributes, wanted, out, dots);
+        if (walker_.InSession()) walker_.names().Listed(std::string(directory), place);
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
     }
+}
+
+void HostDisk::CloseListingSession() {
+    walker_.CloseSession();
+    if (!walker_.InSession()) walker_.names().ForgetListed();
 }
 
 // Space.

@@ -11,6 +11,7 @@
 #include "platform/dos_attributes.h"
 #include "platform/drive_letters.h"
 #include "platform/error_codes.h"
+#include "search/kept_names.h"
 #include "search/match_table.h"
 
 namespace kestrix {
@@ -118,11 +119,12 @@ ListingEntry ListingEntryOf(const FoundEntry& f) {
 // join the end of the queue and its files are tested at once. The matches
 // come in the order of a walk that queued every directory before listing any
 // files, since both take the directories in the same queue order. Only the
-// directories still to be read are kept, and one directory's entries.
+// directories still to be read are kept, and one directory's entries; the
+// disk keeps only the names that lead to matches.
 class TreeSearch {
   public:
     TreeSearch(GlobalState& g, SearchProgress& progress)
-        : g_(g), progress_(progress), criteria_(ReadCriteria(g)) {}
+        : g_(g), progress_(progress), criteria_(ReadCriteria(g)), kept_(g.host.disk) {}
 
     // False when the table filled and the whole search is to end.
     bool SearchDrive(int drive) {
@@ -139,30 +141,42 @@ class TreeSearch {
     }
 
   private:
+    // A directory waiting in the queue, and the one that listed it.
+    struct Queued {
+        std::string path;
+        int parent = KeptNames::kNoDirectory;
+    };
+
     bool Walk(const std::string& root) {
         queue_.clear();
-        queue_.push_back(root);
+        queue_.push_back({root, KeptNames::kNoDirectory});
         while (!queue_.empty()) {
-            const std::string directory = std::move(queue_.front());
+            const Queued next = std::move(queue_.front());
             queue_.pop_front();
-            if (!SearchDirectory(directory)) return false;
+            if (!SearchDirectory(next)) return false;
         }
         return true;
     }
 
-    bool SearchDirectory(const std::string& directory) {
+    bool SearchDirectory(const Queued& queued) {
+        const std::string& directory = queued.path;
         List(directory);
         ++counts_.directories;
         progress_.DirectoryListed(directory, counts_);
+        std::vector<std::string> subdirectories;
         for (const FoundEntry& f : found_)
-            if (IsDirectory(f.entry.attribute))
-                queue_.push_back(std::string(directory).append("\\").append(NameOf(f.entry)));
+            if (IsDirectory(f.entry.attribute)) subdirectories.emplace_back(NameOf(f.entry));
+        const int listed = kept_.Listed(queued.parent, directory, subdirectories);
+        for (const std::string& name : subdirectories)
+            queue_.push_back({std::string(directory).append("\\").append(name), listed});
+        current_ = listed;
         for (const FoundEntry& f : found_) {
             if (IsDirectory(f.entry.attribute)) continue;
             ++counts_.files;
             progress_.FileExamined(counts_);
             if (f.filled && !TestFile(directory, f)) return false;
         }
+        kept_.Scanned(current_);
         return true;
     }
 
@@ -211,6 +225,7 @@ class TreeSearch {
         const std::string yearText = " " + std::to_string(year);
         const MatchDate date{dayText, kMonthNames[month >= 1 && month <= 12 ? month : 0], yearText};
         AddMatch(g_, record, directory, date, IdentityOf(file.status));
+        kept_.Matched(current_, std::string(NameOf(file.entry)));
         ++counts_.matches;
         return true;
     }
@@ -219,8 +234,10 @@ class TreeSearch {
     SearchProgress& progress_;
     SearchCounts counts_;
     const std::vector<Criterion> criteria_;
-    std::deque<std::string> queue_;  // the directories still to be read, in order
-    std::vector<FoundEntry> found_;  // the entries of the directory being searched
+    KeptNames kept_;
+    int current_ = KeptNames::kNoDirectory;  // the directory being searched
+    std::deque<Queued> queue_;               // the directories still to be read, in order
+    std::vector<FoundEntry> found_;          // the entries of the directory being searched
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/key_codes.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
+#include "ui/label_figures.h"
 #include "ui/messages.h"
 #include "ui/toolkit.h"
 
@@ -21,19 +22,8 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-int Digits(int n) {
-    return static_cast<int>(std::to_string(n < 0 ? -n : n).size());
-}
-
 bool IsMarked(const MatchEntry& e, const char* marker) {
     return e.attr[0] == marker[0] && e.attr[1] == marker[1];
-}
-
-// A count centred in a label box whose middle lies near `base`.
-void WriteCount(GlobalState& g, int base, int n, const char* picture) {
-    SetColourEntry(g, ColourEntry::LabelCount);
-    g.host.console.SetCursor(3, (1 + Digits(n)) / 2 + base);
-    g.host.console.WriteNumber(picture, n);
 }
 
 class ListView {
@@ -53,7 +43,7 @@ class ListView {
         left_ = g_.MatchCount;
         DrawLeftLabelBox(g_);
         ShowMessage(g_, MessageId::ListCountCaption);
-        WriteCount(g_, 12, ListSize(), "#,###  ");
+        WriteLabelCount(g_, LabelBox::Left, ListSize(), "#,###  ");
         ShowTitleAndFirstPrompt();
         for (int i = 1; i <= g_.MatchCount; ++i) {
             r_ = g_.MatchTable[static_cast<size_t>(i)];
@@ -124,9 +114,10 @@ class ListView {
         ShowMessage(g_, MessageId::ReturnToExtensions);
         ShowMessage(g_, MessageId::NotDisplayedCaption);
         if (ReadOnlyList())
-            WriteCount(g_, 60, g_.ReadOnlyCount - shown_, "#,### ");
+            WriteLabelCount(g_, LabelBox::Right, g_.ReadOnlyCount - shown_, "#,### ");
         else
-            WriteCount(g_, 60, g_.MatchCount - g_.ProcessedCount - shown_, "#,###  ");
+            WriteLabelCount(g_, LabelBox::Right, g_.MatchCount - g_.ProcessedCount - shown_,
+                            "#,###  ");
         for (;;) {
             const std::string& key = WaitKey(g_, KeyWait::Plain);
             if (key == kEscapeKey) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/number_picture.h"
 #include "ui/colour_scheme.h"
 
 namespace kestrix {
@@ -28,22 +29,14 @@ void PutChar(GlobalState& g, int row, int column, int ch) {
     Put(g, row, column, std::string(1, static_cast<char>(ch)));
 }
 
-// Digits grouped by commas, as the picture "##,###" writes them.
-std::string Grouped(int64_t value) {
-    const std::string digits = std::to_string(value);
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
-}
-
 // A label in the six places of "##,###" from `column`, right-aligned. A
 // number too wide for them gets a wider field centred on the same tick, so
-// that the label is never cut or shown as an overflow.
+// that the label is never cut or shown as an overflow; past eleven places it
+// would reach the frame or the next label, and takes a decimal unit instead.
 void PutGroupedLabel(GlobalState& g, int row, int column, int64_t value) {
-    std::string text = Grouped(value);
+    constexpr size_t kWidest = 11;
+    std::string text = GroupedText(value);
+    if (text.size() > kWidest) text = DecimalUnitText(value, 6);
     if (text.size() <= 6) {
         text.insert(0, 6 - text.size(), ' ');
         Put(g, row, column, text);

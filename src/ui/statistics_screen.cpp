@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -60,41 +61,22 @@ void Write(Console& c, int row, int column, std::string_view text) {
     c.WriteText(text);
 }
 
-// Writes the three figures of one row from left to right. A figure too wide
-// for its picture comes out in full after "%" and runs into the next column;
-// the next figure then gives up leading blanks (or moves right) rather than
-// cover its last digits, and nothing runs past the right edge onto the next row.
-class FigureRow {
-  public:
-    FigureRow(Console& c, int row) : c_(c), row_(row) {}
-    void Text(int column, std::string_view text) {
-        const int blanks = static_cast<int>(std::min(text.find_first_not_of(' '), text.size()));
-        const int covered = reach_ + 1 - column;
-        std::string moved;
-        if (covered > 0 && column + blanks >= reach_ + 2) {
-            text.remove_prefix(static_cast<size_t>(covered));
-            column = reach_ + 1;
-        } else if (covered > 0) {
-            // No room: the figure moves right, one blank after the wide one.
-            moved = " " + std::string(text.substr(static_cast<size_t>(blanks)));
-            text = moved;
-            column = reach_ + 1;
-        }
-        if (text.empty() || column > kColumns) return;
-        const int room = kColumns - column + 1;
-        text = text.substr(0, static_cast<size_t>(room));
-        Write(c_, row_, column, text);
-        reach_ = column + static_cast<int>(text.size()) - 1;
-    }
-    void Number(int column, std::string_view picture, double value) {
-        Text(column, FormatNumber(picture, value));
-    }
+// Every figure keeps to its column: bytes too wide for the picture take a
+// binary unit, a percentage too wide loses its decimals and then takes a
+// decimal unit, so that the column lines and the frame stay whole.
+std::string BytesText(int64_t bytes) {
+    return FormatBytes(kBytesPicture, bytes);
+}
 
-  private:
-    Console& c_;
-    int row_;
-    int reach_ = 0;  // the last column written on the row
-};
+std::string PercentText(float percent) {
+    const std::string text = FormatNumber(kPercentPicture, percent);
+    if (text.empty() || text[0] != '%') return text;
+    const size_t width = PictureWidth(kPercentPicture);
+    const auto whole = static_cast<int64_t>(std::clamp(std::round(double{percent}), -9e18, 9e18));
+    std::string shorter = GroupedText(whole);
+    if (shorter.size() > width) shorter = DecimalUnitText(whole, width);
+    return std::string(width - shorter.size(), ' ') + shorter + "%";
+}
 
 void DrawFrame(Console& c) {
     c.SetColour(15, 0);
@@ -164,18 +146,18 @@ void ShowStatistics(GlobalState& g) {
     int64_t totalNet = 0;
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
         const DriveStatsRow& s = g.DriveStats[g.CurrentDrive];
-        FigureRow row(c, g.CurrentDrive + 8);
-        row.Number(kBytesColumn, kBytesPicture, static_cast<double>(s.totalBytes));
+        const int row = g.CurrentDrive + 8;
+        Write(c, row, kBytesColumn, BytesText(s.totalBytes));
         totalSearched += s.totalBytes;
         if (s.unavailable) {
-            row.Text(kNetColumn, kNetUnavailable);
-            row.Text(kPercentColumn, kPercentUnavailable);
+            Write(c, row, kNetColumn, kNetUnavailable);
+            Write(c, row, kPercentColumn, kPercentUnavailable);
             continue;
         }
         const int64_t net = s.freeAtFirstSearch - s.freeNow;
-        row.Number(kNetColumn, kBytesPicture, static_cast<double>(net));
+        Write(c, row, kNetColumn, BytesText(net));
         totalNet += net;
-        row.Number(kPercentColumn, kPercentPicture, ReclaimedPercent(s));
+        Write(c, row, kPercentColumn, PercentText(ReclaimedPercent(s)));
     }
 
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
@@ -186,14 +168,13 @@ void ShowStatistics(GlobalState& g) {
     }
 
     c.SetColour(31, 0);
-    FigureRow totals(c, kTotalsRow);
-    totals.Number(kBytesColumn, kBytesPicture, static_cast<double>(totalSearched));
-    totals.Number(kNetColumn, kBytesPicture, static_cast<double>(totalNet));
+    Write(c, kTotalsRow, kBytesColumn, BytesText(totalSearched));
+    Write(c, kTotalsRow, kNetColumn, BytesText(totalNet));
     const float totalPercent =
         totalSearched == 0 ? 0.0f
                            : static_cast<float>(static_cast<double>(totalNet) /
                                                 static_cast<double>(totalSearched) * -100.0);
-    totals.Number(kPercentColumn, kPercentPicture, totalPercent);
+    Write(c, kTotalsRow, kPercentColumn, PercentText(totalPercent));
 
     if (colour) c.SelectPages(0, 0);
 }

@@ -311,36 +311,39 @@ TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
 
 // A match that is a file bound in from elsewhere (its delete got EBUSY): no
 // part of the drive, so it is neither deleted nor moved, and the run goes on.
+std::string BoundFileRun(int op) {
+    const std::string what = kOperations[op];
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("c/BIND.BAK", "own");
+    tmp.Write("c/G.BAK", "gone");
+    tmp.Write("elsewhere.bak", "elsewhere");
+    tmp.MakeDir("d/OUT");
+    const std::string bound = tmp / "c/BIND.BAK";
+    if (::mount((tmp / "elsewhere.bak").c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return "bind failed";
+    const int kept = f.Add("C:\\BIND.BAK", 32);
+    const int gone = f.Add("C:\\G.BAK", 32);
+    f.g.FileOperation = static_cast<Operation>(op);
+    f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+    try {
+        GroupRun(f.g);
+    } catch (const HostError& e) {
+        return what + ": error " + std::to_string(e.Code());
+    }
+    if (f.Attr(kept) == "**") return what + ": marked done";
+    if (f.Attr(gone) != "**") return what + ": the run did not go on";
+    if (tmp.Exists("d/OUT/BIND.BAK")) return what + ": copied";
+    if (::umount(bound.c_str()) != 0) return "umount failed";
+    if (tmp.Read("c/BIND.BAK") != "own" || tmp.Read("elsewhere.bak") != "elsewhere")
+        return what + ": a file changed";
+    return "";
+}
+
 TEST(ChangedTree, AFileBoundInFromElsewhereIsLeftAlone) {
     const auto result = RunInMountNamespace([]() -> std::string {
-        for (int op : {0, 1}) {
-            const std::string what = kOperations[op];
-            TempDir tmp;
-            FileOpsProgram f(tmp.path());
-            tmp.Write("c/BIND.BAK", "own");
-            tmp.Write("c/G.BAK", "gone");
-            tmp.Write("elsewhere.bak", "elsewhere");
-            tmp.MakeDir("d/OUT");
-            const std::string bound = tmp / "c/BIND.BAK";
-            if (::mount((tmp / "elsewhere.bak").c_str(), bound.c_str(), nullptr, MS_BIND,
-                        nullptr) != 0)
-                return "bind failed";
-            const int kept = f.Add("C:\\BIND.BAK", 32);
-            const int gone = f.Add("C:\\G.BAK", 32);
-            f.g.FileOperation = static_cast<Operation>(op);
-            f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
-            try {
-                GroupRun(f.g);
-            } catch (const HostError& e) {
-                return what + ": error " + std::to_string(e.Code());
-            }
-            if (f.Attr(kept) == "**") return what + ": marked done";
-            if (f.Attr(gone) != "**") return what + ": the run did not go on";
-            if (tmp.Exists("d/OUT/BIND.BAK")) return what + ": copied";
-            if (::umount(bound.c_str()) != 0) return "umount failed";
-            if (tmp.Read("c/BIND.BAK") != "own" || tmp.Read("elsewhere.bak") != "elsewhere")
-                return what + ": a file changed";
-        }
+        for (int op : {0, 1})
+            if (std::string fault = BoundFileRun(op); !fault.empty()) return fault;
         return "";
     });
     if (!result) GTEST_SKIP() << "no private mount namespace here";

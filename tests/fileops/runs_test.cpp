@@ -1,6 +1,7 @@
 #include "fileops/runs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "support/isolated.h"
 #include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
+#include "ui/toolkit.h"
 
 namespace kestrix {
 namespace {
@@ -299,6 +301,40 @@ TEST(IndividualRun, MonochromeSizeLeavesNoDigitOfTheSizeBefore) {
     IndividualRun(f.g);
     // Only the 6-byte size stands in the right label box.
     EXPECT_EQ(f.program.TextAt(3, 52, 26), std::string(18, ' ') + "6" + std::string(7, ' '));
+}
+
+// A size too wide for its picture takes a binary unit inside the right label
+// box, the box's shadow and the desktop's border beside it stay as they are,
+// and the next, shorter size leaves nothing of it behind, in either presentation.
+TEST(IndividualRun, SizeOfAGigabyteFileStaysInsideItsBox) {
+    for (const bool mono : {false, true}) {
+        TestProgram reference;
+        reference.g.MonochromeMode = mono;
+        InitColourScheme(reference.g);
+        DrawDesktop(reference.g);
+        DrawRightLabelBox(reference.g);
+
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        ASSERT_EQ(::truncate(tmp.Write("c/BIG.BAK").c_str(), 1'500'000'000), 0);  // sparse
+        tmp.Write("c/A.BAK", "abcdef");
+        f.Add("C:\\BIG.BAK", 32);
+        f.Add("C:\\A.BAK", 32);
+        f.g.MonochromeMode = mono;
+        InitColourScheme(f.g);
+        DrawDesktop(f.g);
+        f.g.IndividualMode = 1;
+        f.program.keys.idleLimitMs = 1000;
+        EXPECT_THROW(IndividualRun(f.g), KeysExhausted);  // waiting at the big file
+        EXPECT_EQ(f.program.TextAt(3, 64, 12), "   1.4 GiB  ") << mono;
+
+        for (const char* key : {" ", "\x1b"}) f.program.keys.Type(key);
+        IndividualRun(f.g);
+        const std::string box = mono ? std::string(5, ' ') : std::string(5, '\xDB');
+        EXPECT_EQ(f.program.TextAt(3, 61, 17), "         6  " + box) << mono;
+        for (int column = 78; column <= 80; ++column)
+            EXPECT_EQ(f.program.CellAt(3, column), reference.CellAt(3, column)) << mono;
+    }
 }
 
 TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {

@@ -83,6 +83,24 @@ TEST(DosNames, LaterNamesNeverDisturbEarlierOnes) {
     }
 }
 
+TEST(DosNames, RetainedNamesHoldAndForgottenOnesAreNamedAfreshAroundThem) {
+    DosNameTable t;
+    t.Add({"Long Name A.txt", "Long Name B.txt", "Long Name C.txt", "plain.txt"});
+    t.Retain({"LONGNA~2.TXT", "NOSUCH.TXT", "LONGNA~2.TXT"});
+    EXPECT_EQ(t.size(), 1u);
+    EXPECT_EQ(DosOf(t, "Long Name B.txt"), "LONGNA~2.TXT");
+    EXPECT_FALSE(t.DosName("Long Name A.txt"));
+    EXPECT_FALSE(t.HostName("PLAIN.TXT"));
+    t.Add({"Long Name A.txt", "Long Name C.txt", "Long Name D.txt", "plain.txt"});
+    EXPECT_EQ(DosOf(t, "Long Name B.txt"), "LONGNA~2.TXT");
+    EXPECT_EQ(DosOf(t, "Long Name A.txt"), "LONGNA~1.TXT");
+    EXPECT_EQ(DosOf(t, "Long Name C.txt"), "LONGNA~3.TXT");
+    EXPECT_EQ(DosOf(t, "Long Name D.txt"), "LONGNA~4.TXT");
+    EXPECT_EQ(DosOf(t, "plain.txt"), "PLAIN.TXT");
+    t.Retain({});
+    EXPECT_EQ(t.size(), 0u);
+}
+
 TEST(DosNames, Patterns) {
     const struct {
         const char* name;

@@ -39,6 +39,7 @@ std::vector<std::string> Listed(Disk& disk, const std::string& directory) {
     disk.ListEntries(
         directory, 16, [](std::string_view) { return true; }, found, DotEntries::Omitted);
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (const FoundEntry& f : found) names.emplace_back(f.entry.name.data());
     return names;
 }
@@ -123,6 +124,15 @@ TEST(DriveRoots, AFileSystemMountedOnTheRootIsTakenUp) {
     EXPECT_EQ(*result, "");
 }
 
+// What is wrong with how the disk treats a file bound in from elsewhere.
+std::string BoundFileFault(Disk& disk, const std::string& file) {
+    const auto status = disk.Status(file);
+    if (!status || !IsSystem(status->attribute)) return "not a system entry";
+    if (CodeOf([&] { Read(disk, file, OpenMode::BinaryRead); }) != 53) return "opened";
+    if (CodeOf([&] { disk.Delete(file); }) != 70) return "delete not refused";
+    return "";
+}
+
 // Files and directories bound into a drive from elsewhere (another file
 // system, or the same one) are no part of it: never listed, entered, opened
 // or removed, and a delete the host refuses with EBUSY is a refusal.
@@ -153,14 +163,9 @@ TEST(DriveMounts, WhatIsBoundInFromElsewhereIsNoPartOfTheDrive) {
             disk->FindNext())
             return "found what is bound in";
         if (CodeOf([&] { disk->ChangeDirectory("C:\\DIR"); }) != 76) return "entered DIR";
-        for (const char* file : {"C:\\FILE.BAK", "C:\\SAME.BAK"}) {
-            const std::string name = file;
-            const auto status = disk->Status(file);
-            if (!status || !IsSystem(status->attribute)) return name + ": not a system entry";
-            if (CodeOf([&] { Read(*disk, file, OpenMode::BinaryRead); }) != 53)
-                return name + ": opened";
-            if (CodeOf([&] { disk->Delete(file); }) != 70) return name + ": delete not refused";
-        }
+        for (const std::string file : {"C:\\FILE.BAK", "C:\\SAME.BAK"})
+            if (std::string fault = BoundFileFault(*disk, file); !fault.empty())
+                return fault.insert(0, file + ": ");
         if (tmp.Read("drive/FILE.BAK") != "other file system" ||
             tmp.Read("drive/SAME.BAK") != "outside")
             return "a bound file changed";

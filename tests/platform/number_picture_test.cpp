@@ -74,5 +74,53 @@ TEST(NumberPicture, IntegerTextHasBlankOrSign) {
     EXPECT_EQ(IntegerText(INT64_MIN), "-9223372036854775808");
 }
 
+TEST(NumberPicture, BytesTooWideTakeABinaryUnitInTheSamePlaces) {
+    struct Case {
+        const char* picture;
+        int64_t bytes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Figures that fit are the picture's own.
+        {"####,###,###", 999'999'999, " 999,999,999"},
+        {"####,###,###", -999'999'999, "-999,999,999"},
+        {"##,###,###  ", 99'999'999, "99,999,999  "},
+        // A 300 GB drive and the files of today.
+        {"####,###,###", 1'000'000'000, "   953.7 MiB"},
+        {"####,###,###", 270'553'174'016, "   252.0 GiB"},
+        {"####,###,###", -1'500'000'000, "    -1.4 GiB"},
+        {"####,###,###", 19'021'827'456'410, "    17.3 TiB"},
+        {"####,###,###", INT64_MAX, "     8.0 EiB"},
+        {"####,###,###", INT64_MIN, "    -8.0 EiB"},
+        {"##,###,###  ", 1'500'000'000, "   1.4 GiB  "},
+        {"##,###,###  ", 123'456'789, " 117.7 MiB  "},
+        // 1023.96 GiB rounds up into the next unit rather than to "1024.0 GiB".
+        {"##,###,###  ", 1'099'468'000'000, "   1.0 TiB  "},
+        // Four integer digits where they fit, none of the decimal where not.
+        {"##,###,###  ", 1'074'000'000'000, "1000.2 GiB  "},
+        {"#,###,###", 1'074'000'000'000, " 1000 GiB"},
+        {"#,###,###", -1'074'000'000'000, "-1000 GiB"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = FormatBytes(c.picture, c.bytes);
+        EXPECT_EQ(text, c.expected) << c.picture << " with " << c.bytes;
+        EXPECT_EQ(text.size(), std::string_view(c.picture).size()) << c.bytes;
+    }
+}
+
+TEST(NumberPicture, UnitTextsNeverPassTheirWidth) {
+    EXPECT_EQ(BinaryUnitText(1'500'000'000, 7), "1.4 GiB");
+    EXPECT_EQ(BinaryUnitText(1'500'000'000, 5), "1 GiB");
+    EXPECT_EQ(BinaryUnitText(1'500'000'000, 4), "");
+    EXPECT_EQ(DecimalUnitText(1'234'567, 4), "1.2M");
+    EXPECT_EQ(DecimalUnitText(1'234'567, 2), "1M");
+    EXPECT_EQ(DecimalUnitText(999'960, 6), "1.0M");
+    EXPECT_EQ(DecimalUnitText(15'075, 5), "15.1k");
+    EXPECT_EQ(DecimalUnitText(-2'500'000'000, 5), "-2.5G");
+    EXPECT_EQ(GroupedText(15'075), "15,075");
+    EXPECT_EQ(GroupedText(-1'234'567), "-1,234,567");
+    EXPECT_EQ(GroupedText(0), "0");
+}
+
 }  // namespace
 }  // namespace kestrix

@@ -14,6 +14,7 @@
 #include "fileops/drive_check.h"
 #include "search/match_table.h"
 #include "search/search_helpers.h"
+#include "support/forwarding_disk.h"
 
 namespace kestrix::testing {
 namespace {
@@ -391,6 +392,49 @@ TEST_F(TreeSearchTest, ProgressHearsEachDirectoryFileAndMatchThenTheFullTable) {
     EXPECT_EQ(p->g.MatchCount, 3);
     EXPECT_EQ(p->console.TextAt(0, 5, 7, 10),
               std::string(10, ' '));  // the sink draws, not the search
+}
+
+TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
+    root.Write("Long file name one.bak");
+    root.Write("other.txt");
+    root.Write("Empty dir/x/y.txt");
+    root.Write("Empty dir/unread.bak");
+    root.Write("Path To Match/deeper/Match me please.bak");
+    root.Write("Path To Match/deeper/Not me.txt");
+    root.Write("Path To Match/side/nothing.txt");
+    TestProgram p(DriveC(root));
+    ForwardingDisk watched(*p.disk);
+    Host host{p.console, p.keys,  p.clock,         p.sound,
+              p.printer, watched, MemoryFigures{}, std::string{}};
+    GlobalState g(host);
+    GiveCapacity(g, 300);
+    SelectOnly(g, 3);
+    AddExtension(g, "BAK", "??", "??", "1990");  // UNREAD.BAK is too new
+    SetDate(root / "Long file name one.bak", 1989, 1, 1);
+    SetDate(root / "Path To Match/deeper/Match me please.bak", 1989, 1, 1);
+    SearchProgress quiet;
+    SearchDrives(g, quiet);
+
+    using Names = std::vector<std::string>;
+    const std::map<std::string, Names> expected = {
+        {"C:", {"LONGFI~1.BAK", "PATHTO~1"}},
+        {"C:\\EMPTYD~1", {}},
+        {"C:\\EMPTYD~1\\X", {}},
+        {"C:\\PATHTO~1", {"DEEPER"}},
+        {"C:\\PATHTO~1\\DEEPER", {"MATCHM~1.BAK"}},
+        {"C:\\PATHTO~1\\SIDE", {}},
+    };
+    std::map<std::string, Names> kept = watched.keptNames;
+    for (auto& [directory, names] : kept) std::sort(names.begin(), names.end());
+    EXPECT_EQ(kept, expected);
+    // The matches still name their files; a forgotten directory is named afresh.
+    ASSERT_EQ(g.MatchCount, 2);
+    for (int i = 1; i <= g.MatchCount; ++i) {
+        const auto status = p.disk->Status(PathOf(g, i));
+        ASSERT_TRUE(status) << PathOf(g, i);
+        EXPECT_EQ(status->inode, g.MatchIdentities[static_cast<size_t>(i)].inode);
+    }
+    EXPECT_TRUE(p.disk->Status("C:\\EMPTYD~1\\X\\Y.TXT"));
 }
 
 TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {

@@ -26,6 +26,10 @@ class ForwardingDisk : public Disk {
     // Called before each Delete with its path, and each DriveSpace with its drive.
     std::function<void(std::string_view)> beforeDelete;
     std::function<void(int)> beforeDriveSpace;
+    // When set, stands in for the drive's space figures (a drive of any size).
+    std::function<DriveBytes(int)> driveSpace;
+    // The names each KeepNames asked the disk to keep, by directory (the last call).
+    std::map<std::string, std::vector<std::string>> keptNames;
     // The path each open file number was opened with.
     std::map<int, std::string> openPaths;
 
@@ -45,7 +49,7 @@ class ForwardingDisk : public Disk {
     int DriveAllocation(int d) override { return inner_.DriveAllocation(d); }
     DriveBytes DriveSpace(int d) override {
         if (beforeDriveSpace) beforeDriveSpace(d);
-        return inner_.DriveSpace(d);
+        return driveSpace ? driveSpace(d) : inner_.DriveSpace(d);
     }
     void SetAttributes(std::string_view p, int a) override { inner_.SetAttributes(p, a); }
     int HostHandle(int n) override { return inner_.HostHandle(n); }
@@ -82,6 +86,10 @@ class ForwardingDisk : public Disk {
     }
     void OpenListingSession() override { inner_.OpenListingSession(); }
     void CloseListingSession() override { inner_.CloseListingSession(); }
+    void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) override {
+        keptNames[std::string(directory)] = dosNames;
+        inner_.KeepNames(directory, dosNames);
+    }
     std::optional<FileStatus> Status(std::string_view p) override { return inner_.Status(p); }
     std::string JoinHostName(std::string_view d, std::string_view s) override {
         return inner_.JoinHostName(d, s);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "search/search_helpers.h"
+#include "ui/colour_scheme.h"
+#include "ui/toolkit.h"
 
 namespace kestrix::testing {
 namespace {
@@ -12,7 +15,7 @@ namespace {
 // Entry i has the path C:\DIR\Fi.BAK, the date " 0d Mar 1991" and the marker
 // given for it ("" for a pending entry).
 void FillTable(GlobalState& g, int count, const std::map<int, std::string>& markers = {}) {
-    GiveCapacity(g, 300);
+    GiveCapacity(g, std::max(300, count + 1));
     for (int i = 1; i <= count; ++i) {
         MatchEntry& e = g.MatchTable[static_cast<size_t>(i)];
         const auto m = markers.find(i);
@@ -176,6 +179,21 @@ TEST(ListViewTest, PagesCountOnlyTheEntriesOfTheView) {
     ShowMatchList(p.g, p.g.MatchRecord);
     EXPECT_EQ(Shown(p, 5), Line(2));
     EXPECT_EQ(Shown(p, 18), Line(19));
+}
+
+// Counts wider than their picture stand in full, centred in their boxes.
+TEST(ListViewTest, FiveDigitCountsStandInFull) {
+    TestProgram p;
+    InitColourScheme(p.g);
+    DrawLeftLabelBox(p.g);
+    FillTable(p.g, 15'075);
+    ShowMatchListUntilKeysRunOut(p);  // at the first page break
+    EXPECT_EQ(p.TextAt(3, 13, 9),
+              "\xDB"
+              "15,075  ");
+    EXPECT_EQ(p.TextAt(3, 61, 9),
+              "\xDB"
+              "15,061  ");
 }
 
 TEST(ListViewTest, RecountReachesEntriesAboveALoweredCapacity) {

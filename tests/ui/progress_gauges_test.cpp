@@ -50,6 +50,14 @@ TEST(ProgressGaugesTest, SearchGaugeLabelsStayRightPastAnyNumberOfFiles) {
            "\xDB"},
           {36, "1,234,500"},
           {61, "1,235,000"}}},
+        // Eleven places at most, so that no label reaches the frame.
+        {999'999'000,
+         {{9,
+           "\xBA"
+           "999,999,000"},
+          {35, "999,999,500"},
+          {62, "  1.0G"},
+          {71, "\xBA"}}},
     };
     for (const LabelCase& c : cases) {
         TestProgram p;

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "fileops/fileops_fixture.h"
 #include "platform/number_picture.h"
+#include "search/match_table.h"
+#include "search/search_helpers.h"
 #include "support/fakes.h"
 
 namespace kestrix {
@@ -86,38 +89,75 @@ INSTANTIATE_TEST_SUITE_P(
                   {{10, {"   5,000,000", "          **", "      ** "}},
                    {11, {"   2,000,000", "    -500,000", "   25.00%"}},
                    {16, {"   7,000,000", "    -500,000", "    7.14%"}}}},
-        StatsCase{"ABillionIsWrittenInFull",
+        StatsCase{"ABillionTakesABinaryUnit",
                   {{1, {1'000'000'000, 0, 0, 0, 0}}},
-                  {{9, {"%1,000,000,0", "0          0", "    0.00%"}},
-                   {16, {"%1,000,000,0", "0          0", "    0.00%"}}}}),
+                  {{9, {"   953.7 MiB", "           0", "    0.00%"}},
+                   {16, {"   953.7 MiB", "           0", "    0.00%"}}}},
+        // 300 GB of which 2,000,000,000 bytes were freed.
+        StatsCase{"TodaysDrive",
+                  {{3, {300'000'000'000, 29'446'825'984, 0, 31'446'825'984, 0}},
+                   {4, {999'999'999, 100, 0, 50, 0}}},
+                  {{11, {"   279.4 GiB", "    -1.9 GiB", "    0.67%"}},
+                   {12, {" 999,999,999", "          50", "    0.00%"}},
+                   {16, {"   280.3 GiB", "    -1.9 GiB", "    0.66%"}}}}),
     [](const auto& info) { return info.param.name; });
 
-// A figure too wide for its picture stays whole: the next one never covers
-// its last digits, keeps a blank after it, and nothing runs onto the next row.
-TEST(Statistics, WideFiguresStayWholeAndApart) {
+// Whatever the figures, each keeps to its column: the column lines, the right
+// frame and the shadow stay whole on the figure rows and the totals row.
+TEST(Statistics, WideFiguresKeepToTheirColumns) {
     struct Case {
         DriveStatsRow stats;
-        std::string row;  // columns 29..80 of drive A's row
+        std::string row;  // columns 29..63 of drive A's row
     };
     const std::vector<Case> cases = {
-        {{1'000'000'000, 0, 0, 0, 0}, "%1,000,000,000          0\xB3    0.00%"},
+        {{270'553'174'016, 259'047'424, 0, 363'905'024, 0},
+         "   252.0 GiB\xB3-104,857,600\xB3    0.04%"},
         {{5'000'000'000'000, 2'000'000'000'000, 0, 4'000'000'000'000, 0},
-         "%5,000,000,000,000 %-2,000,000,000,000 40.00%"},
-        {{5'000'000'000'000, 0, 0, 0, 1}, "%5,000,000,000,000     **\xB3      ** "},
-        // A percentage far too wide stops at the right edge.
+         "     4.5 TiB\xB3    -1.8 TiB\xB3   40.00%"},
+        {{19'021'827'456'410, 0, 0, 0, 1}, "    17.3 TiB\xB3          **\xB3      ** "},
+        // A percentage too wide for its picture loses its decimals, then takes a unit.
+        {{1'000, 0, 0, 123'456, 0}, "       1,000\xB3    -123,456\xB3  12,346%"},
         {{1, 100'000'000'000'000, 0, 200'000'000'000'000, 0},
-         "           1\xB3%-100,000,000,000,000 %10,000,000,272,5"},
+         "           1\xB3   -90.9 TiB\xB3   10.0P%"},
     };
     for (const Case& x : cases) {
         TestProgram p;
         p.g.DriveStats[1] = x.stats;
         p.g.DriveStats[2] = {7, 0, 0, 0, 0};
         ShowStatistics(p.g);
-        // The frame and shadow past the figures are not what this is about.
-        EXPECT_EQ(p.TextAt(9, 29, static_cast<int>(x.row.size())), x.row);
-        EXPECT_EQ(p.TextAt(10, 1, 1), " ");
+        EXPECT_EQ(p.TextAt(9, 29, 35), x.row);
+        for (int row : {9, 16}) {
+            for (int column : {28, 41, 54}) EXPECT_EQ(p.CellAt(row, column).ch, 179) << row;
+            EXPECT_EQ(p.CellAt(row, 16).ch, 186) << row;
+            EXPECT_EQ(p.CellAt(row, 64).ch, 186) << row;
+            EXPECT_EQ(p.CellAt(row, 65), (Cell{219, 8, 7})) << row;
+            EXPECT_EQ(p.CellAt(row, 66).ch, p.CellAt(row, 70).ch) << row;  // the desktop beyond
+        }
         EXPECT_EQ(p.TextAt(10, 29, 12), "           7");
     }
+}
+
+// A drive of 300 GB searched, then 2,000,000,000 bytes freed on it: the space
+// figures come from a stand-in for the drive, the rest is the real road.
+TEST(Statistics, A300GigabyteDriveAfterAClean) {
+    testing::TempDir tmp;
+    testing::FileOpsProgram f(tmp.path());
+    uint64_t free = 29'446'825'984;
+    f.disk.driveSpace = [&free](int) { return DriveBytes{300'000'000'000, free}; };
+    tmp.Write("c/OLD.BAK", "x");
+    testing::AddExtension(f.g, "BAK");
+    testing::SelectOnly(f.g, 3);
+    testing::SearchOnScreen(f.g);
+    ASSERT_EQ(f.g.MatchCount, 1);
+    free += 2'000'000'000;
+    RefreshFreeSpace(f.g);
+    ShowStatistics(f.g);
+    const testing::TestProgram& p = f.program;
+    EXPECT_EQ(p.TextAt(11, 16, 49),
+              "\xBA  Drive C: \xB3   279.4 GiB\xB3    -1.9 GiB\xB3    0.67%\xBA");
+    EXPECT_EQ(p.TextAt(16, 16, 49),
+              "\xBA   Totals: \xB3   279.4 GiB\xB3    -1.9 GiB\xB3    0.67%\xBA");
+    EXPECT_EQ(p.CellAt(11, 65), (Cell{219, 8, 7}));  // the shadow
 }
 
 TEST(Statistics, FrameLabelsAndColoursInColourMode) {
