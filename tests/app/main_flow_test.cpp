@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/fakes.h"
 #include "support/flow_drives.h"
@@ -19,7 +21,7 @@ using testing::RunFlow;
 const std::string Esc = testing::kEscape;
 const std::string Enter = testing::kEnter;
 
-void Type(testing::TestProgram& p, std::initializer_list<std::string> keys) {
+void Type(testing::TestProgram& p, const std::vector<std::string>& keys) {
     for (const std::string& k : keys) {
         if (k.size() > 1 && k[0] != '\0') {
             p.keys.TypeText(k);
@@ -193,83 +195,105 @@ TEST(ExtensionSelect, AbandonedEntryTakesTheCountBack) {
     EXPECT_EQ(Pattern(p.g, 1), "BAK");
 }
 
-// The processing menus, entered as the list view leaves them.
-class GroupMenus : public ::testing::Test {
-  protected:
-    GroupMenus() {
-        p.g.DriveSelection[3] = 1;
-        p.g.ExtensionCount = 1;
-    }
+// The processing menus as one transition table: where the keys start, what
+// stood before, and what the menus leave behind. Every key is used up.
+struct MenuCase {
+    const char* name;
+    FlowState from;
+    std::vector<std::string> keys;
+    std::string destinationBefore = "";
+    ListMode listBefore = ListMode::Normal;
+    Operation operation = Operation::Delete;
+    std::string destination = "";
+    bool individual = false;
+    std::optional<int> extensions = 1;  // none: not looked at
+    ListMode list = ListMode::Normal;
+    std::optional<Section> section = std::nullopt;
+};
+void PrintTo(const MenuCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GroupMenus : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(GroupMenus, KeysLeadToTheirState) {
+    const MenuCase& c = GetParam();
     FlowProgram f;
     testing::TestProgram& p = f.p;
-};
-
-TEST_F(GroupMenus, FirstCopyAsksTheDestinationSecondChoosesCopy) {
-    Type(p, {"G", "C", "C:\\DEST", Enter});
-    EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.IndividualMode, 0);
-    EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
-    EXPECT_EQ(p.g.FileOperation, Operation::Delete);  // not yet chosen
-    p.keys.Type("C");
-    EXPECT_EQ(RunFlow(p.g, FlowState::GroupDestinationMenu), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.FileOperation, Operation::Copy);
-    EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
-}
-
-TEST_F(GroupMenus, NoAfterTheQuestionGoesBackToTheDestinationMenu) {
-    // "N" resets the operation and leads to the destination menu: its "D"
-    // keeps the destination, where the group menu's "D" would empty it.
-    Type(p, {"G", "M", "C:\\DEST", Enter, "M", Esc, "Q", "N", "D"});
-    EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
+    p.g.DriveSelection[3] = true;
+    p.g.ExtensionCount = 1;
+    p.g.DestinationPath = c.destinationBefore;
+    p.g.ReadOnlyFound = c.listBefore;
+    Type(p, c.keys);
+    EXPECT_EQ(RunFlow(p.g, c.from), FlowEnd::KeysExhausted);
     EXPECT_EQ(p.keys.Pending(), 0u);
-    EXPECT_EQ(p.g.FileOperation, Operation::Delete);
-    EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
+    EXPECT_EQ(p.g.FileOperation, c.operation);
+    EXPECT_EQ(p.g.DestinationPath, c.destination);
+    EXPECT_EQ(p.g.IndividualMode, c.individual);
+    if (c.extensions) {
+        EXPECT_EQ(p.g.ExtensionCount, *c.extensions);
+    }
+    EXPECT_EQ(p.g.ReadOnlyFound, c.list);
+    if (c.section) {
+        EXPECT_EQ(p.g.ProgramSection, *c.section);
+    }
 }
 
-TEST_F(GroupMenus, DeleteForgetsTheDestinationAndMoveAsksForOne) {
-    p.g.DestinationPath = "C:\\OLD\\";
-    Type(p, {"G", "D", "N", "M", "C:\\DEST\\", Enter});
-    EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.FileOperation, Operation::Move);
-    EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
-}
-
-TEST_F(GroupMenus, EscapeOnTheDestinationMenuAsksAgain) {
-    Type(p, {"G", "C", "C:\\DEST", Enter, Esc, "C:\\", Enter, "C"});
-    EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.DestinationPath, "C:\\");
-    EXPECT_EQ(p.g.FileOperation, Operation::Copy);
-}
-
-TEST_F(GroupMenus, UnlistedKeysChangeNothing) {
-    // S5 redraws itself for "X"; S6 and S7 wait again for "X" and Up.
-    Type(p, {"X", Extended(72), "G", "X", Extended(72), "C", "C:\\DEST", Enter, "X", Extended(46),
-             "C", "X", Esc, Extended(21)});
-    EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.keys.Pending(), 0u);
-    EXPECT_EQ(p.g.FileOperation, Operation::Copy);
-    EXPECT_EQ(p.g.DestinationPath, "C:\\DEST\\");
-}
-
-TEST_F(GroupMenus, EscapeOnTheDispositionMenuEmptiesTheLists) {
-    Type(p, {Esc});
-    EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.ExtensionCount, 0);
-    EXPECT_EQ(p.g.ProgramSection, Section::ExtensionSelect);  // waiting on the extension selection
-}
-
-TEST_F(GroupMenus, DispositionTurnsReadOnlyTwoIntoOne) {
-    p.g.ReadOnlyFound = ListMode::Remaining;
-    Type(p, {"X"});
-    EXPECT_EQ(RunFlow(p.g, FlowState::FileDisposition), FlowEnd::KeysExhausted);
-    EXPECT_EQ(p.g.ReadOnlyFound, ListMode::ReadOnly);
-}
-
-TEST_F(GroupMenus, IndividualModeIsSetByI) {
-    Type(p, {"I"});
-    RunFlow(p.g, FlowState::FileDisposition);
-    EXPECT_EQ(p.g.IndividualMode, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, GroupMenus,
+    ::testing::Values(
+        // The first copy asks for the destination; the operation is not yet chosen.
+        MenuCase{.name = "FirstCopyAsksTheDestination",
+                 .from = FlowState::FileDisposition,
+                 .keys = {"G", "C", "C:\\DEST", Enter},
+                 .destination = "C:\\DEST\\"},
+        MenuCase{.name = "DestinationMenuChoosesCopy",
+                 .from = FlowState::GroupDestinationMenu,
+                 .keys = {"C"},
+                 .destinationBefore = "C:\\DEST\\",
+                 .operation = Operation::Copy,
+                 .destination = "C:\\DEST\\"},
+        // "N" resets the operation and leads to the destination menu: its "D"
+        // keeps the destination, where the group menu's "D" would empty it.
+        MenuCase{.name = "NoAfterTheQuestionGoesBackToTheDestinationMenu",
+                 .from = FlowState::FileDisposition,
+                 .keys = {"G", "M", "C:\\DEST", Enter, "M", Esc, "Q", "N", "D"},
+                 .destination = "C:\\DEST\\"},
+        MenuCase{.name = "DeleteForgetsTheDestinationAndMoveAsksForOne",
+                 .from = FlowState::FileDisposition,
+                 .keys = {"G", "D", "N", "M", "C:\\DEST\\", Enter},
+                 .destinationBefore = "C:\\OLD\\",
+                 .operation = Operation::Move,
+                 .destination = "C:\\DEST\\"},
+        MenuCase{.name = "EscapeOnTheDestinationMenuAsksAgain",
+                 .from = FlowState::FileDisposition,
+                 .keys = {"G", "C", "C:\\DEST", Enter, Esc, "C:\\", Enter, "C"},
+                 .operation = Operation::Copy,
+                 .destination = "C:\\"},
+        // S5 redraws itself for "X"; S6 and S7 wait again for "X" and Up.
+        MenuCase{.name = "UnlistedKeysChangeNothing",
+                 .from = FlowState::FileDisposition,
+                 .keys = {"X", Extended(72), "G", "X", Extended(72), "C", "C:\\DEST", Enter, "X",
+                          Extended(46), "C", "X", Esc, Extended(21)},
+                 .operation = Operation::Copy,
+                 .destination = "C:\\DEST\\"},
+        // Left waiting on the extension selection.
+        MenuCase{.name = "EscapeOnTheDispositionMenuEmptiesTheLists",
+                 .from = FlowState::FileDisposition,
+                 .keys = {Esc},
+                 .extensions = 0,
+                 .section = Section::ExtensionSelect},
+        MenuCase{.name = "DispositionTurnsRemainingIntoReadOnly",
+                 .from = FlowState::FileDisposition,
+                 .keys = {"X"},
+                 .listBefore = ListMode::Remaining,
+                 .list = ListMode::ReadOnly},
+        MenuCase{.name = "IndividualModeIsSetByI",
+                 .from = FlowState::FileDisposition,
+                 .keys = {"I"},
+                 .individual = true,
+                 .extensions = std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestrix

@@ -34,13 +34,6 @@ bool SameEntry(const struct stat& a, const struct stat& b) {
     return a.st_ino == b.st_ino && a.st_mode == b.st_mode && a.st_size == b.st_size;
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const char* kOperations[] = {"delete", "move", "copy"};
 
 // What stands at C:\S\F.BAK when the run comes to it.

@@ -30,13 +30,6 @@ std::string Bytes(size_t n, unsigned seed = 1) {
     return s;
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Drives C: (tree/c) and D: (tree/d) on the real adapter, seen through a
 // ForwardingDisk so that a test can disturb chosen calls.
 struct Drives {

@@ -21,14 +21,8 @@
 namespace kestrix {
 namespace {
 
+using testing::DriveC;
 using testing::TempDir;
-
-DriveMap DriveC(const TempDir& dir) {
-    DriveMap map;
-    map.roots[2] = dir.path();
-    map.startDirectory = dir.path();
-    return map;
-}
 
 int CodeOf(const std::function<void()>& action) {
     try {

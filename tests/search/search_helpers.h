@@ -17,13 +17,6 @@
 
 namespace kestrix::testing {
 
-inline DriveMap DriveC(const TempDir& root) {
-    DriveMap map;
-    map.roots[2] = root.path();
-    map.startDirectory = root.path();
-    return map;
-}
-
 // Adds an extension entry: three pattern places and the date limit texts.
 inline void AddExtension(GlobalState& g, const std::string& pattern,
                          const std::string& month = "??", const std::string& day = "??",

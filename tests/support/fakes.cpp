@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,7 @@ void RecordingPrinter::Write(std::string_view data) {
 }
 
 class NoDisk : public Disk {
-public:
+  public:
     [[noreturn]] static void None() { Raise(ErrorCode::DeviceUnavailable); }
     std::string CurrentDirectory() override { return "C:\\"; }
     void ChangeDrive(std::string_view) override { None(); }
@@ -95,6 +96,21 @@ public:
     void FlushDirectory(std::string_view) override { None(); }
 };
 
+std::vector<std::string> Names(const std::string& hostDirectory) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(hostDirectory))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+DriveMap DriveC(const TempDir& dir) {
+    DriveMap map;
+    map.roots[2] = dir.path();
+    map.startDirectory = dir.path();
+    return map;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (fs::temp_directory_path() / "kestrix-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
@@ -104,9 +120,10 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     // Restore write bits so that read-only fixtures can be removed.
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_symlink())
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     fs::remove_all(path_, ec);
 }
@@ -145,7 +162,9 @@ std::unique_ptr<Disk> MakeDisk(const std::optional<DriveMap>& drives) {
 }  // namespace
 
 TestProgram::TestProgram(const std::optional<DriveMap>& drives)
-    : disk(MakeDisk(drives)), host{console, keys, clock, sound, printer, *disk, MemoryFigures{}, std::string{}}, g(host) {}
+    : disk(MakeDisk(drives)),
+      host{console, keys, clock, sound, printer, *disk, MemoryFigures{}, std::string{}},
+      g(host) {}
 
 TestProgram::~TestProgram() = default;
 

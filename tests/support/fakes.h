@@ -19,7 +19,7 @@ namespace kestrix::testing {
 
 // A clock the test sets and advances; pauses take no real time.
 class FakeClock : public Clock {
-public:
+  public:
     LocalTime now{1991, 3, 15, 13, 0, 0, 5};
     int64_t monotonicMs = 0;
     int millisecondOfSecond = 0;
@@ -39,7 +39,7 @@ struct KeysExhausted {};
 // A wait with no key left that goes on for idleLimitMs throws KeysExhausted,
 // so that a test never hangs.
 class ScriptedKeyboard : public Keyboard {
-public:
+  public:
     explicit ScriptedKeyboard(FakeClock& clock) : clock_(clock) {}
     void Type(const std::string& key) { keys_.push_back({clock_.monotonicMs, key}); }
     void TypeAt(int64_t ms, const std::string& key) { keys_.push_back({ms, key}); }
@@ -50,7 +50,7 @@ public:
     bool WaitForKey(int timeoutMs) override;
     int64_t idleLimitMs = 3'600'000;
 
-private:
+  private:
     struct Timed {
         int64_t at;
         std::string key;
@@ -64,10 +64,12 @@ private:
 inline const std::string kEnter = "\r";
 inline const std::string kEscape = "\x1b";
 inline const std::string kBackspace = "\b";
-inline std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+inline std::string Extended(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
 
 class RecordingSound : public Sound {
-public:
+  public:
     struct ToneCall {
         int frequency;
         int ticks;
@@ -78,7 +80,7 @@ public:
 };
 
 class RecordingPrinter : public Printer {
-public:
+  public:
     std::string bytes;
     int finishes = 0;
     // When set, the write that would pass failAfterBytes raises failCode.
@@ -93,7 +95,7 @@ class NoDisk;
 
 // A fresh temporary directory, removed (write bits restored) at the end.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -106,15 +108,21 @@ public:
     bool Exists(const std::string& relative) const;
     std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
 
-private:
+  private:
     std::string path_;
 };
+
+// The host names in a directory, sorted.
+std::vector<std::string> Names(const std::string& hostDirectory);
+
+// Drive C: over the directory, the start drive.
+DriveMap DriveC(const TempDir& dir);
 
 // A whole program over the doubles: console, scripted keys, fake clock,
 // recorded sound and printer, and the real disk adapter over the drive map
 // (or no drives at all).
 class TestProgram {
-public:
+  public:
     explicit TestProgram(const std::optional<DriveMap>& drives = std::nullopt);
     ~TestProgram();
 
