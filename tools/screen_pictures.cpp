@@ -66,15 +66,17 @@ std::deque<Step> ReadSteps(const std::vector<std::string>& args) {
             steps.push_back({Step::Kind::Wait, {}, std::atoll(arg.c_str() + 5), {}});
         } else if (arg.starts_with("chdir:") && arg.ends_with(".png")) {
             const size_t colon = arg.rfind(':');
-            steps.push_back({Step::Kind::Directory, arg.substr(colon + 1), 0,
-                             arg.substr(6, colon - 6)});
+            steps.push_back(
+                {Step::Kind::Directory, arg.substr(colon + 1), 0, arg.substr(6, colon - 6)});
         } else if (arg.ends_with(".png")) {
             steps.push_back({Step::Kind::Picture, arg, 0, {}});
         } else {
             for (size_t i = 0; i < arg.size(); ++i) {
                 std::string key(1, arg[i]);
-                for (const auto& [name, code] : {std::pair{"{Enter}", "\r"}, {"{Esc}", "\x1b"},
-                                                 {"{Space}", " "}, {"{Backspace}", "\b"}}) {
+                for (const auto& [name, code] : {std::pair{"{Enter}", "\r"},
+                                                 {"{Esc}", "\x1b"},
+                                                 {"{Space}", " "},
+                                                 {"{Backspace}", "\b"}}) {
                     if (std::string_view(arg).substr(i).starts_with(name)) {
                         key = code;
                         i += std::string_view(name).size() - 1;
@@ -120,7 +122,10 @@ class Director : public Keyboard {
   public:
     Director(std::deque<Step> steps, FixedClock& clock, const Console& console,
              const ConsoleFont& font, std::string dir)
-        : steps_(std::move(steps)), clock_(clock), console_(console), font_(font),
+        : steps_(std::move(steps)),
+          clock_(clock),
+          console_(console),
+          font_(font),
           dir_(std::move(dir)) {}
 
     std::string PollKey() override {
@@ -237,7 +242,8 @@ class NoPrinter : public Printer {
 LocalTime PictureTime() {
     const char* text = std::getenv("KESTRIX_PICTURE_TIME");
     std::tm tm{};
-    if (!text || !strptime(text, "%Y-%m-%d %H:%M:%S", &tm)) strptime("2025-03-14 10:30:00", "%Y-%m-%d %H:%M:%S", &tm);
+    if (!text || !strptime(text, "%Y-%m-%d %H:%M:%S", &tm))
+        strptime("2025-03-14 10:30:00", "%Y-%m-%d %H:%M:%S", &tm);
     std::tm normal = tm;
     timegm(&normal);  // fills the weekday
     return {normal.tm_year + 1900, normal.tm_mon + 1, normal.tm_mday, normal.tm_hour,

@@ -18,6 +18,26 @@ namespace {
 
 constexpr int kCells = 64;
 
+// The path with each component that is no DOS name, but the host name of the
+// one entry of that name (ignoring case) in its directory, replaced by that
+// entry's DOS name. A DOS name or alias is taken as typed, even where a host
+// name would also fit.
+std::string WithDosNames(Disk& disk, const std::string& path) {
+    std::string out = path.substr(0, 2);  // "X:"
+    for (size_t at = 2; at < path.size();) {
+        if (path[at] == '\\') {
+            out += path[at++];
+            continue;
+        }
+        const size_t end = std::min(path.find('\\', at), path.size());
+        std::string part = path.substr(at, end - at);
+        part = disk.DosNameOfHostName(out, part).value_or(part);
+        out += part;
+        at = end;
+    }
+    return out;
+}
+
 class DestinationEditor {
   public:
     explicit DestinationEditor(GlobalState& g) : g_(g) {}
@@ -164,6 +184,7 @@ class DestinationEditor {
             Refuse(MessageId::InvalidDestination);
             return false;
         }
+        UseDosNames();
         const DriveCheckResult write =
             DriveCheck(g_, g_.StartDirectory, path, DriveCheckMode::Writable);
         g_.CurrentDrive = DriveNumberOfPath(path).value_or(0);
@@ -179,6 +200,17 @@ class DestinationEditor {
         ShowScreenTitle(g_,
                         !g_.IndividualMode ? ScreenTitle::ValidPath : ScreenTitle::IndividualFile);
         return true;
+    }
+
+    // Host names typed where they are no DOS names become the DOS names they
+    // stand for, in the cells and on screen.
+    void UseDosNames() {
+        const std::string dos = WithDosNames(g_.host.disk, g_.DestinationPath);
+        if (dos == g_.DestinationPath || dos.size() >= static_cast<size_t>(kCells)) return;
+        ClearCells();
+        std::copy(dos.begin(), dos.end(), &g_.PathChars[1]);
+        g_.PathPos = static_cast<int>(dos.size()) + 1;
+        Redisplay();
     }
 
     // Any failure of the directory test means no directory to copy into; a

@@ -159,6 +159,16 @@ class Disk {
     // (ending with a backslash): a copy or move keeps its source's host name.
     // The result is accepted by every operation that takes a path.
     virtual std::string JoinHostName(std::string_view directory, std::string_view sourcePath) = 0;
+    // For a name typed where it is no DOS name: the DOS name of the one entry
+    // of the DOS directory whose host name it is, ignoring case. Nullopt for a
+    // valid DOS name (which names by its DOS name alone), and when there is no
+    // such entry or more than one.
+    virtual std::optional<std::string> DosNameOfHostName(std::string_view directory,
+                                                         std::string_view hostName) {
+        (void)directory;
+        (void)hostName;
+        return std::nullopt;
+    }
     // Creates an empty, new file with a unique name in the DOS directory and
     // returns a path naming it.
     virtual std::string CreateTemporary(std::string_view directory) = 0;

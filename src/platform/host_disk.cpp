@@ -82,6 +82,8 @@ class HostDisk : public Disk {
 
     std::optional<FileStatus> Status(std::string_view path) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
+    std::optional<std::string> DosNameOfHostName(std::string_view directory,
+                                                 std::string_view hostName) override;
     std::string CreateTemporary(std::string_view directory) override;
     void Rename(std::string_view from, std::string_view to) override;
     void Flush(int fileNumber) override { files_.Flush(fileNumber); }
@@ -358,6 +360,25 @@ std::optional<FileStatus> HostDisk::Status(std::string_view path) {
 std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {
     const Resolved r = Resolve(sourcePath, Leaf::Optional);
     return JoinToken(directory, Existing(r.host, ErrorCode::FileNotFound, sourcePath));
+}
+
+std::optional<std::string> HostDisk::DosNameOfHostName(std::string_view directory,
+                                                       std::string_view hostName) {
+    if (ValidDosForm(hostName) || hostName == "." || hostName == "..") return std::nullopt;
+    try {
+        const ParsedPath parsed = Parse(directory, false);
+        const Place place = walker_.Enter(parsed.drive, parsed.directories);
+        const HostListing& listing = walker_.names().Read(place);
+        std::optional<std::string> dos;
+        for (const HostEntry& e : listing.entries) {
+            if (AsciiUpper(listing.Name(e)) != AsciiUpper(hostName)) continue;
+            if (dos || e.dos.empty()) return std::nullopt;  // not the one entry of that name
+            dos = std::string(e.dos);
+        }
+        return dos;
+    } catch (const HostError&) {
+        return std::nullopt;
+    }
 }
 
 std::string HostDisk::CreateTemporary(std::string_view directory) {

@@ -102,6 +102,42 @@ const DestinationCase kDestinationCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, DestinationEntryTest, ::testing::ValuesIn(kDestinationCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Host names that are no DOS names stand for the one entry of that name
+// (ignoring case); a DOS name or alias is taken as such. What is kept and
+// shown is the DOS form.
+TEST(DestinationEntry, TakesHostNamesWhereTheyAreNoDosNames) {
+    struct Case {
+        const char* typed;
+        const char* destination;  // empty: refused
+    };
+    const Case cases[] = {
+        {"C:\\DOWNLOADS", "C:\\DOWNLO~2\\"},
+        {"C:\\DOWNLOADS\\ARCHIVE.2024\\", "C:\\DOWNLO~2\\ARCHIV~1.202\\"},
+        {"C:\\DOWNLO~1", "C:\\DOWNLO~1\\"},  // the entry of that DOS name
+        {"C:\\DOWNLO~2", "C:\\DOWNLO~2\\"},  // the alias
+        {"C:\\MUSIC.COLLECTION", ""},        // two entries of that name
+        {"C:\\NOWHERE.AT.ALL", ""},
+    };
+    for (const Case& c : cases) {
+        FlowProgram f;
+        f.drives.root.MakeDir("c/DOWNLO~1");
+        f.drives.root.MakeDir("c/Downloads/archive.2024");
+        f.drives.root.MakeDir("c/Music.Collection");
+        f.drives.root.MakeDir("c/music.collection");
+        auto& p = f.p;
+        p.g.IndividualMode = 1;
+        p.keys.TypeText(c.typed);
+        p.keys.Type(R);
+        if (!*c.destination) p.keys.Type(E);
+        EXPECT_EQ(EnterDestination(p.g), *c.destination != 0) << c.typed;
+        if (!*c.destination) continue;
+        EXPECT_EQ(p.g.DestinationPath, c.destination) << c.typed;
+        EXPECT_EQ(p.TextAt(11, 7, 26),
+                  (std::string(c.destination) + std::string(26, ' ')).substr(0, 26))
+            << c.typed;
+    }
+}
+
 TEST(DestinationEntry, StartsEmptyWhateverTheCellsHeld) {
     FlowProgram f;
     auto& p = f.p;

@@ -94,6 +94,9 @@ class ForwardingDisk : public Disk {
     std::string JoinHostName(std::string_view d, std::string_view s) override {
         return inner_.JoinHostName(d, s);
     }
+    std::optional<std::string> DosNameOfHostName(std::string_view d, std::string_view h) override {
+        return inner_.DosNameOfHostName(d, h);
+    }
     std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);

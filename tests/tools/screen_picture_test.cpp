@@ -13,7 +13,8 @@ namespace {
 // cell tells which glyph it came from.
 std::string Psf1(int height, const std::vector<std::vector<uint16_t>>& table) {
     std::string b = {0x36, 0x04, 0x02, static_cast<char>(height)};
-    for (int g = 0; g < 256; ++g) b += std::string(static_cast<size_t>(height), static_cast<char>(g + 1));
+    for (int g = 0; g < 256; ++g)
+        b += std::string(static_cast<size_t>(height), static_cast<char>(g + 1));
     for (const auto& chars : table) {
         for (uint16_t c : chars) b += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
         b += "\xFF\xFF";
@@ -26,9 +27,10 @@ std::string Psf2(int height, int glyphs, const std::vector<std::string>& table) 
         return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
                            static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
     };
-    std::string b = le32(0x864AB572) + le32(0) + le32(32) + le32(1) + le32(glyphs) +
-                    le32(height) + le32(height) + le32(8);
-    for (int g = 0; g < glyphs; ++g) b += std::string(static_cast<size_t>(height), static_cast<char>(g + 1));
+    std::string b = le32(0x864AB572) + le32(0) + le32(32) + le32(1) + le32(glyphs) + le32(height) +
+                    le32(height) + le32(8);
+    for (int g = 0; g < glyphs; ++g)
+        b += std::string(static_cast<size_t>(height), static_cast<char>(g + 1));
     for (const auto& chars : table) b += chars + "\xFF";
     return b;
 }
@@ -40,8 +42,11 @@ TEST(ConsoleFont, ReadsTheUnicodeTableOfBothVersionsSkippingSequences) {
     const auto v1 = ConsoleFont::FromBytes(
         Psf1(16, {{0x41, 0xFFFE, 0x42, 0x301}, {0x2550}, {0xFFFD}}), problem);
     ASSERT_TRUE(v1) << problem;
-    const auto v2 = ConsoleFont::FromBytes(
-        Psf2(14, 3, {"A\xFE" "B\xCC\x81", "\xE2\x95\x90", "\xEF\xBF\xBD"}), problem);
+    const auto v2 = ConsoleFont::FromBytes(Psf2(14, 3,
+                                                {"A\xFE"
+                                                 "B\xCC\x81",
+                                                 "\xE2\x95\x90", "\xEF\xBF\xBD"}),
+                                           problem);
     ASSERT_TRUE(v2) << problem;
     for (const auto* font : {&*v1, &*v2}) {
         EXPECT_EQ(font->Row(U'A', 0), 1);
@@ -64,7 +69,7 @@ TEST(ConsoleFont, RefusesWhatItCannotDraw) {
     std::string wide = Psf2(16, 1, {"A"});
     wide[28] = 9;
     const Case cases[] = {
-        {"", "not a PSF font"}, {"hello, world", "not a PSF font"}, {wide, "not a PSF font"},
+        {"", "not a PSF font"},        {"hello, world", "not a PSF font"}, {wide, "not a PSF font"},
         {noTable, "no Unicode table"}, {Psf1(16, {}), "no Unicode table"},
     };
     for (const auto& c : cases) {
@@ -113,10 +118,10 @@ std::set<int> ColoursOf(const Picture& picture, int x0, int y0, int w, int h) {
 TEST(ScreenPicture, TextPageCellsGoThroughTheCodePageToTheFont) {
     const ConsoleFont font = CellFont(16);
     TextPage page;
-    page[0] = Cell{1, 14, 1};      // code 1 is U+263A
+    page[0] = Cell{1, 14, 1};  // code 1 is U+263A
     page[1] = Cell{'A', 12, 0};
-    page[2] = Cell{219, 10, 4};    // full block: foreground only
-    page[3] = Cell{0, 7, 2};       // code 0 shows blank
+    page[2] = Cell{219, 10, 4};                   // full block: foreground only
+    page[3] = Cell{0, 7, 2};                      // code 0 shows blank
     page[kColumns * 24 + 79] = Cell{'A', 31, 3};  // blinking foreground, last cell
     const Picture picture = PictureOfTextPage(page, font);
     ASSERT_EQ(picture.width, 640);

@@ -26,7 +26,10 @@ uint32_t Le32(const std::string& b, size_t at) {
 char32_t NextUtf8(const std::string& b, size_t& at) {
     const auto lead = static_cast<uint8_t>(b[at++]);
     int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t ch = more == 3 ? lead & 0x07 : more == 2 ? lead & 0x0F : more == 1 ? lead & 0x1F : lead;
+    char32_t ch = more == 3   ? lead & 0x07
+                  : more == 2 ? lead & 0x0F
+                  : more == 1 ? lead & 0x1F
+                              : lead;
     while (more-- > 0 && at < b.size()) ch = ch << 6 | (static_cast<uint8_t>(b[at++]) & 0x3F);
     return ch;
 }
@@ -41,13 +44,14 @@ std::optional<Layout> ReadHeader(const std::string& b) {
         static_cast<uint8_t>(b[1]) == kPsf1Magic[1]) {
         const auto mode = static_cast<uint8_t>(b[2]);
         const auto height = static_cast<uint8_t>(b[3]);
-        return Layout{4, (mode & kPsf1Has512) ? 512u : 256u, height, height,
-                      (mode & kPsf1HasTable) != 0, false};
+        return Layout{4,      (mode & kPsf1Has512) ? 512u : 256u, height,
+                      height, (mode & kPsf1HasTable) != 0,        false};
     }
     if (b.size() >= 32 && Le32(b, 0) == kPsf2Magic) {
         if (Le32(b, 28) != 8) return std::nullopt;  // only fonts 8 pixels wide
-        return Layout{Le32(b, 8), Le32(b, 16), Le32(b, 24), Le32(b, 20),
-                      (Le32(b, 12) & kPsf2HasTable) != 0, true};
+        return Layout{
+            Le32(b, 8), Le32(b, 16), Le32(b, 24), Le32(b, 20), (Le32(b, 12) & kPsf2HasTable) != 0,
+            true};
     }
     return std::nullopt;
 }
@@ -80,8 +84,10 @@ std::optional<ConsoleFont> ConsoleFont::FromBytes(const std::string& bytes, std:
             const auto byte = static_cast<uint8_t>(bytes[at]);
             end = byte == 0xFF;
             sequenceMark = byte == 0xFE;
-            if (end || sequenceMark) ++at;
-            else ch = NextUtf8(bytes, at);
+            if (end || sequenceMark)
+                ++at;
+            else
+                ch = NextUtf8(bytes, at);
         } else {
             if (at + 1 >= bytes.size()) break;
             ch = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
