@@ -109,7 +109,16 @@ void ShowPage(GlobalState& g, int id) {
         return;
     }
     Caption(g, "Message " + std::to_string(id));
+    // Pieces of a line that draw where the cursor stands start on the
+    // desktop, never after the caption below it.
+    g.host.console.SetCursor(20, 14);
     ShowMessage(g, static_cast<MessageId>(id));
+}
+
+// Pages that wait for their key themselves, over a screen of their own.
+bool WaitsItself(int id) {
+    return id == static_cast<int>(MessageId::ErrorScreen) ||
+           id == static_cast<int>(MessageId::TextTitle);
 }
 
 }  // namespace
@@ -150,6 +159,7 @@ int main(int argc, char** argv) {
     for (int id : Pages()) {
         if (id < start) continue;
         ShowPage(g, id);
+        if (WaitsItself(id)) continue;
         if (WaitKey(g, KeyWait::WithClock) == "Q") break;
     }
     console.AttachFrontEnd(nullptr);

@@ -47,6 +47,24 @@ expect_line 13 "║████████████████████�
 e2e_keys q  # ends the pause; the wait after it reads the same key
 expect_given_back
 
+# --- A piece of a line stays on the desktop; the error screen gets no clock.
+restart
+e2e_start 80 25 LANG=C.UTF-8 -- --start 60
+e2e_wait_for "Message 60 "
+e2e_screen | sed -n 20p | grep -qF "Press [ESC] To Return To The" || e2e_fail "message 60 not on row 20"
+e2e_screen | sed -n 25p | grep -qF "Press" && e2e_fail "message 60 below the desktop"
+e2e_keys q
+expect_given_back
+restart
+e2e_start 80 25 LANG=C.UTF-8 -- --start 25
+e2e_wait_for "Press Any Key To Terminate Program"
+sleep 1.2  # a clock would have drawn its second by now
+e2e_screen | grep -qE '[0-9]+:[0-9]{2}:[0-9]{2} [AP]M' && e2e_fail "clock over the error screen"
+e2e_keys x
+e2e_wait_for "Message 26 "
+e2e_keys q
+expect_given_back
+
 # --- Monochrome: no blocks, no shadows.
 restart
 e2e_start 80 25 LANG=C.UTF-8 -- --mono --start 19
