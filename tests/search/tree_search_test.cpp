@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "fileops/drive_check.h"
@@ -398,6 +399,40 @@ TEST_F(TreeSearchTest, ProgressHearsEachDirectoryFileAndMatchThenTheFullTable) {
     EXPECT_EQ(p->g.MatchCount, 3);
     EXPECT_EQ(p->console.TextAt(0, 5, 7, 10),
               std::string(10, ' '));  // the sink draws, not the search
+}
+
+// A front end that only notes the last console version it was shown.
+struct LastShown : FrontEnd {
+    std::optional<uint64_t> version;
+    void Present(const Console& console) override { version = console.Version(); }
+};
+
+// Each directory is read only once the gauges drawn so far have been shown.
+TEST_F(TreeSearchTest, TheScreenIsShownBeforeEachDirectoryIsRead) {
+    for (int d = 0; d < 30; ++d)
+        for (int f = 0; f < 7; ++f)
+            root.Write("D" + std::to_string(d) + "/F" + std::to_string(f) + ".BAK");
+    TestProgram p(DriveC(root));
+    ForwardingDisk watched(*p.disk);
+    Host host{p.console, p.keys,  p.clock,         p.sound,
+              p.printer, watched, MemoryFigures{}, std::string{}};
+    GlobalState g(host);
+    GiveCapacity(g, 300);
+    SelectOnly(g, 3);
+    AddExtension(g, "BAK");
+    LastShown shown;
+    p.console.AttachFrontEnd(&shown);
+    std::vector<std::string> unseen;
+    int listed = 0;
+    watched.beforeList = [&](std::string_view directory) {
+        ++listed;
+        if (shown.version != p.console.Version()) unseen.emplace_back(directory);
+    };
+    SearchOnScreen(g);
+    p.console.AttachFrontEnd(nullptr);
+    EXPECT_EQ(g.MatchCount, 210);
+    EXPECT_EQ(listed, 31);
+    EXPECT_EQ(unseen, std::vector<std::string>{});
 }
 
 TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
