@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "fileops/drive_check.h"
@@ -26,6 +27,7 @@ using ::testing::UnorderedElementsAreArray;
 class TreeSearchTest : public ::testing::Test {
   protected:
     TempDir root;
+    FakeClock clockForRuns_;
 
     // A program with drive C over the temporary tree and a table of `capacity`.
     std::unique_ptr<TestProgram> Program(int capacity = 300) {
@@ -164,8 +166,8 @@ TEST_F(TreeSearchTest, DateLimitKeepsFilesNotNewerThanIt) {
 // 2000; host dates outside the range read as its first or last day.
 TEST_F(TreeSearchTest, DateLimitsAcrossTheCenturyAndTheDosRange) {
     const std::map<std::string, std::array<int, 3>> files = {
-        {"Y1970.OLD", {1970, 6, 1}},  {"Y1980.OLD", {1980, 1, 1}},  {"Y1999.OLD", {1999, 12, 31}},
-        {"Y2000.OLD", {2000, 1, 1}},  {"Y2079.OLD", {2079, 12, 31}}, {"Y2080.OLD", {2080, 1, 1}},
+        {"Y1970.OLD", {1970, 6, 1}},   {"Y1980.OLD", {1980, 1, 1}},   {"Y1999.OLD", {1999, 12, 31}},
+        {"Y2000.OLD", {2000, 1, 1}},   {"Y2079.OLD", {2079, 12, 31}}, {"Y2080.OLD", {2080, 1, 1}},
         {"Y2107.OLD", {2107, 12, 31}}, {"Y2150.OLD", {2150, 6, 1}},
     };
     for (const auto& [name, ymd] : files) SetDate(root.Write(name), ymd[0], ymd[1], ymd[2]);
@@ -182,8 +184,8 @@ TEST_F(TreeSearchTest, DateLimitsAcrossTheCenturyAndTheDosRange) {
         {"??",
          "??",
          "19??",
-         {"Y1970.OLD", "Y1980.OLD", "Y1999.OLD", "Y2000.OLD", "Y2079.OLD", "Y2080.OLD",
-          "Y2107.OLD", "Y2150.OLD"}},
+         {"Y1970.OLD", "Y1980.OLD", "Y1999.OLD", "Y2000.OLD", "Y2079.OLD", "Y2080.OLD", "Y2107.OLD",
+          "Y2150.OLD"}},
     };
     for (const Case& c : cases) {
         auto p = Program();
@@ -303,27 +305,43 @@ void WriteMatches(const TempDir& root, int count) {
         root.Write("d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".bak");
 }
 
-TEST_F(TreeSearchTest, CapacityOf300StoresUpTo299Files) {
-    WriteMatches(root, 299);
-    auto p = Program(300);
-    AddExtension(p->g, "BAK");
-    SearchOnScreen(p->g);  // no key typed: a message 41 wait would throw
-    EXPECT_EQ(p->g.MatchCount, 299);
-    EXPECT_EQ(p->g.MatchCapacity, 300);
-}
-
-TEST_F(TreeSearchTest, The300thMatchEndsTheSearchWithTheTableFull) {
-    WriteMatches(root, 300);
-    root.Write("zz/later.txt");
-    auto p = Program(300);
-    AddExtension(p->g, "BAK");
-    p->keys.Type("x");
-    SearchOnScreen(p->g);
-    EXPECT_EQ(p->g.MatchCount, 299);
-    EXPECT_EQ(p->console.TextAt(0, 5, 7, 64),
-              "Kestrix Can Store A Maximum Of 300  Files With The Matching File");
-    EXPECT_EQ(p->keys.Pending(), 0u);  // its key was waited for
-    EXPECT_EQ(p->g.MatchTable[300].path[0], '\0');
+// The table keeps one slot spare: the match that would fill it ends the
+// search with the notice, which waits for a key.
+TEST_F(TreeSearchTest, TheMatchThatFillsTheTableEndsTheSearch) {
+    struct Case {
+        const char* name;
+        int files;
+        int capacity;
+        int stored;
+        std::string notice;  // "" when the search ends without one
+    };
+    const std::vector<Case> cases = {
+        {"299 of 300 fit", 299, 300, 299, ""},
+        {"the 300th fills", 300, 300, 299,
+         "Kestrix Can Store A Maximum Of 300  Files With The Matching File"},
+        {"no room at all", 1, 0, 0, "Kestrix Can Store A Maximum Of 0  "},
+    };
+    for (const Case& c : cases) {
+        TempDir tree;
+        WriteMatches(tree, c.files);
+        tree.Write("zz/later.txt");
+        TestProgram p(DriveC(tree));
+        GiveCapacity(p.g, c.capacity);
+        SelectOnly(p.g, 3);
+        AddExtension(p.g, "BAK");
+        if (!c.notice.empty()) p.keys.Type("x");
+        SearchOnScreen(p.g);  // with no key typed a notice's wait would throw
+        EXPECT_EQ(p.g.MatchCount, c.stored) << c.name;
+        EXPECT_EQ(p.g.MatchCapacity, c.capacity) << c.name;
+        EXPECT_EQ(p.keys.Pending(), 0u) << c.name;
+        if (!c.notice.empty()) {
+            EXPECT_EQ(p.console.TextAt(0, 5, 7, static_cast<int>(c.notice.size())), c.notice)
+                << c.name;
+        }
+        if (c.capacity > 0) {
+            EXPECT_EQ(p.g.MatchTable[c.capacity].path[0], '\0') << c.name;
+        }
+    }
 }
 
 TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
@@ -345,17 +363,6 @@ TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
     EXPECT_EQ(p.g.SearchTick, 4);  // two of a, then b's first two: the second found no room
     EXPECT_EQ(p.g.DriveStats[4].searched, 0);
     EXPECT_EQ(p.keys.Pending(), 0u);
-}
-
-TEST_F(TreeSearchTest, ZeroCapacityEndsAtTheFirstMatch) {
-    root.Write("a.bak");
-    auto p = Program(0);
-    AddExtension(p->g, "BAK");
-    p->keys.Type(kEnter);
-    SearchOnScreen(p->g);
-    EXPECT_EQ(p->g.MatchCount, 0);
-    EXPECT_EQ(p->console.TextAt(0, 5, 7, 34), "Kestrix Can Store A Maximum Of 0  ");
-    EXPECT_EQ(p->keys.Pending(), 0u);
 }
 
 TEST_F(TreeSearchTest, ALargeTreeLeavesTheTableItsCapacity) {
@@ -392,6 +399,40 @@ TEST_F(TreeSearchTest, ProgressHearsEachDirectoryFileAndMatchThenTheFullTable) {
     EXPECT_EQ(p->g.MatchCount, 3);
     EXPECT_EQ(p->console.TextAt(0, 5, 7, 10),
               std::string(10, ' '));  // the sink draws, not the search
+}
+
+// A front end that only notes the last console version it was shown.
+struct LastShown : FrontEnd {
+    std::optional<uint64_t> version;
+    void Present(const Console& console) override { version = console.Version(); }
+};
+
+// Each directory is read only once the gauges drawn so far have been shown.
+TEST_F(TreeSearchTest, TheScreenIsShownBeforeEachDirectoryIsRead) {
+    for (int d = 0; d < 30; ++d)
+        for (int f = 0; f < 7; ++f)
+            root.Write("D" + std::to_string(d) + "/F" + std::to_string(f) + ".BAK");
+    TestProgram p(DriveC(root));
+    ForwardingDisk watched(*p.disk);
+    Host host{p.console, p.keys,  p.clock,         p.sound,
+              p.printer, watched, MemoryFigures{}, std::string{}};
+    GlobalState g(host);
+    GiveCapacity(g, 300);
+    SelectOnly(g, 3);
+    AddExtension(g, "BAK");
+    LastShown shown;
+    p.console.AttachFrontEnd(&shown);
+    std::vector<std::string> unseen;
+    int listed = 0;
+    watched.beforeList = [&](std::string_view directory) {
+        ++listed;
+        if (shown.version != p.console.Version()) unseen.emplace_back(directory);
+    };
+    SearchOnScreen(g);
+    p.console.AttachFrontEnd(nullptr);
+    EXPECT_EQ(g.MatchCount, 210);
+    EXPECT_EQ(listed, 31);
+    EXPECT_EQ(unseen, std::vector<std::string>{});
 }
 
 TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
@@ -435,6 +476,65 @@ TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
         EXPECT_EQ(status->inode, g.MatchIdentities[static_cast<size_t>(i)].inode);
     }
     EXPECT_TRUE(p.disk->Status("C:\\EMPTYD~1\\X\\Y.TXT"));
+}
+
+// A tree both wide and deep, with long, lower-case and dotted names, dates
+// on both sides of the limit, and some directories with many files.
+void WriteMixedTree(const TempDir& root) {
+    std::vector<std::string> directories{""};
+    uint64_t x = 12345;
+    const auto next = [&x](int n) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return static_cast<int>(x % static_cast<uint64_t>(n));
+    };
+    static const char* const kNames[] = {"Sub %d", "dir%d", "v%d.d", "LONG DIRECTORY %d"};
+    static const char* const kFiles[] = {
+        "Report %d final.bak", "f%d.BAK", "data.%d.bak", "f%d.txt", "README%d", "x%d.Bax"};
+    char name[64];
+    for (int i = 1; i < 150; ++i) {
+        std::snprintf(name, sizeof name, kNames[next(4)], i);
+        const std::string& parent = directories[static_cast<size_t>(next(i))];
+        directories.push_back(parent + (parent.empty() ? "" : "/") + name);
+        root.MakeDir(directories.back());
+    }
+    for (int i = 0; i < 1500; ++i) {
+        std::snprintf(name, sizeof name, kFiles[next(6)], i);
+        const std::string& dir = directories[static_cast<size_t>(next(10) == 0 ? 3 : next(150))];
+        SetDate(root.Write(dir + (dir.empty() ? "" : "/") + name), 1985 + next(10), 1 + next(12),
+                1 + next(28));
+    }
+}
+
+TEST_F(TreeSearchTest, ReadingAheadChangesNothingInTheResultsOrTheirOrder) {
+    WriteMixedTree(root);
+    const auto run = [&](unsigned threads) {
+        Console console;
+        ScriptedKeyboard keys(clockForRuns_);
+        RecordingSound sound;
+        RecordingPrinter printer;
+        std::unique_ptr<Disk> disk = MakeHostDisk(DriveC(root), HostDiskTuning{threads});
+        Host host{console, keys,  clockForRuns_,   sound,
+                  printer, *disk, MemoryFigures{}, std::string{}};
+        GlobalState g(host);
+        GiveCapacity(g, 2000);
+        SelectOnly(g, 3);
+        AddExtension(g, "BA?", "06", "??", "1990");
+        AddExtension(g, "*", "??", "??", "1988");
+        RecordingProgress progress;
+        SearchDrives(g, progress);
+        std::vector<std::string> rows = progress.events;
+        for (int i = 1; i <= g.MatchCount; ++i) {
+            const MatchEntry& e = g.MatchTable[static_cast<size_t>(i)];
+            rows.push_back(Text(e.attr) + Text(e.dateText) + Text(e.sizeText) + PathOf(g, i) + " " +
+                           std::to_string(g.MatchIdentities[static_cast<size_t>(i)].inode));
+        }
+        return rows;
+    };
+    const std::vector<std::string> alone = run(0);
+    ASSERT_GT(alone.size(), 1500u + 150u + 300u);  // files, directories and many matches
+    for (const unsigned threads : {1u, 4u, 8u}) EXPECT_EQ(run(threads), alone) << threads;
 }
 
 TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
