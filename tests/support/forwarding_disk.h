@@ -89,6 +89,9 @@ class ForwardingDisk : public Disk {
     }
     void OpenListingSession() override { inner_.OpenListingSession(); }
     void CloseListingSession() override { inner_.CloseListingSession(); }
+    void ExpectWalk(int drive, std::function<bool(std::string_view)> wanted) override {
+        inner_.ExpectWalk(drive, std::move(wanted));
+    }
     void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) override {
         keptNames[std::string(directory)] = dosNames;
         inner_.KeepNames(directory, dosNames);
