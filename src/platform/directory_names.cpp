@@ -142,6 +142,8 @@ void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string
         listed_.erase(note);
     } else if (names != names_.end()) {
         names->second.table.Retain(dosNames);
+        // No longer all of the directory: a name not in it is looked for again.
+        names->second.read = false;
     }
 }
 
