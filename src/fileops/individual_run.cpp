@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "fileops/destination_entry.h"
@@ -60,40 +61,52 @@ void ShowEntry(GlobalState& g, int slot) {
     WriteLabelBytes(g, LabelBox::Right, size, "##,###,###  ");
 }
 
+// Move or copy of the entry; none while no destination is set.
+std::optional<Step> TransferEntry(GlobalState& g, int slot, const std::string& key) {
+    g.LastDeletePath.clear();
+    g.FileOperation = key == "M" ? Operation::Move : Operation::Copy;
+    if (g.DestinationPath.empty()) {
+        ShowMessage(g, MessageId::NoDestination);
+        g.FileOperation = Operation::Delete;
+        return std::nullopt;
+    }
+    const bool goOn = key == "M" ? DisposeEntry(g, slot) : CopyEntry(g, slot);
+    return goOn ? Step::Next : Step::EndByCancel;
+}
+
+// A new destination, then the run starts again from the first entry left.
+Step NewDestination(GlobalState& g) {
+    g.DestinationPath.clear();
+    if (!EnterDestination(g)) return Step::LeaveForDestination;
+    ShowMessage(g, MessageId::IndividualPrompt);
+    ShowMessage(g, MessageId::ReturnToMatchingFiles);
+    return Step::Restart;
+}
+
+// What a key does to the entry; none when the entry waits for another key.
+std::optional<Step> ActOnKey(GlobalState& g, int slot, const std::string& key) {
+    if (key == "D") {
+        g.FileOperation = Operation::Delete;
+        g.LastDeletePath.clear();
+        return DisposeEntry(g, slot) ? Step::Next : Step::EndByCancel;
+    }
+    if (key == "M" || key == "C") return TransferEntry(g, slot, key);
+    if (key == " ") {
+        g.FileOperation = Operation::Delete;
+        return Step::Next;
+    }
+    if (key == "P") return NewDestination(g);
+    if (key == kEscapeKey) return Step::Leave;
+    ShowMessage(g, MessageId::FileSizeCaption);
+    return std::nullopt;
+}
+
 // One entry's key wait and what the key does.
 Step HandleEntry(GlobalState& g, int slot) {
     ShowEntry(g, slot);
     for (;;) {
-        const std::string key = WaitKey(g, KeyWait::Plain);
-        if (key == "D") {
-            g.FileOperation = Operation::Delete;
-            g.LastDeletePath.clear();
-            return DisposeEntry(g, slot) ? Step::Next : Step::EndByCancel;
-        }
-        if (key == "M" || key == "C") {
-            g.LastDeletePath.clear();
-            g.FileOperation = key == "M" ? Operation::Move : Operation::Copy;
-            if (g.DestinationPath.empty()) {
-                ShowMessage(g, MessageId::NoDestination);
-                g.FileOperation = Operation::Delete;
-                continue;
-            }
-            const bool goOn = key == "M" ? DisposeEntry(g, slot) : CopyEntry(g, slot);
-            return goOn ? Step::Next : Step::EndByCancel;
-        }
-        if (key == " ") {
-            g.FileOperation = Operation::Delete;
-            return Step::Next;
-        }
-        if (key == "P") {
-            g.DestinationPath.clear();
-            if (!EnterDestination(g)) return Step::LeaveForDestination;
-            ShowMessage(g, MessageId::IndividualPrompt);
-            ShowMessage(g, MessageId::ReturnToMatchingFiles);
-            return Step::Restart;
-        }
-        if (key == kEscapeKey) return Step::Leave;
-        ShowMessage(g, MessageId::FileSizeCaption);
+        if (const std::optional<Step> step = ActOnKey(g, slot, WaitKey(g, KeyWait::Plain)))
+            return *step;
     }
 }
 

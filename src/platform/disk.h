@@ -151,11 +151,14 @@ class Disk {
     // `wantedExtension` accepts the DOS extension (up to three characters).
     // The disk may read ahead of the listings on other threads, calling
     // `wantedExtension` there; what the listings give does not change.
+    // The test is a sink that adapters move from; this default keeps nothing.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     virtual void ExpectWalk(int drive,
                             std::function<bool(std::string_view extension)> wantedExtension) {
         (void)drive;
         (void)wantedExtension;
     }
+    // NOLINTEND(performance-unnecessary-value-param)
     // Within a session, for a directory ListEntries gave: only these DOS
     // names of its entries will be asked for again (the matches in it and
     // the directories leading to them), so the others' names may be

@@ -26,7 +26,8 @@ constexpr time_t kStamp = 1'590'000'000;  // an even second: stamps keep two sec
 
 std::string Bytes(size_t n, unsigned seed = 1) {
     std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + seed * 7 + i / 251) & 0xFF);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 131 + size_t{seed} * 7 + i / 251) & 0xFF);
     return s;
 }
 
@@ -41,7 +42,7 @@ struct Drives {
         tmp.MakeDir("d/OUT");
     }
     std::string Source(const std::string& name, const std::string& bytes) {
-        const std::string path = tmp.Write("c/SRC/" + name, bytes);
+        std::string path = tmp.Write("c/SRC/" + name, bytes);
         const struct timespec times[2] = {{kStamp, 0}, {kStamp, 0}};
         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
         return path;

@@ -201,29 +201,32 @@ TEST(GroupRun, TheScreenIsShownBeforeEachPieceOfWork) {
     }
 }
 
+// Deletes from C: and a write-protected D:, given up at D:'s prompt: what
+// differs from the expected end, or nothing.
+std::string EscapeAtTheDrivePrompt() {
+    TempDir tmp;
+    for (const char* name : {"c/1.BAK", "c/2.BAK", "d/3.BAK", "c/4.BAK"}) tmp.Write(name, name);
+    if (!MountReadOnly(tmp / "d")) return "read-only mount failed";
+    FileOpsProgram f(tmp.path());
+    for (const char* path : {"C:\\1.BAK", "C:\\2.BAK", "D:\\3.BAK", "C:\\4.BAK"}) f.Add(path, 32);
+    f.program.keys.Type("\r");  // try again: still write-protected
+    f.program.keys.Type("\x1b");
+    const FlowState next = GroupRun(f.g);
+    std::string failed;
+    if (next != FlowState::MatchList) failed += "next screen; ";
+    if (f.Attr(1) != "**" || f.Attr(2) != "**") failed += "done entries not marked; ";
+    if (f.Attr(3) != Pending(32) || f.Attr(4) != Pending(32)) failed += "rest not pending; ";
+    if (tmp.Exists("c/1.BAK") || tmp.Exists("c/2.BAK")) failed += "deleted files remain; ";
+    if (!tmp.Exists("d/3.BAK") || !tmp.Exists("c/4.BAK")) failed += "a file was lost; ";
+    if (f.g.CancelFlag != Cancel::Abandon || f.g.FileOperation != Operation::Delete)
+        failed += "flags; ";
+    if (f.g.LastDeletePath != "") failed += "LastDeletePath kept; ";
+    if (f.program.keys.Pending() != 0) failed += "keys left; ";
+    return failed;
+}
+
 TEST(GroupRun, EscapeAtTheDrivePromptKeepsWhatWasDone) {
-    const auto result = RunInMountNamespace([]() -> std::string {
-        TempDir tmp;
-        for (const char* name : {"c/1.BAK", "c/2.BAK", "d/3.BAK", "c/4.BAK"}) tmp.Write(name, name);
-        if (!MountReadOnly(tmp / "d")) return "read-only mount failed";
-        FileOpsProgram f(tmp.path());
-        for (const char* path : {"C:\\1.BAK", "C:\\2.BAK", "D:\\3.BAK", "C:\\4.BAK"})
-            f.Add(path, 32);
-        f.program.keys.Type("\r");  // try again: still write-protected
-        f.program.keys.Type("\x1b");
-        const FlowState next = GroupRun(f.g);
-        std::string failed;
-        if (next != FlowState::MatchList) failed += "next screen; ";
-        if (f.Attr(1) != "**" || f.Attr(2) != "**") failed += "done entries not marked; ";
-        if (f.Attr(3) != Pending(32) || f.Attr(4) != Pending(32)) failed += "rest not pending; ";
-        if (tmp.Exists("c/1.BAK") || tmp.Exists("c/2.BAK")) failed += "deleted files remain; ";
-        if (!tmp.Exists("d/3.BAK") || !tmp.Exists("c/4.BAK")) failed += "a file was lost; ";
-        if (f.g.CancelFlag != Cancel::Abandon || f.g.FileOperation != Operation::Delete)
-            failed += "flags; ";
-        if (f.g.LastDeletePath != "") failed += "LastDeletePath kept; ";
-        if (f.program.keys.Pending() != 0) failed += "keys left; ";
-        return failed;
-    });
+    const auto result = RunInMountNamespace(EscapeAtTheDrivePrompt);
     if (!result) GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(*result, "");
 }

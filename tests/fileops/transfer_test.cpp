@@ -286,6 +286,46 @@ TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {
     EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
 }
 
+// Longer than the free space: the prompt, Enter tries again, Escape gives up.
+std::string NoSpaceGivesUpAtThePrompt(FileOpsProgram& f, TempDir& tmp, const std::string& big) {
+    f.program.keys.Type("\r");
+    f.program.keys.Type("\x1b");
+    TransferFile(f.g, "C:\\BIG.BAK", "C:\\", 32);
+    if (f.g.CancelFlag != Cancel::Abandon) return "no space: CancelFlag not 1";
+    if (tmp.Read("c/BIG.BAK") != big) return "no space: source changed";
+    if (fs::exists(tmp.path() + "/d/BIG.BAK")) return "no space: a copy was made";
+    if (f.program.keys.Pending() != 0) return "no space: keys left";
+    if (f.program.TextAt(2, 53, 6) != WeekdayText(f.program.clock.now))
+        return "no space: the prompt waited without the clock";
+    return "";
+}
+
+// Room at the test, then another writer fills the disk meanwhile.
+std::string ADiskThatFillsKeepsBothFiles(FileOpsProgram& f, TempDir& tmp, const std::string& mid) {
+    bool filled = false;
+    f.disk.beforeWrite = [&](int) {
+        if (filled) return;
+        filled = true;
+        std::string rest(size_t{400} * 1024, 'x');
+        FILE* out = std::fopen((tmp.path() + "/d/FILLER").c_str(), "wb");
+        if (out) {
+            std::fwrite(rest.data(), 1, rest.size(), out);
+            std::fclose(out);
+        }
+    };
+    try {
+        TransferFile(f.g, "C:\\MID.BAK", "C:\\", 32);
+        return "disk full: no error";
+    } catch (const HostError& e) {
+        if (e.Code() != 61) return "disk full: error " + std::to_string(e.Code());
+    }
+    if (tmp.Read("c/MID.BAK") != mid) return "disk full: source changed";
+    if (tmp.Read("d/MID.BAK") != "earlier copy") return "disk full: earlier copy changed";
+    if (Names(tmp.path() + "/d") != std::vector<std::string>{"FILLER", "MID.BAK"})
+        return "disk full: something was left behind";
+    return "";
+}
+
 // A small tmpfs as drive D: the space prompt, and a disk that fills while the
 // copy is being written.
 TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
@@ -301,42 +341,8 @@ TEST(TransferSmallDisk, NoSpaceAndADiskThatFills) {
         tmp.Write("d/MID.BAK", "earlier copy");
         f.g.DestinationPath = "D:\\";
         f.g.FileOperation = Operation::Move;
-
-        // Longer than the free space: the prompt, Enter tries again, Escape gives up.
-        f.program.keys.Type("\r");
-        f.program.keys.Type("\x1b");
-        TransferFile(f.g, "C:\\BIG.BAK", "C:\\", 32);
-        if (f.g.CancelFlag != Cancel::Abandon) return "no space: CancelFlag not 1";
-        if (tmp.Read("c/BIG.BAK") != big) return "no space: source changed";
-        if (fs::exists(tmp.path() + "/d/BIG.BAK")) return "no space: a copy was made";
-        if (f.program.keys.Pending() != 0) return "no space: keys left";
-        if (f.program.TextAt(2, 53, 6) != WeekdayText(f.program.clock.now))
-            return "no space: the prompt waited without the clock";
-
-        // Room at the test, then another writer fills the disk meanwhile.
-        bool filled = false;
-        f.disk.beforeWrite = [&](int) {
-            if (filled) return;
-            filled = true;
-            std::string rest(size_t{400} * 1024, 'x');
-            FILE* out = std::fopen((tmp.path() + "/d/FILLER").c_str(), "wb");
-            if (out) {
-                std::fwrite(rest.data(), 1, rest.size(), out);
-                std::fclose(out);
-            }
-        };
-        try {
-            TransferFile(f.g, "C:\\MID.BAK", "C:\\", 32);
-            return "disk full: no error";
-        } catch (const HostError& e) {
-            if (e.Code() != 61) return "disk full: error " + std::to_string(e.Code());
-        }
-        if (tmp.Read("c/MID.BAK") != mid) return "disk full: source changed";
-        if (tmp.Read("d/MID.BAK") != "earlier copy") return "disk full: earlier copy changed";
-        if (Names(tmp.path() + "/d") != std::vector<std::string>{"FILLER", "MID.BAK"}) {
-            return "disk full: something was left behind";
-        }
-        return "";
+        const std::string failed = NoSpaceGivesUpAtThePrompt(f, tmp, big);
+        return failed.empty() ? ADiskThatFillsKeepsBothFiles(f, tmp, mid) : failed;
     });
     if (!result) GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(*result, "");
