@@ -125,7 +125,12 @@ struct BenchProgram {
             Assign(e.sizeText, std::string(" ").append(std::to_string(st.st_size)));
             Assign(e.path, path);
             g.MatchIdentities[static_cast<size_t>(slot)] = {
-                st.st_dev, st.st_ino, static_cast<uint64_t>(st.st_size), {}};
+                st.st_dev,
+                st.st_ino,
+                static_cast<uint64_t>(st.st_size),
+                {},
+                st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+                {}};
         }
     }
     void Run(Operation operation, const std::string& destination) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,29 @@ struct MatchIdentity {
     uint64_t inode = 0;
     uint64_t size = 0;  // the true size, whatever sizeText can hold
     BirthTime birth;    // tells a new file under a reused inode number apart
+    // The state it was seen in: with a modification time, the file must
+    // still have it and the size; with a change time too, nothing may have
+    // written, linked, renamed or chmod'ed it since. Unset: not compared.
+    std::optional<int64_t> modifiedNs;
+    std::optional<int64_t> changedNs;
 };
 
+// The file as found: another modification time or size later means it changed.
 inline MatchIdentity IdentityOf(const FileStatus& status) {
-    return {status.device, status.inode, status.size, status.birth};
+    return {status.device, status.inode, status.size, status.birth, status.modifiedNs, {}};
+}
+// The file exactly as it is now, its status-change time included.
+inline MatchIdentity ExactIdentityOf(const FileStatus& status) {
+    MatchIdentity id = IdentityOf(status);
+    id.changedNs = status.changedNs;
+    return id;
+}
+
+// Whether the same file is still in the state `id` saw it in.
+inline bool IsUnchanged(const MatchIdentity& id, const FileStatus& status) {
+    if (id.modifiedNs && (status.modifiedNs != *id.modifiedNs || status.size != id.size))
+        return false;
+    return !id.changedNs || status.changedNs == *id.changedNs;
 }
 
 // Whether `status` is of the file `id` was taken from. Where either side has

@@ -164,14 +164,18 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
     if (!status) return {MatchState::Gone, {}};
     const bool other = status->isDirectory || IsSystem(status->attribute) ||
                        (expected && !IsSameFile(*expected, *status));
-    return {other ? MatchState::Replaced : MatchState::Present, *status};
+    if (other) return {MatchState::Replaced, *status};
+    if (expected && !IsUnchanged(*expected, *status)) return {MatchState::Changed, *status};
+    return {MatchState::Present, *status};
 }
 
 DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentity* expected) {
     // The table may be stale: look at the file itself just before deleting.
     const MatchLookup found = LookUpMatch(disk, path, expected);
     if (found.state == MatchState::Gone) return DeleteOutcome::Gone;
-    if (found.state == MatchState::Replaced) return DeleteOutcome::Replaced;
+    // A file written to since it was seen is not the file the user chose.
+    if (found.state == MatchState::Replaced || found.state == MatchState::Changed)
+        return DeleteOutcome::Replaced;
     if (IsReadOnly(found.status.attribute)) return DeleteOutcome::ReadOnly;
     try {
         disk.Delete(path);
@@ -191,13 +195,20 @@ CopyPlan CopyEngine::Plan(const CopyRequest& request) {
         return Stopped(CopyResult::SameFile);
     const MatchLookup found = LookUpMatch(disk_, request.source, request.expected);
     if (found.state == MatchState::Gone) return Stopped(CopyResult::Gone);
-    if (found.state == MatchState::Replaced) return Stopped(CopyResult::Replaced);
+    // A copy may take a file written to since the search; a move would
+    // remove what the user never saw.
+    if (found.state == MatchState::Replaced ||
+        (found.state == MatchState::Changed && request.kind == CopyKind::Move))
+        return Stopped(CopyResult::Replaced);
     CopyPlan plan;
     plan.source = found.status;
     plan.destination = disk_.JoinHostName(request.destination, request.source);
     plan.result = CheckDestination(disk_, request, plan.source, plan.destination);
     if (plan.result != CopyResult::Ready) return plan;
-    if (request.kind == CopyKind::Move && IsReadOnly(plan.source.attribute))
+    // A move whose source could not be removed afterwards would leave a
+    // duplicate: it is read-only before anything is copied.
+    if (request.kind == CopyKind::Move &&
+        (IsReadOnly(plan.source.attribute) || !disk_.MayRemove(request.source)))
         return Stopped(CopyResult::ReadOnly);
     TransferFiles files(disk_);
     plan.length = disk_.Length(files.Open(request.source, OpenMode::BinaryRead));
@@ -220,9 +231,10 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     to = files.Open(temporary);
     const int reread = files.Open(request.source, OpenMode::BinaryRead);
     if (!SameBytes(disk_, reread, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
-    const PackedStamp stamp = disk_.GetFileTime(disk_.HostHandle(reread));
+    // The exact time, owner and permission bits; the DOS read-only attribute
+    // then sets the owner's write bit on top.
+    disk_.KeepSourceMetadata(reread, to);
     files.Close(reread);
-    disk_.SetFileTime(disk_.HostHandle(to), stamp);
     files.Close(to);
     disk_.SetAttributes(temporary, request.attributes);
     disk_.Rename(temporary, plan.destination);
@@ -241,7 +253,8 @@ CopyOutcome CopyEngine::Transfer(const CopyRequest& request, const CopyProgress&
     if (static_cast<uint64_t>(plan.length) > free) return Ended(CopyResult::NoSpace);
     CopyOutcome outcome = Carry(request, plan, progress);
     if (outcome.result != CopyResult::Copied || request.kind != CopyKind::Move) return outcome;
-    const MatchIdentity copied = IdentityOf(plan.source);
+    // The source must still be as it was when the copy began.
+    const MatchIdentity copied = ExactIdentityOf(plan.source);
     outcome.removal = RemoveFile(disk_, request.source, &copied);
     return outcome;
 }

@@ -15,10 +15,11 @@
 namespace kestrix {
 
 // What a match's path names just before a run acts on it: the file found
-// (Present, with its status), nothing (Gone), or something else: another
+// (Present, with its status), nothing (Gone), something else: another
 // file than `expected`, a directory, a link or a device, or a path whose
-// directories no longer lead there (Replaced).
-enum class MatchState { Present, Gone, Replaced };
+// directories no longer lead there (Replaced), or the file found but no
+// longer as `expected` saw it: written to since (Changed, with its status).
+enum class MatchState { Present, Gone, Replaced, Changed };
 struct MatchLookup {
     MatchState state;
     FileStatus status;
@@ -35,7 +36,7 @@ enum class DeleteOutcome {
 };
 
 // Deletes the file at `path` once it has been looked at: a read-only file, or
-// one that is not `expected` (when given), is kept.
+// one that is not `expected` (when given) or no longer as it saw it, is kept.
 DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentity* expected);
 
 enum class CopyKind { Copy, Move };

@@ -115,7 +115,9 @@ TransferOutcome MoveOutcome(DeleteOutcome deleted) {
 // after the write check of its drive.
 TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const CopyPlan& plan,
                            const std::optional<FileStatus>& placed) {
-    const MatchIdentity copied = IdentityOf(plan.source);
+    // The source must still be as it was when the copy began: a write since
+    // would be lost with it.
+    const MatchIdentity copied = ExactIdentityOf(plan.source);
     const DeleteOutcome deleted = DeleteMatchFile(g, sourcePath, &copied);
     // Unless its source is surely still there (kept at the prompt or as
     // read-only), the copy may be the only one left: no later transfer

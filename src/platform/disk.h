@@ -63,6 +63,10 @@ struct FileStatus {
     uint8_t attribute = 0;
     bool isDirectory = false;
     BirthTime birth;  // known for files; directories may leave it unknown
+    // The host's modification and status-change times, in nanoseconds since
+    // the epoch: a file written, renamed, linked or chmod'ed since shows it.
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
     bool SameFile(const FileStatus& o) const {
         return device == o.device && inode == o.inode && MayBeSameBirth(birth, o.birth);
     }
@@ -169,9 +173,18 @@ class Disk {
         (void)hostName;
         return std::nullopt;
     }
-    // Creates an empty, new file with a unique name in the DOS directory and
-    // returns a path naming it.
+    // Creates an empty, new file with a unique hidden name in the DOS
+    // directory, readable by its owner only, and returns a path naming it.
+    // Until it is renamed or deleted, a signal that stops the program removes it.
     virtual std::string CreateTemporary(std::string_view directory) = 0;
+    // Gives an open copy what the host keeps of its open source beyond the
+    // bytes: the exact modification time, the permission bits (never set-id)
+    // and, where the program may, the owner and group.
+    virtual void KeepSourceMetadata(int sourceFile, int copyFile) = 0;
+    // Whether the host would let the program remove the file: its directory
+    // writable (also as a mount) and, in a sticky directory, the file or the
+    // directory the program's own.
+    virtual bool MayRemove(std::string_view path) = 0;
     // Renames within one drive, replacing the target.
     virtual void Rename(std::string_view from, std::string_view to) = 0;
     // Writes an open file through to the device and drops it from the cache.

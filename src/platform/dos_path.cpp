@@ -1,6 +1,8 @@
 #include "platform/dos_path.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "platform/dos_names.h"
 #include "platform/drive_letters.h"
@@ -113,10 +115,32 @@ std::string DecodeHostName(std::string_view component) {
         if (hi < 0 || lo < 0) Raise(ErrorCode::BadFileName, std::string(component));
         host.push_back(static_cast<char>(hi * 16 + lo));
     }
-    if (host.size() > NAME_MAX || host.front() == '.' || host.find('/') != std::string::npos ||
+    const bool hidden = host.front() == '.' && !IsTemporaryName(host);
+    if (host.size() > NAME_MAX || hidden || host.find('/') != std::string::npos ||
         host.find('\0') != std::string::npos)
         Raise(ErrorCode::BadFileName, std::string(component));
     return host;
+}
+
+namespace {
+constexpr std::string_view kTemporaryPrefix = ".kestrix-copy-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+}  // namespace
+
+std::string TemporaryName(uint32_t number) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08X", number);
+    return std::string(kTemporaryPrefix) + digits + std::string(kTemporarySuffix);
+}
+
+bool IsTemporaryName(std::string_view host) {
+    const size_t length = kTemporaryPrefix.size() + 8 + kTemporarySuffix.size();
+    if (host.size() != length || !host.starts_with(kTemporaryPrefix) ||
+        !host.ends_with(kTemporarySuffix))
+        return false;
+    const std::string_view digits = host.substr(kTemporaryPrefix.size(), 8);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 std::string JoinToken(std::string_view directory, std::string_view host) {

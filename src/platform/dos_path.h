@@ -2,6 +2,7 @@
 // The grammar of DOS paths ("C:\DIR\NAME.EXT", relative forms, "." and "..")
 // and the host-name tokens that name a host entry exactly.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,9 +48,13 @@ size_t EntryPathLength(const std::vector<std::string>& components, size_t nameLe
 // brackets cannot appear in a DOS name, so no typed name is ever read this way.
 std::string EncodeHostName(std::string_view host);
 bool IsEncoded(std::string_view component);
-// The host name of a token; only plain visible names, never a way out of the
-// directory (raises 64).
+// The host name of a token; only plain visible names and the program's own
+// temporary names, never a way out of the directory (raises 64).
 std::string DecodeHostName(std::string_view component);
+// The hidden name a copy is written under before it is put in place, and
+// whether a host name is one.
+std::string TemporaryName(uint32_t number);
+bool IsTemporaryName(std::string_view host);
 // A directory path (with or without its last backslash) and a token.
 std::string JoinToken(std::string_view directory, std::string_view host);
 

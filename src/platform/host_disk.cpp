@@ -23,6 +23,7 @@
 #include "platform/fd.h"
 #include "platform/host_status.h"
 #include "platform/open_files.h"
+#include "platform/temporary_file_guard.h"
 
 namespace kestrix {
 
@@ -31,6 +32,9 @@ namespace {
 class HostDisk : public Disk {
   public:
     explicit HostDisk(const DriveMap& map);
+    ~HostDisk() override { ForgetTemporary(); }
+    HostDisk(const HostDisk&) = delete;
+    HostDisk& operator=(const HostDisk&) = delete;
 
     std::string CurrentDirectory() override;
     void ChangeDrive(std::string_view drive) override;
@@ -85,6 +89,11 @@ class HostDisk : public Disk {
     std::optional<std::string> DosNameOfHostName(std::string_view directory,
                                                  std::string_view hostName) override;
     std::string CreateTemporary(std::string_view directory) override;
+    void KeepSourceMetadata(int sourceFile, int copyFile) override {
+        KeepMetadata(files_.File(sourceFile).fd.get(), files_.File(copyFile).fd.get(),
+                     "file " + std::to_string(copyFile));
+    }
+    bool MayRemove(std::string_view path) override;
     void Rename(std::string_view from, std::string_view to) override;
     void Flush(int fileNumber) override { files_.Flush(fileNumber); }
     void FlushDirectory(std::string_view directory) override;
@@ -110,7 +119,15 @@ class HostDisk : public Disk {
     int DriveOf(int number) const { return number == 0 ? current_ : number; }
     std::vector<std::string>& DirectoriesOf(int drive) { return directories_[drive - 1]; }
 
+    // The temporary file a signal would remove, by the path CreateTemporary gave.
+    void ForgetTemporary(std::string_view path = {}) {
+        if (heldTemporary_.empty() || (!path.empty() && path != heldTemporary_)) return;
+        ReleaseTemporaryFile();
+        heldTemporary_.clear();
+    }
+
     DirectoryWalker walker_;
+    std::string heldTemporary_;
     int current_ = 3;  // C:
     std::array<std::vector<std::string>, kDriveCount> directories_;
     DirectoryEntry* transfer_ = nullptr;
@@ -337,6 +354,14 @@ void HostDisk::Delete(std::string_view path) {
     // gives EBUSY) is refused as a read-only one is.
     if (::unlinkat(r.place.fd.get(), host.c_str(), 0) != 0)
         RaiseErrno(errno == EBUSY ? EACCES : errno, HostAction::File, std::string(path));
+    ForgetTemporary(path);
+}
+
+bool HostDisk::MayRemove(std::string_view path) {
+    const Resolved r = Resolve(path, Leaf::Optional);
+    if (!r.host) return true;  // nothing there to keep: the removal finds it gone
+    return MayRemoveFrom(r.place.fd.get(),
+                         EntryOf(r.place, *r.host, HostAction::File, path).st_uid);
 }
 
 // Beyond DOS.
@@ -388,16 +413,20 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
         uint32_t random = 0;
         if (::getrandom(&random, sizeof random, 0) != sizeof random)
             random = static_cast<uint32_t>(attempt * 7919);
-        char name[16];
-        std::snprintf(name, sizeof name, "~KX%05X.TMP", random & 0xFFFFF);
-        Fd fd(::openat(place.fd.get(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       0666));
+        // Hidden, so that no search lists one a SIGKILL left behind, and
+        // named for what it is; its owner's alone while it is written.
+        const std::string name = TemporaryName(random);
+        Fd fd(::openat(place.fd.get(), name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid()) {
             if (errno == EEXIST) continue;
             RaiseErrno(errno, HostAction::File, place.DosPath());
         }
+        ForgetTemporary();
+        HoldTemporaryFile(place.fd.get(), name);
         walker_.names().Named(place, name);
-        return JoinToken(place.DosPath(), name);
+        heldTemporary_ = JoinToken(place.DosPath(), name);
+        return heldTemporary_;
     }
     Raise(ErrorCode::PathFileAccessError, place.DosPath());
 }
@@ -425,6 +454,7 @@ void HostDisk::Rename(std::string_view from, std::string_view to) {
         const int error = errno == EXDEV ? EBUSY : errno;
         RaiseErrno(error, HostAction::File, std::string(to));
     }
+    ForgetTemporary(from);
     walker_.names().Named(t.place, targetHost);
 }
 

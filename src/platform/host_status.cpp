@@ -90,7 +90,32 @@ FileStatus StatusOf(const struct stat& st, const BirthTime& birth) {
     s.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
     s.attribute = FileAttribute(st);
     s.isDirectory = S_ISDIR(st.st_mode);
+    s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     return s;
+}
+
+void KeepMetadata(int source, int copy, const std::string& path) {
+    struct stat st {};
+    if (::fstat(source, &st) != 0) RaiseErrno(errno, HostAction::File, path);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(copy, times) != 0) RaiseErrno(errno, HostAction::File, path);
+    // Owner and group together, else the group alone (a group the user is
+    // in); a user may give a file to no one else.
+    bool groupKept = ::fchown(copy, st.st_uid, st.st_gid) == 0;
+    if (!groupKept) groupKept = ::fchown(copy, static_cast<uid_t>(-1), st.st_gid) == 0;
+    mode_t mode = st.st_mode & 0777;
+    if (!groupKept) mode &= ~(S_IRWXG & ~((mode & S_IRWXO) << 3));
+    if (::fchmod(copy, mode) != 0) RaiseErrno(errno, HostAction::File, path);
+}
+
+bool MayRemoveFrom(int directory, uid_t owner) {
+    if (::faccessat(directory, ".", W_OK | X_OK, AT_EACCESS) != 0) return false;
+    struct stat dir {};
+    if (::fstat(directory, &dir) != 0) return false;
+    if (!(dir.st_mode & S_ISVTX)) return true;
+    const uid_t self = ::geteuid();
+    return self == 0 || self == owner || self == dir.st_uid;
 }
 
 void SetOwnerWrite(int directory, const std::string& host, bool writable, const std::string& path) {

@@ -51,6 +51,18 @@ inline bool SameTime(const timespec& a, const timespec& b) {
 // open directory; `path` names it in errors. A link is never followed.
 void SetOwnerWrite(int directory, const std::string& host, bool writable, const std::string& path);
 
+// Gives the open `copy` the exact access and modification times of the open
+// `source`, its owner and group where the host lets the program set them, and
+// its permission bits without the set-id and sticky bits. Group bits are kept
+// only with the group: a copy left in the program's own group gets no more
+// for its group than the source gives others.
+void KeepMetadata(int source, int copy, const std::string& path);
+
+// Whether the program may remove an entry owned by `owner` from the open
+// directory: write and search rights there (a read-only mount refuses them),
+// and in a sticky directory the entry or the directory its own.
+bool MayRemoveFrom(int directory, uid_t owner);
+
 // The packed DOS time of an open file's modification time, and setting it.
 PackedStamp StampOf(int fd);
 void SetStamp(int fd, PackedStamp stamp);

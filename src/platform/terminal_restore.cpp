@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/temporary_file_guard.h"
+
 namespace kestrix {
 
 namespace {
@@ -26,6 +28,7 @@ struct RestoreRecord {
 RestoreRecord record;
 
 void Restore(int sig) {
+    RemoveHeldTemporaryFile();  // a half-written copy never outlives the program
     if (record.armed) {
         record.armed = 0;
         ssize_t ignored = write(record.fd, record.reset, record.resetLength);

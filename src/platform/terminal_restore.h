@@ -2,7 +2,8 @@
 // Gives the terminal back when the process is stopped by a signal: SIGTERM,
 // SIGHUP, SIGINT, SIGQUIT and the crash signals. The handler writes the
 // terminal's reset sequence, restores the saved settings and lets the signal
-// take its ordinary course.
+// take its ordinary course. The temporary file of a copy in progress is
+// removed first.
 
 #include <termios.h>
 

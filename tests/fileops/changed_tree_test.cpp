@@ -172,9 +172,10 @@ TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
     }
 }
 
-// A file rewritten in place since the search is still the one found; the
-// same inode number with another birth time is not. Where one side has no
-// birth time (a file system that keeps none), device and inode decide.
+// A file rewritten in place since the search is still the same file, but
+// changed; the same inode number with another birth time is another file.
+// Where one side has no birth time (a file system that keeps none), device
+// and inode decide which file it is.
 TEST(ChangedTree, TheFileFoundIsKnownByDeviceInodeAndBirthTime) {
     struct Case {
         const char* name;
@@ -182,10 +183,11 @@ TEST(ChangedTree, TheFileFoundIsKnownByDeviceInodeAndBirthTime) {
         MatchState expected;
     };
     const Case cases[] = {
-        {"as found", [](MatchIdentity&) {}, MatchState::Present},
+        {"as found", [](MatchIdentity&) {}, MatchState::Changed},
+        {"identity alone", [](MatchIdentity& id) { id.modifiedNs.reset(); }, MatchState::Present},
         {"other birth time", [](MatchIdentity& id) { id.birth.nanoseconds ^= 1; },
          MatchState::Replaced},
-        {"no birth time kept", [](MatchIdentity& id) { id.birth = {}; }, MatchState::Present},
+        {"no birth time kept", [](MatchIdentity& id) { id.birth = {}; }, MatchState::Changed},
         {"other inode", [](MatchIdentity& id) { ++id.inode; }, MatchState::Replaced},
     };
     for (const Case& c : cases) {
@@ -343,9 +345,9 @@ TEST(ChangedTree, AFileBoundInFromElsewhereIsLeftAlone) {
     EXPECT_EQ(*result, "");
 }
 
-// Escape at the write-protected source drive's prompt keeps both files; once
-// the drive can be written, the same entry moves over its own earlier copy.
-TEST(ChangedTree, AMoveGivenUpAtTheSourceDriveCanBeDoneLater) {
+// A move out of a read-only mount could never remove its source: it is
+// read-only from the start, and nothing is copied.
+TEST(ChangedTree, AMoveOutOfAReadOnlyMountCopiesNothing) {
     const auto result = RunInMountNamespace([]() -> std::string {
         TempDir tmp;
         tmp.Write("c/F.BAK", "moving");
@@ -355,19 +357,11 @@ TEST(ChangedTree, AMoveGivenUpAtTheSourceDriveCanBeDoneLater) {
         const int slot = f.Add("C:\\F.BAK", 32);
         f.g.FileOperation = Operation::Move;
         f.g.DestinationPath = "D:\\OUT\\";
-        f.program.keys.Type("\x1b");
         GroupRun(f.g);
-        if (f.Attr(slot) != "  ") return "given up: marked " + f.Attr(slot);
-        if (tmp.Read("c/F.BAK") != "moving") return "given up: the source changed";
-        if (tmp.Read("d/OUT/F.BAK") != "moving") return "given up: no copy";
-        if (!MountWritableAgain(f.cRoot)) return "remount failed";
-
-        f.g.FileOperation = Operation::Move;
-        f.g.DestinationPath = "D:\\OUT\\";
-        GroupRun(f.g);
-        if (f.Attr(slot) != "**") return "later: marked " + f.Attr(slot);
-        if (tmp.Exists("c/F.BAK")) return "later: the source stayed";
-        if (tmp.Read("d/OUT/F.BAK") != "moving") return "later: the copy changed";
+        if (f.Attr(slot) != "RO") return "marked " + f.Attr(slot);
+        if (tmp.Read("c/F.BAK") != "moving") return "the source changed";
+        if (!Names(tmp / "d/OUT").empty()) return "something was copied";
+        if (f.program.keys.Pending() != 0) return "a prompt was skipped";
         return "";
     });
     if (!result) GTEST_SKIP() << "no private mount namespace here";

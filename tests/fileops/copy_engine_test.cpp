@@ -141,7 +141,7 @@ TEST(CopyEngine, ChecksStopBeforeAnythingIsWritten) {
          CopyResult::Gone},
         {"source replaced",
          [](Drives&, CopyRequest& r) {
-             static const MatchIdentity other{1, 2, 3, {}};
+             static const MatchIdentity other{1, 2, 3, {}, {}, {}};
              r.expected = &other;
          },
          CopyResult::Replaced},
@@ -223,7 +223,7 @@ TEST(CopyEngine, RemoveFileKeepsWhatIsNotTheFileFound) {
     d.Source("B.BAK", "b");
     ::chmod((d.tmp / "c/SRC/B.BAK").c_str(), 0444);
     const StatFacts a = StatOf(d.tmp / "c/SRC/A.BAK");
-    const MatchIdentity other{a.device, a.inode + 1000, 1, {}};
+    const MatchIdentity other{a.device, a.inode + 1000, 1, {}, {}, {}};
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", &other), DeleteOutcome::Replaced);
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\B.BAK", nullptr), DeleteOutcome::ReadOnly);
     EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", nullptr), DeleteOutcome::Deleted);

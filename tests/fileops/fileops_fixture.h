@@ -29,6 +29,7 @@ struct StatFacts {
     int64_t mtime = 0;
     bool readOnly = false;
     BirthTime birth;
+    int64_t mtimeNs = 0;
 };
 
 inline StatFacts StatOf(const std::string& hostPath) {
@@ -40,6 +41,7 @@ inline StatFacts StatOf(const std::string& hostPath) {
     if (::statx(AT_FDCWD, hostPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &x) == 0 &&
         (x.stx_mask & STATX_BTIME))
         facts.birth = {x.stx_btime.tv_sec, x.stx_btime.tv_nsec, true};
+    facts.mtimeNs = st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec;
     return facts;
 }
 
@@ -71,7 +73,8 @@ class FileOpsProgram {
         Assign(e.path, dosPath);
         if (facts.exists)
             g.MatchIdentities[static_cast<size_t>(slot)] = {
-                facts.device, facts.inode, static_cast<uint64_t>(facts.size), facts.birth};
+                facts.device, facts.inode,   static_cast<uint64_t>(facts.size),
+                facts.birth,  facts.mtimeNs, {}};
         return slot;
     }
     std::string Attr(int slot) const { return Text(g.MatchTable[static_cast<size_t>(slot)].attr); }

@@ -118,13 +118,15 @@ TEST(GroupRun, CopyThenMove) {
     EXPECT_EQ(f.g.DestinationPath, "");
     EXPECT_EQ(f.program.TextAt(21, 8, 8), "C:\\O.BAK");
 
-    tmp.Write("c/P.BAK", "newer contents");  // same file, so still the one found
+    // Written to since the search: no longer the file the user saw listed,
+    // so the move leaves it, pending.
+    tmp.Write("c/P.BAK", "newer contents");
     f.g.FileOperation = Operation::Move;
     f.g.DestinationPath = "D:\\OUT\\";
     EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
-    EXPECT_EQ(f.Attr(plain), "**");
-    EXPECT_FALSE(tmp.Exists("c/P.BAK"));
-    EXPECT_EQ(tmp.Read("d/OUT/P.BAK"), "newer contents");
+    EXPECT_EQ(f.Attr(plain), Pending(32));
+    EXPECT_EQ(tmp.Read("c/P.BAK"), "newer contents");
+    EXPECT_EQ(tmp.Read("d/OUT/P.BAK"), "c/P.BAK");
     EXPECT_EQ(f.Attr(readOnly), "RO");
     EXPECT_TRUE(tmp.Exists("c/R.BAK"));
     EXPECT_EQ(f.Attr(moved), "**");

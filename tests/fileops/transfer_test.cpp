@@ -205,7 +205,8 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
 
 TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     tmp.Write("c/SRC/R.BAK", "first");
-    const MatchIdentity found{StatOf(Src("R.BAK")).device, StatOf(Src("R.BAK")).inode, 5, {}};
+    const MatchIdentity found{
+        StatOf(Src("R.BAK")).device, StatOf(Src("R.BAK")).inode, 5, {}, {}, {}};
     tmp.Write("c/SRC/R.NEW", "second");
     fs::rename(Src("R.NEW"), Src("R.BAK"));
     f.g.FileOperation = Operation::Move;

@@ -48,10 +48,12 @@ TEST(MatchTableTest, AddMatchKeepsOneSlotSpare) {
     TestProgram p;
     GiveCapacity(p.g, 3);
     const MatchDate date{" 05 ", "Mar", " 1991"};
-    EXPECT_EQ(AddMatch(p.g, Record("A.BAK"), "C:", date, {1, 2, 12, {}}), AddResult::Stored);
-    EXPECT_EQ(AddMatch(p.g, Record("B.BAK"), "C:\\SUB", date, {1, 3, 12, {}}), AddResult::Stored);
+    EXPECT_EQ(AddMatch(p.g, Record("A.BAK"), "C:", date, {1, 2, 12, {}, {}, {}}),
+              AddResult::Stored);
+    EXPECT_EQ(AddMatch(p.g, Record("B.BAK"), "C:\\SUB", date, {1, 3, 12, {}, {}, {}}),
+              AddResult::Stored);
     EXPECT_TRUE(MatchTableFull(p.g));
-    EXPECT_EQ(AddMatch(p.g, Record("C.BAK"), "C:", date, {1, 4, 12, {}}), AddResult::Full);
+    EXPECT_EQ(AddMatch(p.g, Record("C.BAK"), "C:", date, {1, 4, 12, {}, {}, {}}), AddResult::Full);
     EXPECT_EQ(p.g.MatchCount, 2);
     EXPECT_EQ(PathOf(p.g, 1), "C:\\A.BAK");
     EXPECT_EQ(PathOf(p.g, 2), "C:\\SUB\\B.BAK");

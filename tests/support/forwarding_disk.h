@@ -98,6 +98,8 @@ class ForwardingDisk : public Disk {
         return inner_.DosNameOfHostName(d, h);
     }
     std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
+    void KeepSourceMetadata(int s, int c) override { inner_.KeepSourceMetadata(s, c); }
+    bool MayRemove(std::string_view p) override { return inner_.MayRemove(p); }
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
         inner_.Rename(f, t);

@@ -1,0 +1,19 @@
+#pragma once
+// The temporary file of the copy in progress, kept where a signal handler
+// can remove it. Everything the handler needs is made ready beforehand: a
+// descriptor of the file's directory and the file's name, so that removing
+// it takes nothing but unlinkat, which is async-signal-safe.
+
+#include <string_view>
+
+namespace kestrix {
+
+// From now on a stopping signal removes `name` inside `directoryFd` (the
+// descriptor is duplicated; the caller keeps its own). Replaces any earlier one.
+void HoldTemporaryFile(int directoryFd, std::string_view name);
+// The file was renamed into place or removed: nothing is left to remove.
+void ReleaseTemporaryFile();
+// For the signal handlers only: removes the held file, once.
+void RemoveHeldTemporaryFile();
+
+}  // namespace kestrix
