@@ -31,8 +31,10 @@ void DirectoryWalker::TakeUp(int drive, int flags) {
     if (!fd.valid()) Raise(ErrorCode::DiskNotReady, root + ": " + std::strerror(errno));
     EntryStat at;
     if (StatHandle(fd.get(), at) != 0) Raise(ErrorCode::DiskNotReady, root);
-    // The kept chain borrows the handle it replaces.
+    // The kept chain borrows the handle it replaces; what was reached from it
+    // is reached from the new one.
     if (kept_.drive == drive) kept_.Drop();
+    cache_.clear();
     Held(drive) = {std::move(fd), at};
 }
 
@@ -90,12 +92,11 @@ DirectoryWalker::OpenedChild DirectoryWalker::OpenChild(const Place& place,
         const int error = errno == ELOOP ? ENOTDIR : errno;
         RaiseErrno(error, HostAction::PathDirectory, place.DosPath() + "\\" + dosName);
     }
-    EntryStat at;
-    if (StatHandle(child.fd.get(), at) != 0) RaiseErrno(errno, HostAction::PathDirectory, dosName);
-    child.st = at.st;
+    if (StatHandle(child.fd.get(), child.at) != 0)
+        RaiseErrno(errno, HostAction::PathDirectory, dosName);
     // Another mount inside a drive (a file system, or a directory bound in
     // from elsewhere) is not part of it.
-    if (!OnMount(at, place.rootDevice, place.rootMount))
+    if (!OnMount(child.at, place.rootDevice, place.rootMount))
         Raise(ErrorCode::PathNotFound, place.DosPath() + "\\" + dosName);
     child.host = std::move(*host);
     return child;
@@ -104,14 +105,48 @@ DirectoryWalker::OpenedChild DirectoryWalker::OpenChild(const Place& place,
 void DirectoryWalker::EnterChild(Place& place, const std::string& dosName) {
     OpenedChild child = OpenChild(place, dosName);
     place.fd = std::move(child.fd);
-    place.st = child.st;
+    place.hold.reset();
+    place.st = child.at.st;
     place.streamUsed = false;
+    place.components.push_back(dosName);
+}
+
+// The cached directory is still what its parent names `dosName`: never a
+// link (the check does not follow one), never another mount, and a directory
+// held open keeps its inode number to itself.
+bool DirectoryWalker::StillNamed(const Place& parent, const std::string& dosName,
+                                 EntryStat& known) {
+    const auto host = names_.HostNameOf(parent, dosName);
+    EntryStat now;
+    if (!host || StatEntry(parent.fd.get(), host->c_str(), now) != 0 || !SameDirectory(now, known))
+        return false;
+    known = now;
+    return true;
+}
+
+void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
+    CacheKey key{place.drive, place.components};
+    key.second.push_back(dosName);
+    auto it = cache_.find(key);
+    if (it == cache_.end() || !StillNamed(place, dosName, it->second.at)) {
+        OpenedChild child = OpenChild(place, dosName);
+        // Places borrowing what is dropped keep it open themselves.
+        if (it == cache_.end() && cache_.size() >= kCachedDirectories) cache_.clear();
+        CachedDirectory opened{std::move(child.host),
+                               std::make_shared<const Fd>(std::move(child.fd)), child.at};
+        it = cache_.insert_or_assign(std::move(key), std::move(opened)).first;
+    }
+    const CachedDirectory& cached = it->second;
+    place.fd = Fd::Borrowed(cached.fd->get());
+    place.hold = cached.fd;
+    place.st = cached.at.st;
+    place.streamUsed = true;  // its entries may have been read through it before
     place.components.push_back(dosName);
 }
 
 Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& components) {
     Place place = Root(drive);
-    for (const auto& c : components) EnterChild(place, c);
+    for (const auto& c : components) EnterCached(place, c);
     return place;
 }
 
@@ -123,7 +158,10 @@ void DirectoryWalker::KeepRoot(int drive) {
     kept_.Drop();
     Place root = Root(drive);
     kept_.drive = drive;
-    kept_.levels.push_back({"", "", std::move(root.fd), root.st});
+    EntryStat at;
+    at.st = root.st;
+    at.mount = root.rootMount;
+    kept_.levels.push_back({"", "", std::move(root.fd), at});
 }
 
 // The kept level below `level` is still what its parent names `dosName`:
@@ -132,12 +170,11 @@ void DirectoryWalker::KeepRoot(int drive) {
 bool DirectoryWalker::KeptLevelHolds(size_t level, const std::string& dosName) {
     const KeptDirectory& parent = kept_.levels[level];
     KeptDirectory& child = kept_.levels[level + 1];
-    struct stat st {};
-    if (child.dos != dosName ||
-        ::fstatat(parent.fd.get(), child.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISDIR(st.st_mode) || st.st_dev != child.st.st_dev || st.st_ino != child.st.st_ino)
+    EntryStat now;
+    if (child.dos != dosName || StatEntry(parent.fd.get(), child.host.c_str(), now) != 0 ||
+        !SameDirectory(now, child.at))
         return false;
-    child.st = st;
+    child.at = now;
     return true;
 }
 
@@ -146,7 +183,7 @@ Place DirectoryWalker::KeptView(size_t levels) {
     Place place = HeldPlace(kept_.drive);
     const KeptDirectory& last = kept_.levels[levels - 1];
     place.fd = Fd::Borrowed(last.fd.get());
-    place.st = last.st;
+    place.st = last.at.st;
     for (size_t i = 1; i < levels; ++i) place.components.push_back(kept_.levels[i].dos);
     return place;
 }
@@ -154,7 +191,12 @@ Place DirectoryWalker::KeptView(size_t levels) {
 // The last directory is always opened afresh, so that reading it is checked
 // as any opening is.
 Place DirectoryWalker::EnterForListing(int drive, const std::vector<std::string>& components) {
-    if (sessions_ == 0) return Enter(drive, components);
+    if (sessions_ == 0) {
+        // Nothing is kept open for a listing outside a session.
+        Place place = Root(drive);
+        for (const auto& c : components) EnterChild(place, c);
+        return place;
+    }
     if (components.empty()) {
         kept_.Drop();
         return Root(drive);
@@ -170,7 +212,7 @@ Place DirectoryWalker::EnterForListing(int drive, const std::vector<std::string>
         }
         OpenedChild opened = OpenChild(KeptView(i + 1), components[i]);
         kept_.levels.push_back(
-            {components[i], std::move(opened.host), std::move(opened.fd), opened.st});
+            {components[i], std::move(opened.host), std::move(opened.fd), opened.at});
     }
     kept_.levels.resize(above + 1);
     Place place = KeptView(above + 1);

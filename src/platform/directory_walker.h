@@ -7,6 +7,8 @@
 // are kept open for the next listing.
 
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +28,9 @@ class DirectoryWalker {
     // The drive's root: 68 for a drive that does not exist, 71 for one not
     // ready, or whose root path no longer names the directory held for it.
     Place Root(int drive);
-    // The directory of the components below the drive's root (76 when there is none).
+    // The directory of the components below the drive's root (76 when there
+    // is none). The directories on the way stay open for the next use of the
+    // same path, each checked against the one above it at every use.
     Place Enter(int drive, const std::vector<std::string>& components);
     void EnterChild(Place& place, const std::string& dosName);
     // As Enter; within a session, the directories above the last one come
@@ -47,15 +51,24 @@ class DirectoryWalker {
     };
     struct OpenedChild {
         Fd fd;
-        struct stat st {};
+        EntryStat at;
         std::string host;
     };
+    // A directory Enter reached, by its drive and DOS path.
+    struct CachedDirectory {
+        std::string host;
+        std::shared_ptr<const Fd> fd;
+        EntryStat at;
+    };
+    using CacheKey = std::pair<int, std::vector<std::string>>;
+    // Enough for the directories a run of copies or deletes goes back and forth between.
+    static constexpr size_t kCachedDirectories = 32;
     // One directory of the kept chain: its DOS and host names in the one above.
     struct KeptDirectory {
         std::string dos;
         std::string host;
         Fd fd;
-        struct stat st {};
+        EntryStat at;
     };
     // The directories above the last one a session listed, from the drive's
     // root down. Listings in breadth-first order share most of them.
@@ -73,6 +86,8 @@ class DirectoryWalker {
     void CheckRoot(int drive);
     Place HeldPlace(int drive);
     OpenedChild OpenChild(const Place& place, const std::string& dosName);
+    bool StillNamed(const Place& parent, const std::string& dosName, EntryStat& known);
+    void EnterCached(Place& place, const std::string& dosName);
     bool KeptLevelHolds(size_t level, const std::string& dosName);
     void KeepRoot(int drive);
     Place KeptView(size_t levels);
@@ -81,6 +96,7 @@ class DirectoryWalker {
     std::array<HeldRoot, kDriveCount> held_;
     NameCache names_;
     KeptChain kept_;
+    std::map<CacheKey, CachedDirectory> cache_;
     int sessions_ = 0;
 };
 

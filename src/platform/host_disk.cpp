@@ -336,10 +336,7 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
     }
     OpenFile file = OpenRegularFile(place.fd.get(), host, mode, std::string(path));
     // A file bound in from another mount is no part of the drive.
-    EntryStat opened;
-    if (StatHandle(file.fd.get(), opened) != 0 ||
-        !OnMount(opened, place.rootDevice, place.rootMount))
-        Raise(noFile, std::string(path));
+    if (!OnMount(file.at, place.rootDevice, place.rootMount)) Raise(noFile, std::string(path));
     files_.Add(fileNumber, std::move(file.fd), file.writable);
 }
 

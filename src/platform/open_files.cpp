@@ -27,8 +27,7 @@ OpenFile OpenRegularFile(int directory, const std::string& host, OpenMode mode,
         file.fd = Fd(::openat(directory, host.c_str(), O_RDONLY | base));
     }
     if (!file.fd.valid()) RaiseErrno(errno, HostAction::File, path);
-    struct stat opened {};
-    if (::fstat(file.fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+    if (StatHandle(file.fd.get(), file.at) != 0 || !S_ISREG(file.at.st.st_mode))
         Raise(ErrorCode::PathFileAccessError, path);
     // Opened without blocking so that a pipe put in its place cannot hang the
     // program; the file itself is used blocking.
@@ -49,7 +48,7 @@ void OpenFiles::CheckUnused(int number) const {
 
 void OpenFiles::Add(int number, Fd fd, bool writable) {
     CheckUnused(number);
-    files_.emplace(number, OpenFile{std::move(fd), writable});
+    files_.emplace(number, OpenFile{std::move(fd), writable, {}});
 }
 
 OpenFile& OpenFiles::File(int number) {

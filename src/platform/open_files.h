@@ -9,12 +9,14 @@
 
 #include "platform/disk.h"
 #include "platform/fd.h"
+#include "platform/host_status.h"
 
 namespace kestrix {
 
 struct OpenFile {
     Fd fd;
     bool writable = false;
+    EntryStat at;  // what was opened, as it was then
 };
 
 // Opens the regular file `host` of an open directory as `mode` asks, never

@@ -28,7 +28,8 @@ e2e_fail() {
 }
 
 # e2e_start COLS ROWS [VAR=value ...] -- [switches ...]
-# E2E_PROGRAM, when set, is run in place of the binary (a tool, say).
+# E2E_PROGRAM, when set, is run in place of the binary (a tool, say);
+# E2E_STDERR, when set, names a file for its standard error.
 # Runs the binary in a shell that records its exit status and the terminal
 # settings before and after.
 e2e_start() {
@@ -37,7 +38,7 @@ e2e_start() {
     local envs=()
     while (($#)) && [[ $1 != -- ]]; do envs+=("$1"); shift; done
     [[ ${1:-} == -- ]] && shift
-    local cmd="stty -a > '$E2E_STTY_FILE.before'; env TERM=xterm-256color ${envs[*]:-} '${E2E_PROGRAM:-$E2E_BIN}' $*; echo \$? > '$E2E_STATUS_FILE'; stty -a > '$E2E_STTY_FILE.after'; sleep 600"
+    local cmd="stty -a > '$E2E_STTY_FILE.before'; env TERM=xterm-256color ${envs[*]:-} '${E2E_PROGRAM:-$E2E_BIN}' $*${E2E_STDERR:+ 2> '$E2E_STDERR'}; echo \$? > '$E2E_STATUS_FILE'; stty -a > '$E2E_STTY_FILE.after'; sleep 600"
     # A server whose last session was just killed may still be closing its
     # socket: a new session then fails once, and is simply asked for again.
     local attempt
@@ -46,6 +47,12 @@ e2e_start() {
         sleep 0.3
     done
     e2e_fail "tmux would not start a session"
+}
+
+# Ends the session and forgets its status, for the next e2e_start.
+e2e_restart() {
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    rm -f "$E2E_STATUS_FILE" "$E2E_STTY_FILE".*
 }
 
 e2e_keys() { e2e_tmux send-keys -t main "$@"; }

@@ -18,7 +18,6 @@ expect_given_back() {
     [[ $(e2e_pane '#{alternate_on}') == 0 ]] || e2e_fail "still on the alternate screen"
 }
 
-restart() { e2e_tmux kill-server >/dev/null 2>&1 || true; rm -f "$E2E_STATUS_FILE" "$E2E_STTY_FILE".*; }
 
 # --- Colour: message 1, then message 3 after a key.
 e2e_start 80 25 LANG=C.UTF-8 --
@@ -38,7 +37,7 @@ e2e_keys q
 expect_given_back
 
 # --- A message box alert, while it pauses.
-restart
+e2e_restart
 e2e_start 80 25 LANG=C.UTF-8 -- --start 39
 e2e_wait_for "DRIVE C: NOT READY"
 expect_line 10 "║███████████████████████████╔══════════════════════╗█▄█████████████████████████║"
@@ -48,14 +47,14 @@ e2e_keys q  # ends the pause; the wait after it reads the same key
 expect_given_back
 
 # --- A piece of a line stays on the desktop; the error screen gets no clock.
-restart
+e2e_restart
 e2e_start 80 25 LANG=C.UTF-8 -- --start 60
 e2e_wait_for "Message 60 "
 e2e_screen | sed -n 20p | grep -qF "Press [ESC] To Return To The" || e2e_fail "message 60 not on row 20"
 e2e_screen | sed -n 25p | grep -qF "Press" && e2e_fail "message 60 below the desktop"
 e2e_keys q
 expect_given_back
-restart
+e2e_restart
 e2e_start 80 25 LANG=C.UTF-8 -- --start 25
 e2e_wait_for "Press Any Key To Terminate Program"
 sleep 1.2  # a clock would have drawn its second by now
@@ -66,7 +65,7 @@ e2e_keys q
 expect_given_back
 
 # --- Monochrome: no blocks, no shadows.
-restart
+e2e_restart
 e2e_start 80 25 LANG=C.UTF-8 -- --mono --start 19
 e2e_wait_for "Do You Really Want To"
 expect_line 21 "       Do You Really Want To DELETE All Matching Files - [Y]es or [N]o?"

@@ -27,9 +27,8 @@ mkdir -p "$E2E_DIR/drive-d" "$E2E_DIR/elsewhere"
 expect_refused "no terminal" terminal "$E2E_BIN"  # standard output is a pipe here
 
 # Inside a terminal: an unknown terminal type is refused before the screen is taken.
-e2e_tmux new-session -d -s main -x 80 -y 25 \
-    "env TERM=no-such-terminal '$E2E_BIN' 2> '$E2E_DIR/err'; echo \$? > '$E2E_STATUS_FILE'; sleep 600"
-for ((i = 0; i < 100; i++)); do [[ -s $E2E_STATUS_FILE ]] && break; sleep 0.1; done
-[[ $(cat "$E2E_STATUS_FILE") == 2 ]] || e2e_fail "unknown TERM: status $(cat "$E2E_STATUS_FILE")"
+E2E_STDERR="$E2E_DIR/err" e2e_start 80 25 TERM=no-such-terminal --
+status=$(e2e_wait_exit)
+[[ $status == 2 ]] || e2e_fail "unknown TERM: status $status"
 grep -q 'no-such-terminal' "$E2E_DIR/err" || e2e_fail "unknown TERM: message [$(cat "$E2E_DIR/err")]"
 echo "settings: ok"

@@ -25,7 +25,6 @@ expect_given_back() {  # STATUS: the settings (but the window size) as before, t
     [[ $(e2e_pane '#{cursor_flag}') == 1 ]] || e2e_fail "cursor left hidden"
 }
 
-restart() { e2e_tmux kill-server >/dev/null 2>&1 || true; rm -f "$E2E_STATUS_FILE" "$E2E_STTY_FILE".*; }
 
 # --- 80 x 25: the grid fills the terminal.
 e2e_start 80 25 LANG=C.UTF-8 -- --pid-file "$PID_FILE"
@@ -63,7 +62,7 @@ expect_given_back 0
 
 # --- Each kind of terminal gets the colours it can show.
 colour_case() {  # ENV ROW-3-PREFIX ROW-4-PART WHAT
-    restart
+    e2e_restart
     e2e_start 80 25 LANG=C.UTF-8 "$1" --
     e2e_wait_for PROBE
     local sgr
@@ -86,7 +85,7 @@ done
 colour_case NO_COLOR=1 "${ESC}[7ma${ESC}[0m${ESC}[39m${ESC}[49mbcdefgh${ESC}[1mijklmnop" "${ESC}[7m1234567" "monochrome"
 
 # --- 100 x 31: the grid stands centred (3 lines down, 10 columns in).
-restart
+e2e_restart
 e2e_start 100 31 LANG=C.UTF-8 --
 e2e_wait_for PROBE
 expect_line 4 "          PROBE"
@@ -96,7 +95,7 @@ expect_given_back 0
 
 # --- Too small: the request alone, keys typed meanwhile dropped, then
 # everything once the window is large enough (no key needed).
-restart
+e2e_restart
 e2e_start 60 20 LANG=C.UTF-8 --
 e2e_wait_for "Please make this window"
 e2e_screen | grep -q "Keys are ignored" || e2e_fail "the request does not say keys are ignored"
@@ -123,7 +122,7 @@ expect_given_back 0
 
 # --- SIGTERM, SIGHUP and a crash give the terminal back too.
 for way in TERM HUP SEGV; do
-    restart
+    e2e_restart
     e2e_start 80 25 LANG=C.UTF-8 -- --pid-file "$PID_FILE"
     e2e_wait_for PROBE
     case $way in
@@ -136,13 +135,13 @@ done
 
 # --- Graphics mode: the page at 80 x 25 in half blocks, text over them,
 # centred in a larger window.
-restart
+e2e_restart
 e2e_start 80 25 LANG=C.UTF-8 -- --graphics
 e2e_wait_for PROBE
 expect_line 3 "abcdefghijklmnop$(printf '▀%.0s' {1..64})"
 e2e_keys q
 expect_given_back 0
-restart
+e2e_restart
 e2e_start 100 31 LANG=C.UTF-8 -- --graphics
 e2e_wait_for PROBE
 expect_line 3 ""
@@ -151,7 +150,7 @@ e2e_keys q
 expect_given_back 0
 
 # --- A terminal that cannot place the cursor is refused before the screen is taken.
-restart
+e2e_restart
 E2E_PROGRAM= e2e_start 80 25 TERM=dumb --
 [[ $(e2e_wait_exit) == 2 ]] || e2e_fail "TERM=dumb not refused with status 2"
 e2e_wait_for 'kestrix: terminal type "dumb"'

@@ -168,13 +168,6 @@ TEST(CopyEngine, ChecksStopBeforeAnythingIsWritten) {
     }
 }
 
-// A disk that tells how little room it has.
-class SmallDisk : public ForwardingDisk {
-  public:
-    using ForwardingDisk::ForwardingDisk;
-    DriveBytes DriveSpace(int) override { return {1000, 10}; }
-};
-
 TEST(CopyEngine, FailuresLeaveNoTemporaryAndTheEarlierFileAsItWas) {
     // The copy reads back differently.
     {
@@ -207,13 +200,12 @@ TEST(CopyEngine, FailuresLeaveNoTemporaryAndTheEarlierFileAsItWas) {
     // Longer than the free space: nothing is written.
     {
         Drives d;
-        SmallDisk small(*d.host);
-        CopyEngine engine(small);
+        d.disk.driveSpace = [](int) { return DriveBytes{1000, 10}; };
         d.Source("S.BAK", Bytes(11));
-        EXPECT_EQ(engine.Transfer(Drives::Request("S.BAK")).result, CopyResult::NoSpace);
+        EXPECT_EQ(d.engine.Transfer(Drives::Request("S.BAK")).result, CopyResult::NoSpace);
         EXPECT_TRUE(Names(d.tmp / "d/OUT").empty());
         d.Source("T.BAK", Bytes(10));
-        EXPECT_EQ(engine.Transfer(Drives::Request("T.BAK")).result, CopyResult::Copied);
+        EXPECT_EQ(d.engine.Transfer(Drives::Request("T.BAK")).result, CopyResult::Copied);
     }
 }
 

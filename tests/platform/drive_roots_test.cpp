@@ -1,5 +1,6 @@
-// The drives' roots held from their first use, the drives kept to their own
-// mounts, and programs the host is running read as any file.
+// The drives' roots held from their first use, directories kept open between
+// operations, the drives kept to their own mounts, and programs the host is
+// running read as any file.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -124,6 +125,47 @@ TEST(DriveRoots, AFileSystemMountedOnTheRootIsTakenUp) {
     EXPECT_EQ(*result, "");
 }
 
+bool Found(Disk& disk, const std::string& path) {
+    try {
+        return disk.Status(path).has_value();
+    } catch (const HostError&) {
+        return false;
+    }
+}
+
+// Directories kept open from one operation to the next: whatever happens to
+// them in between, each operation acts on what its DOS path names right then.
+TEST(HeldDirectories, AnOperationNeverUsesADirectoryInItsOldPlace) {
+    enum class Change { Replaced, Moved, Linked };
+    for (const std::string level : {"A", "A/B"}) {
+        for (const Change change : {Change::Replaced, Change::Moved, Change::Linked}) {
+            SCOPED_TRACE(level + ", change " + std::to_string(static_cast<int>(change)));
+            TempDir tmp;
+            tmp.Write("drive/A/B/OLD.TXT", "old");
+            tmp.MakeDir("elsewhere");
+            auto disk = MakeHostDisk(DriveCAt(tmp / "drive", tmp / "drive"));
+            ASSERT_TRUE(Found(*disk, "C:\\A\\B\\OLD.TXT"));
+            const std::string moved = tmp / "elsewhere/moved";
+            fs::rename(tmp / ("drive/" + level), moved);
+            if (change == Change::Replaced) tmp.Write("drive/A/B/NEW.TXT", "new");
+            if (change == Change::Linked)
+                fs::create_directory_symlink(moved, tmp / ("drive/" + level));
+
+            EXPECT_FALSE(Found(*disk, "C:\\A\\B\\OLD.TXT"));
+            const int made = CodeOf([&] { disk->CreateTemporary("C:\\A\\B"); });
+            if (change == Change::Replaced) {
+                EXPECT_TRUE(Found(*disk, "C:\\A\\B\\NEW.TXT"));
+                EXPECT_EQ(made, 0);
+            } else {
+                EXPECT_EQ(made, 76);
+            }
+            const std::string oldPlace = level == "A" ? moved + "/B" : moved;
+            EXPECT_EQ(std::distance(fs::directory_iterator(oldPlace), {}), 1)
+                << "written in the old place";
+        }
+    }
+}
+
 // What is wrong with how the disk treats a file bound in from elsewhere.
 std::string BoundFileFault(Disk& disk, const std::string& file) {
     const auto status = disk.Status(file);
@@ -169,6 +211,23 @@ TEST(DriveMounts, WhatIsBoundInFromElsewhereIsNoPartOfTheDrive) {
         if (tmp.Read("drive/FILE.BAK") != "other file system" ||
             tmp.Read("drive/SAME.BAK") != "outside")
             return "a bound file changed";
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "");
+}
+
+// A directory of the drive bound over itself after it was used (the same
+// directory, on another mount) is left from then on.
+TEST(DriveMounts, ADirectoryBoundOverItselfIsLeftAtOnce) {
+    const auto result = RunInMountNamespace([]() -> std::string {
+        TempDir tmp;
+        tmp.Write("drive/OWN/F.TXT");
+        auto disk = MakeHostDisk(DriveCAt(tmp / "drive", tmp / "drive"));
+        if (!Found(*disk, "C:\\OWN\\F.TXT")) return "not found before";
+        const std::string own = tmp / "drive/OWN";
+        if (::mount(own.c_str(), own.c_str(), nullptr, MS_BIND, nullptr) != 0) return "bind failed";
+        if (Found(*disk, "C:\\OWN\\F.TXT")) return "used on its other mount";
         return "";
     });
     if (!result) GTEST_SKIP() << "no private mount namespace here";

@@ -164,8 +164,8 @@ TEST_F(TreeSearchTest, DateLimitKeepsFilesNotNewerThanIt) {
 // 2000; host dates outside the range read as its first or last day.
 TEST_F(TreeSearchTest, DateLimitsAcrossTheCenturyAndTheDosRange) {
     const std::map<std::string, std::array<int, 3>> files = {
-        {"Y1970.OLD", {1970, 6, 1}},  {"Y1980.OLD", {1980, 1, 1}},  {"Y1999.OLD", {1999, 12, 31}},
-        {"Y2000.OLD", {2000, 1, 1}},  {"Y2079.OLD", {2079, 12, 31}}, {"Y2080.OLD", {2080, 1, 1}},
+        {"Y1970.OLD", {1970, 6, 1}},   {"Y1980.OLD", {1980, 1, 1}},   {"Y1999.OLD", {1999, 12, 31}},
+        {"Y2000.OLD", {2000, 1, 1}},   {"Y2079.OLD", {2079, 12, 31}}, {"Y2080.OLD", {2080, 1, 1}},
         {"Y2107.OLD", {2107, 12, 31}}, {"Y2150.OLD", {2150, 6, 1}},
     };
     for (const auto& [name, ymd] : files) SetDate(root.Write(name), ymd[0], ymd[1], ymd[2]);
@@ -182,8 +182,8 @@ TEST_F(TreeSearchTest, DateLimitsAcrossTheCenturyAndTheDosRange) {
         {"??",
          "??",
          "19??",
-         {"Y1970.OLD", "Y1980.OLD", "Y1999.OLD", "Y2000.OLD", "Y2079.OLD", "Y2080.OLD",
-          "Y2107.OLD", "Y2150.OLD"}},
+         {"Y1970.OLD", "Y1980.OLD", "Y1999.OLD", "Y2000.OLD", "Y2079.OLD", "Y2080.OLD", "Y2107.OLD",
+          "Y2150.OLD"}},
     };
     for (const Case& c : cases) {
         auto p = Program();
@@ -303,27 +303,43 @@ void WriteMatches(const TempDir& root, int count) {
         root.Write("d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".bak");
 }
 
-TEST_F(TreeSearchTest, CapacityOf300StoresUpTo299Files) {
-    WriteMatches(root, 299);
-    auto p = Program(300);
-    AddExtension(p->g, "BAK");
-    SearchOnScreen(p->g);  // no key typed: a message 41 wait would throw
-    EXPECT_EQ(p->g.MatchCount, 299);
-    EXPECT_EQ(p->g.MatchCapacity, 300);
-}
-
-TEST_F(TreeSearchTest, The300thMatchEndsTheSearchWithTheTableFull) {
-    WriteMatches(root, 300);
-    root.Write("zz/later.txt");
-    auto p = Program(300);
-    AddExtension(p->g, "BAK");
-    p->keys.Type("x");
-    SearchOnScreen(p->g);
-    EXPECT_EQ(p->g.MatchCount, 299);
-    EXPECT_EQ(p->console.TextAt(0, 5, 7, 64),
-              "Kestrix Can Store A Maximum Of 300  Files With The Matching File");
-    EXPECT_EQ(p->keys.Pending(), 0u);  // its key was waited for
-    EXPECT_EQ(p->g.MatchTable[300].path[0], '\0');
+// The table keeps one slot spare: the match that would fill it ends the
+// search with the notice, which waits for a key.
+TEST_F(TreeSearchTest, TheMatchThatFillsTheTableEndsTheSearch) {
+    struct Case {
+        const char* name;
+        int files;
+        int capacity;
+        int stored;
+        std::string notice;  // "" when the search ends without one
+    };
+    const std::vector<Case> cases = {
+        {"299 of 300 fit", 299, 300, 299, ""},
+        {"the 300th fills", 300, 300, 299,
+         "Kestrix Can Store A Maximum Of 300  Files With The Matching File"},
+        {"no room at all", 1, 0, 0, "Kestrix Can Store A Maximum Of 0  "},
+    };
+    for (const Case& c : cases) {
+        TempDir tree;
+        WriteMatches(tree, c.files);
+        tree.Write("zz/later.txt");
+        TestProgram p(DriveC(tree));
+        GiveCapacity(p.g, c.capacity);
+        SelectOnly(p.g, 3);
+        AddExtension(p.g, "BAK");
+        if (!c.notice.empty()) p.keys.Type("x");
+        SearchOnScreen(p.g);  // with no key typed a notice's wait would throw
+        EXPECT_EQ(p.g.MatchCount, c.stored) << c.name;
+        EXPECT_EQ(p.g.MatchCapacity, c.capacity) << c.name;
+        EXPECT_EQ(p.keys.Pending(), 0u) << c.name;
+        if (!c.notice.empty()) {
+            EXPECT_EQ(p.console.TextAt(0, 5, 7, static_cast<int>(c.notice.size())), c.notice)
+                << c.name;
+        }
+        if (c.capacity > 0) {
+            EXPECT_EQ(p.g.MatchTable[c.capacity].path[0], '\0') << c.name;
+        }
+    }
 }
 
 TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
@@ -345,17 +361,6 @@ TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
     EXPECT_EQ(p.g.SearchTick, 4);  // two of a, then b's first two: the second found no room
     EXPECT_EQ(p.g.DriveStats[4].searched, 0);
     EXPECT_EQ(p.keys.Pending(), 0u);
-}
-
-TEST_F(TreeSearchTest, ZeroCapacityEndsAtTheFirstMatch) {
-    root.Write("a.bak");
-    auto p = Program(0);
-    AddExtension(p->g, "BAK");
-    p->keys.Type(kEnter);
-    SearchOnScreen(p->g);
-    EXPECT_EQ(p->g.MatchCount, 0);
-    EXPECT_EQ(p->console.TextAt(0, 5, 7, 34), "Kestrix Can Store A Maximum Of 0  ");
-    EXPECT_EQ(p->keys.Pending(), 0u);
 }
 
 TEST_F(TreeSearchTest, ALargeTreeLeavesTheTableItsCapacity) {

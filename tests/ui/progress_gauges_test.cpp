@@ -19,54 +19,67 @@ void ExpectLabels(const TestProgram& p, int row, const LabelCase& c) {
             << "scale " << c.scale << ", column " << column;
 }
 
-TEST(ProgressGaugesTest, MatchGaugeLabelsStandOverTheirTicks) {
-    const std::vector<LabelCase> cases = {
-        {0, {{14, " 0 "}, {39, " 25 "}, {64, " 50 "}}},
-        {50, {{14, " 50 "}, {39, " 75 "}, {63, " 100 "}}},
-        {950, {{13, " 950 "}, {38, " 975 "}, {62, " 1,000"}}},
-        {32700, {{12, "32,700"}, {37, "32,725"}, {62, "32,750"}}},
-    };
-    for (const LabelCase& c : cases) {
-        TestProgram p;
-        DrawProgressPanel(p.g);
-        p.g.MatchScale = c.scale;
-        LabelMatchGauge(p.g);
-        ExpectLabels(p, 6, c);
-        EXPECT_EQ(p.g.MatchScale, c.scale + 50);
-        EXPECT_EQ(p.console.TextCell(0, 8, 15).ch, 24);
-    }
-}
+// The two gauges label their rulers alike: each call writes the labels of
+// the next stretch, moves the scale on and puts the arrow back at the start.
+struct Gauge {
+    const char* name;
+    void (*label)(GlobalState&);
+    int GlobalState::*scale;
+    int step;      // what one labelling moves the scale on by
+    int labelRow;  // the arrow runs two rows below
+    std::vector<LabelCase> cases;
+};
 
-TEST(ProgressGaugesTest, SearchGaugeLabelsStayRightPastAnyNumberOfFiles) {
-    const std::vector<LabelCase> cases = {
-        {0, {{10, "     0"}, {36, "   500"}, {62, " 1,000"}}},
-        {1000, {{12, " 1,000"}, {37, " 1,500"}, {62, " 2,000"}}},
-        {32000, {{12, "32,000"}, {37, "32,500"}, {62, "33,000"}}},
-        {99000, {{12, "99,000"}, {37, "99,500"}, {62, "100,000"}}},
-        {1234000,
-         {{9,
-           "\xBA\xDB"
-           "1,234,000"
-           "\xDB"},
-          {36, "1,234,500"},
-          {61, "1,235,000"}}},
-        // Eleven places at most, so that no label reaches the frame.
-        {999'999'000,
-         {{9,
-           "\xBA"
-           "999,999,000"},
-          {35, "999,999,500"},
-          {62, "  1.0G"},
-          {71, "\xBA"}}},
+TEST(ProgressGaugesTest, LabelsStandOverTheirTicksPastAnyScale) {
+    const std::vector<Gauge> gauges = {
+        {"match gauge",
+         LabelMatchGauge,
+         &GlobalState::MatchScale,
+         50,
+         6,
+         {
+             {0, {{14, " 0 "}, {39, " 25 "}, {64, " 50 "}}},
+             {50, {{14, " 50 "}, {39, " 75 "}, {63, " 100 "}}},
+             {950, {{13, " 950 "}, {38, " 975 "}, {62, " 1,000"}}},
+             {32700, {{12, "32,700"}, {37, "32,725"}, {62, "32,750"}}},
+         }},
+        {"search gauge",
+         LabelSearchGauge,
+         &GlobalState::SearchScale,
+         1000,
+         11,
+         {
+             {0, {{10, "     0"}, {36, "   500"}, {62, " 1,000"}}},
+             {1000, {{12, " 1,000"}, {37, " 1,500"}, {62, " 2,000"}}},
+             {32000, {{12, "32,000"}, {37, "32,500"}, {62, "33,000"}}},
+             {99000, {{12, "99,000"}, {37, "99,500"}, {62, "100,000"}}},
+             {1234000,
+              {{9,
+                "\xBA\xDB"
+                "1,234,000"
+                "\xDB"},
+               {36, "1,234,500"},
+               {61, "1,235,000"}}},
+             // Eleven places at most, so that no label reaches the frame.
+             {999'999'000,
+              {{9,
+                "\xBA"
+                "999,999,000"},
+               {35, "999,999,500"},
+               {62, "  1.0G"},
+               {71, "\xBA"}}},
+         }},
     };
-    for (const LabelCase& c : cases) {
-        TestProgram p;
-        DrawProgressPanel(p.g);
-        p.g.SearchScale = c.scale;
-        LabelSearchGauge(p.g);
-        ExpectLabels(p, 11, c);
-        EXPECT_EQ(p.g.SearchScale, c.scale + 1000);
-        EXPECT_EQ(p.console.TextCell(0, 13, 15).ch, 24);
+    for (const Gauge& gauge : gauges) {
+        for (const LabelCase& c : gauge.cases) {
+            TestProgram p;
+            DrawProgressPanel(p.g);
+            p.g.*gauge.scale = c.scale;
+            gauge.label(p.g);
+            ExpectLabels(p, gauge.labelRow, c);
+            EXPECT_EQ(p.g.*gauge.scale, c.scale + gauge.step) << gauge.name;
+            EXPECT_EQ(p.console.TextCell(0, gauge.labelRow + 2, 15).ch, 24) << gauge.name;
+        }
     }
 }
 

@@ -188,22 +188,22 @@ TEST(Statistics, FrameLabelsAndColoursInColourMode) {
     EXPECT_EQ(p.CellAt(17, 65), (Cell{219, 8, 7}));
     EXPECT_EQ(p.CellAt(5, 65), (Cell{220, 8, 7}));
 
+    // The headings and row labels as the screen's description gives them,
+    // all in the heading entry.
     struct Text {
         int row, column;
         std::string text;
     };
-    for (const Text& t : std::vector<Text>{{6, 17, "           "},
-                                           {6, 29, " # Of Bytes "},
-                                           {7, 29, "  Searched  "},
-                                           {6, 42, " Net Change "},
-                                           {7, 42, "  In Bytes  "},
-                                           {6, 55, "  Disk % "},
-                                           {7, 55, "Reclaimed"},
-                                           {9, 17, "  Drive A: "},
-                                           {14, 17, "  Drive F: "},
-                                           {16, 17, "   Totals: "}}) {
-        EXPECT_EQ(p.TextAt(t.row, t.column, static_cast<int>(t.text.size())), t.text);
-        EXPECT_EQ(p.CellAt(t.row, t.column).fg, 14);
+    std::vector<Text> texts = {
+        {6, 29, " # Of Bytes "}, {7, 29, "  Searched  "}, {6, 42, " Net Change "},
+        {7, 42, "  In Bytes  "}, {6, 55, "  Disk % "},    {7, 55, "Reclaimed"},
+        {6, 17, "           "},  {7, 17, "           "},  {16, 17, "   Totals: "}};
+    for (int d = 0; d < 6; ++d)
+        texts.push_back({9 + d, 17, std::string("  Drive ") + static_cast<char>('A' + d) + ": "});
+    for (const Text& t : texts) {
+        EXPECT_EQ(p.TextAt(t.row, t.column, static_cast<int>(t.text.size())), t.text) << t.row;
+        for (int i = 0; i < static_cast<int>(t.text.size()); ++i)
+            EXPECT_EQ(p.CellAt(t.row, t.column + i).fg, 14) << t.row << "," << t.column + i;
     }
     EXPECT_EQ(p.CellAt(9, 40), (Cell{'0', 11, 1}));   // a drive figure in entry 34
     EXPECT_EQ(p.CellAt(16, 40), (Cell{'0', 31, 0}));  // the totals blink
