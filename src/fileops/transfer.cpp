@@ -7,6 +7,7 @@
 #include "fileops/delete_file.h"
 #include "fileops/drive_check.h"
 #include "fileops/entry_text.h"
+#include "fileops/transfer_progress.h"
 #include "platform/dos_attributes.h"
 #include "platform/drive_letters.h"
 #include "platform/key_codes.h"
@@ -127,6 +128,13 @@ TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const 
     return MoveOutcome(deleted);
 }
 
+// The copy itself, its progress on the status line while a large file runs.
+CopyOutcome Carry(GlobalState& g, CopyEngine& engine, const CopyRequest& request,
+                  const CopyPlan& plan) {
+    TransferProgress progress(g, plan.length);
+    return engine.Carry(request, plan, progress.Callback());
+}
+
 }  // namespace
 
 TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
@@ -152,7 +160,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
             ReturnToDrive(g, startDirectory);
             return TransferOutcome::Cancelled;
         }
-        const CopyOutcome copied = engine.Carry(request, plan);
+        const CopyOutcome copied = Carry(g, engine, request, plan);
         if (copied.result == CopyResult::VerifyFailed) {
             ShowMessage(g, MessageId::VerificationError);
             g.CancelFlag = Cancel::Abandon;

@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "fileops/fileops_fixture.h"
+#include "fileops/run_steps.h"
 #include "support/isolated.h"
+#include "ui/colour_scheme.h"
 #include "ui/key_wait.h"
+#include "ui/screen_checks.h"
 
 namespace kestrix {
 namespace {
@@ -181,6 +185,48 @@ TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
         EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", 32, nullptr),
                   TransferOutcome::SameFile);
         EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "nested");
+    }
+}
+
+// A file over 16 MiB shows how far its copy has gone at the right end of the
+// status line, a few times a second, and the line is as it was once the file
+// is done; a file of 16 MiB shows nothing.
+TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
+    InitColourScheme(f.g);
+    f.g.FileOperation = Operation::Copy;
+    // Each piece written takes 100 ms of the fake clock.
+    f.disk.beforeWrite = [&](int) { f.program.clock.Advance(100); };
+    std::string line;
+    for (int i = 0; i < 66; ++i) line += static_cast<char>('A' + i % 26);
+    for (const int64_t length : {int64_t{17} << 20, int64_t{16} << 20}) {
+        const std::string name = length > (16 << 20) ? "BIG.BAK" : "EDGE.BAK";
+        tmp.Write("c/SRC/" + name);
+        ASSERT_EQ(::truncate(Src(name).c_str(), length), 0);  // sparse
+        ShowTransferPath(f.g, line);                          // a path as long as the line
+        FrameRecorder frames;
+        f.program.console.AttachFrontEnd(&frames);
+        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", 32);
+        f.program.console.AttachFrontEnd(nullptr);
+        EXPECT_EQ(fs::file_size(Dst(name)), static_cast<uintmax_t>(length));
+
+        std::vector<int> shown;
+        for (const TextPage& frame : frames.frames) {
+            const std::string figure = TextOf(frame, 21, 69, 5);
+            if (figure.back() == '%') shown.push_back(std::stoi(figure));
+        }
+        if (length > (16 << 20)) {
+            // 17 MiB in pieces of 100 ms: at most four figures a second.
+            ASSERT_GE(shown.size(), 20u);
+            EXPECT_LE(shown.size(), 60u * 4u);
+            EXPECT_LE(shown.front(), 1);
+            EXPECT_GE(shown.back(), 95);
+            EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+            ASSERT_FALSE(frames.frames.empty());
+            EXPECT_EQ(TextOf(frames.frames.back(), 21, 8, 66), line);  // gone from the terminal
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+        EXPECT_EQ(f.program.TextAt(21, 8, 66), line) << length;
     }
 }
 
