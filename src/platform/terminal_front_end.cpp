@@ -189,23 +189,9 @@ void TerminalFrontEnd::SendSoon() {
 }
 
 void TerminalFrontEnd::Present(const Console& console) {
-    if (!open_) return;
-    lastConsole_ = &console;
-    std::optional<Frame> frame;
-    {
-        std::lock_guard lock(mutex_);
-        frame.swap(pending_);
-    }
-    FollowWindowSize();
-    if (Changed(console)) frame = Compose(console);
-    if (!frame) return;
-    std::unique_lock lock(mutex_);
-    if (const int64_t wait = pacer_.WaitMs(NowMs()); wait > 0) {
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-        lock.lock();
-    }
-    DeliverLocked(*frame);
+    // Never waits for the pace: an animation keeps its own time, and frames
+    // that come too fast are merged.
+    PresentNow(console);
 }
 
 void TerminalFrontEnd::MaybePresent(const Console& console) {
@@ -215,7 +201,7 @@ void TerminalFrontEnd::MaybePresent(const Console& console) {
         std::lock_guard lock(mutex_);
         if (!pacer_.Due(NowMs())) return;
     }
-    Present(console);
+    PresentNow(console);
 }
 
 void TerminalFrontEnd::PresentNow(const Console& console) {

@@ -59,14 +59,13 @@ class TerminalFrontEnd : public FrontEnd {
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
-    // Brings the terminal up to date now; a frame that would come sooner than
-    // 1/30 s after the last one waits for the rest of that time.
+    // Brings the terminal up to date: at once, or, when the last frame went
+    // out less than 1/30 s before, from the sender thread as soon as the pace
+    // allows, while the caller goes on (a newer frame takes its place).
     void Present(const Console& console) override;
     // Brings the terminal up to date when 1/30 s has passed since the last frame.
     void MaybePresent(const Console& console) override;
-    // Before work that may block: the screen as it stands reaches the
-    // terminal now, or as soon as 1/30 s has passed since the last frame,
-    // while the caller goes on (a newer frame takes its place).
+    // Before work that may block: as Present.
     void PresentNow(const Console& console) override;
 
     // Whether the user sees the screen: the last frame showed the grid and

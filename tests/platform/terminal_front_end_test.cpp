@@ -94,7 +94,9 @@ TEST(TerminalFrontEnd, NoMoreThanAboutThirtyFramesASecond) {
     for (int i = 0; i < kChanges; ++i) {
         console.SetCursor(1, 1);
         console.WriteText("step " + std::to_string(i) + " ");
+        // As the program does: before work, at a key poll, while drawing.
         console.PresentNow();
+        if (i % 2 == 0) console.Present();
         if (i % 3 == 0) console.MaybePresent();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
