@@ -8,7 +8,8 @@
 //   --runs N   timed runs of each program (default 5)
 //   --cold     drop the host's caches before every run (needs root)
 //   --root DIR where the tree is built and kept (default /tmp/kestrix-bench-N)
-// search_bench --one-search ROOT   one search, its figures on standard output
+// search_bench --one-search ROOT THREADS   one search (reading ahead on THREADS
+//   threads, 0: none), its figures on standard output
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -68,7 +69,7 @@ class CountingScreen : public SearchProgressScreen {
 
 // One search as the program makes it, .BAK files not newer than 12-31-1989:
 // some 2.5% of the files, so that the table holds every match of 1,000,000.
-int OneSearch(const std::string& root) {
+int OneSearch(const std::string& root, unsigned readAheadThreads) {
     Console console;
     EnterKeyboard keyboard;
     FixedClock clock;
@@ -77,7 +78,7 @@ int OneSearch(const std::string& root) {
     DriveMap map;
     map.roots[2] = root;
     map.startDirectory = root;
-    std::unique_ptr<Disk> disk = MakeHostDisk(map);
+    std::unique_ptr<Disk> disk = MakeHostDisk(map, HostDiskTuning{readAheadThreads});
     Host host{console, keyboard, clock, sound, printer, *disk, MemoryFigures{}, std::string{}};
     GlobalState g(host);
     SizeMatchTable(g);
@@ -148,11 +149,15 @@ std::string SelfPath() {
 
 std::vector<Program> Programs(const Options& o) {
     // find and fd take "not newer than 12-31-1989" as modified before 1990-01-01.
-    std::vector<Program> programs(2);
+    // The program as it runs (reading ahead on the threads this host gets),
+    // and on one thread alone.
+    std::vector<Program> programs(3);
     programs[0].name = "kestrix";
-    programs[0].args = {SelfPath(), "--one-search", o.root};
-    programs[1].name = "find";
-    programs[1].args = {"find", o.root, "-type", "f", "-iname", "*.bak", "!", "-newermt", kBefore};
+    programs[0].args = {SelfPath(), "--one-search", o.root, std::to_string(ReadAheadThreads())};
+    programs[1].name = "kestrix-1";
+    programs[1].args = {SelfPath(), "--one-search", o.root, "0"};
+    programs[2].name = "find";
+    programs[2].args = {"find", o.root, "-type", "f", "-iname", "*.bak", "!", "-newermt", kBefore};
     const std::string fd = FdProgram();
     if (fd.empty()) {
         std::printf("fd not found (scripts/setup.sh bench installs it): timed without it\n");
@@ -177,7 +182,7 @@ void TimeOnce(Program& p, const Options& o) {
     const bench::ChildRun run = bench::RunChild(p.args);
     p.seconds.push_back(run.seconds);
     p.peakKib = std::max(p.peakKib, run.peakKib);
-    if (p.name == "kestrix") {
+    if (p.name.starts_with("kestrix")) {
         long long files = 0, directories = 0;
         int capacity = 0;
         std::sscanf(run.output.c_str(), "%ld %lld %lld %d", &p.matches, &files, &directories,
@@ -204,6 +209,8 @@ void PrintMachine(const Options& o, const bench::TreeShape& shape) {
 }
 
 void PrintResults(const Options& o, const std::vector<Program>& programs) {
+    std::printf("kestrix reads ahead on %u threads; kestrix-1 is the same search on one\n",
+                ReadAheadThreads());
     std::printf("%-10s %9s %9s %9s %9s %10s\n", "program", "median s", "min s", "max s", "matches",
                 "peak MB");
     for (const Program& p : programs) {
@@ -235,7 +242,8 @@ void PrintResults(const Options& o, const std::vector<Program>& programs) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 3 && std::string(argv[1]) == "--one-search") return OneSearch(argv[2]);
+        if (argc == 4 && std::string(argv[1]) == "--one-search")
+            return OneSearch(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
         const Options o = Parse(argc, argv);
         if (o.cold && !bench::CanDropCaches()) {
             std::printf(

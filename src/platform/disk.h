@@ -146,6 +146,16 @@ class Disk {
     // nest; closing the last releases what was kept.
     virtual void OpenListingSession() {}
     virtual void CloseListingSession() {}
+    // Within a session: the directories of `drive` are about to be listed
+    // breadth-first from its root, their ordinary files filled where
+    // `wantedExtension` accepts the DOS extension (up to three characters).
+    // The disk may read ahead of the listings on other threads, calling
+    // `wantedExtension` there; what the listings give does not change.
+    virtual void ExpectWalk(int drive,
+                            std::function<bool(std::string_view extension)> wantedExtension) {
+        (void)drive;
+        (void)wantedExtension;
+    }
     // Within a session, for a directory ListEntries gave: only these DOS
     // names of its entries will be asked for again (the matches in it and
     // the directories leading to them), so the others' names may be

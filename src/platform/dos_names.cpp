@@ -91,6 +91,12 @@ std::optional<std::string> ValidDosForm(std::string_view name) {
     return upper;
 }
 
+std::string DosExtensionOf(std::string_view hostName) {
+    const size_t lastDot = hostName.rfind('.');
+    if (lastDot == std::string_view::npos) return {};
+    return ValidCharacters(hostName.substr(lastDot + 1), 3);
+}
+
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
     auto split = [](std::string_view s) {
         const size_t dot = s.find('.');

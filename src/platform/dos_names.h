@@ -16,6 +16,10 @@ bool IsDosNameCharacter(char c);
 // The upper-cased name when it is a valid 8.3 DOS name, else nullopt.
 std::optional<std::string> ValidDosForm(std::string_view name);
 
+// The extension of whatever DOS name a host name gets in its directory (its
+// valid form or an alias): the same for both, up to three characters.
+std::string DosExtensionOf(std::string_view hostName);
+
 // Does an 8.3 name (upper case) fit a pattern with "?" and "*"?
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 

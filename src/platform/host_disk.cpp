@@ -31,7 +31,7 @@ namespace {
 
 class HostDisk : public Disk {
   public:
-    explicit HostDisk(const DriveMap& map);
+    HostDisk(const DriveMap& map, const HostDiskTuning& tuning);
     ~HostDisk() override { ForgetTemporary(); }
     HostDisk(const HostDisk&) = delete;
     HostDisk& operator=(const HostDisk&) = delete;
@@ -80,6 +80,7 @@ class HostDisk : public Disk {
                      std::vector<FoundEntry>& out, DotEntries dots) override;
     void OpenListingSession() override { walker_.OpenSession(); }
     void CloseListingSession() override;
+    void ExpectWalk(int drive, std::function<bool(std::string_view)> wantedExtension) override;
     void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) override {
         walker_.names().KeepOnly(directory, dosNames);
     }
@@ -127,6 +128,9 @@ class HostDisk : public Disk {
     }
 
     DirectoryWalker walker_;
+    DriveMap map_;
+    HostDiskTuning tuning_;
+    std::unique_ptr<ReadAhead> readAhead_;  // while a session walks a drive
     std::string heldTemporary_;
     int current_ = 3;  // C:
     std::array<std::vector<std::string>, kDriveCount> directories_;
@@ -136,7 +140,8 @@ class HostDisk : public Disk {
     OpenFiles files_;
 };
 
-HostDisk::HostDisk(const DriveMap& map) : walker_(map) {}
+HostDisk::HostDisk(const DriveMap& map, const HostDiskTuning& tuning)
+    : walker_(map), map_(map), tuning_(tuning) {}
 
 ParsedPath HostDisk::Parse(std::string_view path, bool wantLeaf) const {
     const DrivePrefix prefix = SplitDrive(path);
@@ -262,6 +267,7 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
                            const std::function<bool(std::string_view dosName)>& wanted,
                            std::vector<FoundEntry>& out, DotEntries dots) {
     out.clear();
+    if (readAhead_) readAhead_->Advance();
     try {
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
@@ -274,7 +280,16 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
 
 void HostDisk::CloseListingSession() {
     walker_.CloseSession();
-    if (!walker_.InSession()) walker_.names().ForgetListed();
+    if (walker_.InSession()) return;
+    readAhead_.reset();
+    walker_.names().ForgetListed();
+}
+
+void HostDisk::ExpectWalk(int drive, std::function<bool(std::string_view)> wantedExtension) {
+    readAhead_.reset();
+    if (!walker_.InSession() || tuning_.readAheadThreads == 0 || !walker_.Mapped(drive)) return;
+    readAhead_ = std::make_unique<ReadAhead>(*map_.roots[static_cast<size_t>(drive - 1)],
+                                             std::move(wantedExtension), tuning_.readAheadThreads);
 }
 
 // Space.
@@ -485,8 +500,8 @@ std::optional<std::string> HostDisk::DosFormOf(int drive, const std::string& rel
 
 }  // namespace
 
-std::unique_ptr<Disk> MakeHostDisk(const DriveMap& map) {
-    auto disk = std::make_unique<HostDisk>(map);
+std::unique_ptr<Disk> MakeHostDisk(const DriveMap& map, const HostDiskTuning& tuning) {
+    auto disk = std::make_unique<HostDisk>(map, tuning);
     const StartPlace start = StartPlaceOf(map);
     if (start.drive > 0 && disk->DosFormOf(start.drive, start.relative)) {
         disk->StartAt(start.drive);

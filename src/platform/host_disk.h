@@ -5,11 +5,17 @@
 
 #include "platform/disk.h"
 #include "platform/drive_map.h"
+#include "platform/read_ahead.h"
 
 namespace kestrix {
 
+struct HostDiskTuning {
+    // Threads reading ahead of a breadth-first walk; 0: none.
+    unsigned readAheadThreads = ReadAheadThreads();
+};
+
 // Throws std::runtime_error (naming the settings) when the start directory
 // lies on no drive.
-std::unique_ptr<Disk> MakeHostDisk(const DriveMap& map);
+std::unique_ptr<Disk> MakeHostDisk(const DriveMap& map, const HostDiskTuning& tuning = {});
 
 }  // namespace kestrix

@@ -137,6 +137,13 @@ class TreeSearch {
         if (stats.freeAtFirstSearch == 0)
             stats.freeAtFirstSearch = DiskSpace(g_, drive, SpaceFigure::Free);
         stats.searched = true;
+        // The files tested are those whose extension some entry's pattern accepts.
+        g_.host.disk.ExpectWalk(drive, [criteria = criteria_](std::string_view extension) {
+            Extension ext{' ', ' ', ' '};
+            std::copy_n(extension.begin(), std::min<size_t>(extension.size(), 3), ext.begin());
+            return std::any_of(criteria.begin(), criteria.end(),
+                               [&](const Criterion& c) { return MatchesPattern(c.pattern, ext); });
+        });
         return Walk(letter + ":");
     }
 

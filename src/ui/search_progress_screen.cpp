@@ -23,13 +23,17 @@ void SearchProgressScreen::Started() {
     DrawProgressPanel(g_);
     LabelSearchGauge(g_);
     LabelMatchGauge(g_);
+    g_.host.console.PresentNow();
 }
 
 void SearchProgressScreen::DriveStarted(int) {
     ShowMessage(g_, MessageId::ReadingDrive);
+    g_.host.console.PresentNow();
 }
 
 // The gauges move every few files so that drawing never dominates the walk.
+// What they show is sent before the walk reads on, which may take long
+// (at most about 30 frames a second).
 void SearchProgressScreen::FileExamined(const SearchCounts&) {
     if (++g_.SearchTick == kFilesPerLabel) {
         LabelSearchGauge(g_);
@@ -39,6 +43,7 @@ void SearchProgressScreen::FileExamined(const SearchCounts&) {
         StepSearchGauge(g_);
         g_.SearchStepTick = 0;
     }
+    g_.host.console.PresentNow();
 }
 
 void SearchProgressScreen::MatchFound(const SearchCounts&) {
@@ -47,6 +52,7 @@ void SearchProgressScreen::MatchFound(const SearchCounts&) {
         g_.MatchTick = 0;
     }
     StepMatchGauge(g_);
+    g_.host.console.PresentNow();
 }
 
 void SearchProgressScreen::TableFull(int, const SearchCounts&) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "fileops/drive_check.h"
@@ -26,6 +27,7 @@ using ::testing::UnorderedElementsAreArray;
 class TreeSearchTest : public ::testing::Test {
   protected:
     TempDir root;
+    FakeClock clockForRuns_;
 
     // A program with drive C over the temporary tree and a table of `capacity`.
     std::unique_ptr<TestProgram> Program(int capacity = 300) {
@@ -399,6 +401,40 @@ TEST_F(TreeSearchTest, ProgressHearsEachDirectoryFileAndMatchThenTheFullTable) {
               std::string(10, ' '));  // the sink draws, not the search
 }
 
+// A front end that only notes the last console version it was shown.
+struct LastShown : FrontEnd {
+    std::optional<uint64_t> version;
+    void Present(const Console& console) override { version = console.Version(); }
+};
+
+// Each directory is read only once the gauges drawn so far have been shown.
+TEST_F(TreeSearchTest, TheScreenIsShownBeforeEachDirectoryIsRead) {
+    for (int d = 0; d < 30; ++d)
+        for (int f = 0; f < 7; ++f)
+            root.Write("D" + std::to_string(d) + "/F" + std::to_string(f) + ".BAK");
+    TestProgram p(DriveC(root));
+    ForwardingDisk watched(*p.disk);
+    Host host{p.console, p.keys,  p.clock,         p.sound,
+              p.printer, watched, MemoryFigures{}, std::string{}};
+    GlobalState g(host);
+    GiveCapacity(g, 300);
+    SelectOnly(g, 3);
+    AddExtension(g, "BAK");
+    LastShown shown;
+    p.console.AttachFrontEnd(&shown);
+    std::vector<std::string> unseen;
+    int listed = 0;
+    watched.beforeList = [&](std::string_view directory) {
+        ++listed;
+        if (shown.version != p.console.Version()) unseen.emplace_back(directory);
+    };
+    SearchOnScreen(g);
+    p.console.AttachFrontEnd(nullptr);
+    EXPECT_EQ(g.MatchCount, 210);
+    EXPECT_EQ(listed, 31);
+    EXPECT_EQ(unseen, std::vector<std::string>{});
+}
+
 TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
     root.Write("Long file name one.bak");
     root.Write("other.txt");
@@ -440,6 +476,65 @@ TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
         EXPECT_EQ(status->inode, g.MatchIdentities[static_cast<size_t>(i)].inode);
     }
     EXPECT_TRUE(p.disk->Status("C:\\EMPTYD~1\\X\\Y.TXT"));
+}
+
+// A tree both wide and deep, with long, lower-case and dotted names, dates
+// on both sides of the limit, and some directories with many files.
+void WriteMixedTree(const TempDir& root) {
+    std::vector<std::string> directories{""};
+    uint64_t x = 12345;
+    const auto next = [&x](int n) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        return static_cast<int>(x % static_cast<uint64_t>(n));
+    };
+    static const char* const kNames[] = {"Sub %d", "dir%d", "v%d.d", "LONG DIRECTORY %d"};
+    static const char* const kFiles[] = {
+        "Report %d final.bak", "f%d.BAK", "data.%d.bak", "f%d.txt", "README%d", "x%d.Bax"};
+    char name[64];
+    for (int i = 1; i < 150; ++i) {
+        std::snprintf(name, sizeof name, kNames[next(4)], i);
+        const std::string& parent = directories[static_cast<size_t>(next(i))];
+        directories.push_back(parent + (parent.empty() ? "" : "/") + name);
+        root.MakeDir(directories.back());
+    }
+    for (int i = 0; i < 1500; ++i) {
+        std::snprintf(name, sizeof name, kFiles[next(6)], i);
+        const std::string& dir = directories[static_cast<size_t>(next(10) == 0 ? 3 : next(150))];
+        SetDate(root.Write(dir + (dir.empty() ? "" : "/") + name), 1985 + next(10), 1 + next(12),
+                1 + next(28));
+    }
+}
+
+TEST_F(TreeSearchTest, ReadingAheadChangesNothingInTheResultsOrTheirOrder) {
+    WriteMixedTree(root);
+    const auto run = [&](unsigned threads) {
+        Console console;
+        ScriptedKeyboard keys(clockForRuns_);
+        RecordingSound sound;
+        RecordingPrinter printer;
+        std::unique_ptr<Disk> disk = MakeHostDisk(DriveC(root), HostDiskTuning{threads});
+        Host host{console, keys,  clockForRuns_,   sound,
+                  printer, *disk, MemoryFigures{}, std::string{}};
+        GlobalState g(host);
+        GiveCapacity(g, 2000);
+        SelectOnly(g, 3);
+        AddExtension(g, "BA?", "06", "??", "1990");
+        AddExtension(g, "*", "??", "??", "1988");
+        RecordingProgress progress;
+        SearchDrives(g, progress);
+        std::vector<std::string> rows = progress.events;
+        for (int i = 1; i <= g.MatchCount; ++i) {
+            const MatchEntry& e = g.MatchTable[static_cast<size_t>(i)];
+            rows.push_back(Text(e.attr) + Text(e.dateText) + Text(e.sizeText) + PathOf(g, i) + " " +
+                           std::to_string(g.MatchIdentities[static_cast<size_t>(i)].inode));
+        }
+        return rows;
+    };
+    const std::vector<std::string> alone = run(0);
+    ASSERT_GT(alone.size(), 1500u + 150u + 300u);  // files, directories and many matches
+    for (const unsigned threads : {1u, 4u, 8u}) EXPECT_EQ(run(threads), alone) << threads;
 }
 
 TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {

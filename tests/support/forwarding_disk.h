@@ -26,6 +26,8 @@ class ForwardingDisk : public Disk {
     // Called before each Delete with its path, and each DriveSpace with its drive.
     std::function<void(std::string_view)> beforeDelete;
     std::function<void(int)> beforeDriveSpace;
+    // Called before each ListEntries with its directory.
+    std::function<void(std::string_view)> beforeList;
     // When set, stands in for the drive's space figures (a drive of any size).
     std::function<DriveBytes(int)> driveSpace;
     // The names each KeepNames asked the disk to keep, by directory (the last call).
@@ -82,10 +84,14 @@ class ForwardingDisk : public Disk {
     }
     void ListEntries(std::string_view d, int a, const std::function<bool(std::string_view)>& w,
                      std::vector<FoundEntry>& out, DotEntries dots) override {
+        if (beforeList) beforeList(d);
         inner_.ListEntries(d, a, w, out, dots);
     }
     void OpenListingSession() override { inner_.OpenListingSession(); }
     void CloseListingSession() override { inner_.CloseListingSession(); }
+    void ExpectWalk(int drive, std::function<bool(std::string_view)> wanted) override {
+        inner_.ExpectWalk(drive, std::move(wanted));
+    }
     void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) override {
         keptNames[std::string(directory)] = dosNames;
         inner_.KeepNames(directory, dosNames);
