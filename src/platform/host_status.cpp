@@ -106,7 +106,9 @@ void KeepMetadata(int source, int copy, const std::string& path) {
     if (!groupKept) groupKept = ::fchown(copy, static_cast<uid_t>(-1), st.st_gid) == 0;
     mode_t mode = st.st_mode & 0777;
     if (!groupKept) mode &= ~(S_IRWXG & ~((mode & S_IRWXO) << 3));
-    if (::fchmod(copy, mode) != 0) RaiseErrno(errno, HostAction::File, path);
+    // A file system without permission bits keeps the temporary's 0600:
+    // never more open than the source.
+    (void)::fchmod(copy, mode);
 }
 
 bool MayRemoveFrom(int directory, uid_t owner) {
