@@ -140,37 +140,41 @@ void HostPrinter::Write(std::string_view bytes) {
         if (n > 0) {
             bytes.remove_prefix(static_cast<size_t>(n));
             deadline = SteadyClock::now() + patience_;
+        } else if (n < 0 && errno == EINTR) {
             continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
-            const int left = MsLeft(deadline);
-            if (left == 0) {
-                Abandon();
-                Raise(ErrorCode::DeviceTimeout, "printer: takes nothing");
-            }
-            pollfd p{fd_.get(), POLLOUT, 0};
-            poll(&p, 1, left);
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            if (error == EPIPE && child_ < 0) {
-                Stop();
-                Raise(ErrorCode::DeviceTimeout, "printer: nothing reads the file any more");
-            }
-            if (error == EPIPE) {
-                // The command stopped reading: its status says why.
-                const int status = Stop();
-                if (status == kShellNotFound || status == kShellNotExecutable)
-                    Raise(ErrorCode::DeviceTimeout, "printer: command cannot start");
-                if (status != 0) Raise(ErrorCode::DeviceFault, "printer: command failed");
-                Raise(ErrorCode::DeviceIoError, "printer: command stopped reading");
-            }
-            Stop();
-            RaiseForWrite(error);
+        } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            WaitForRoom(deadline);
+        } else {
+            FailWrite(errno);
         }
     }
+}
+
+void HostPrinter::WaitForRoom(SteadyClock::time_point deadline) {
+    const int left = MsLeft(deadline);
+    if (left == 0) {
+        Abandon();
+        Raise(ErrorCode::DeviceTimeout, "printer: takes nothing");
+    }
+    pollfd p{fd_.get(), POLLOUT, 0};
+    poll(&p, 1, left);
+}
+
+void HostPrinter::FailWrite(int error) {
+    if (error == EPIPE && child_ < 0) {
+        Stop();
+        Raise(ErrorCode::DeviceTimeout, "printer: nothing reads the file any more");
+    }
+    if (error == EPIPE) {
+        // The command stopped reading: its status says why.
+        const int status = Stop();
+        if (status == kShellNotFound || status == kShellNotExecutable)
+            Raise(ErrorCode::DeviceTimeout, "printer: command cannot start");
+        if (status != 0) Raise(ErrorCode::DeviceFault, "printer: command failed");
+        Raise(ErrorCode::DeviceIoError, "printer: command stopped reading");
+    }
+    Stop();
+    RaiseForWrite(error);
 }
 
 void HostPrinter::Abandon() {

@@ -51,6 +51,10 @@ class HostPrinter : public Printer {
   private:
     void Start();
     void StartCommand();
+    // Waits until the reader takes more; gives up at the deadline.
+    void WaitForRoom(std::chrono::steady_clock::time_point deadline);
+    // Turns a failed write into the printer's error.
+    [[noreturn]] void FailWrite(int error);
     // Closes; waits for the command for the patience at most and returns its
     // exit status (0 for a file, and for a command left running).
     int Stop();

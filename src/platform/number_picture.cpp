@@ -132,7 +132,7 @@ size_t PictureWidth(std::string_view picture) {
 }
 
 std::string FormatBytes(std::string_view picture, int64_t bytes) {
-    const std::string text = FormatNumber(picture, static_cast<double>(bytes));
+    std::string text = FormatNumber(picture, static_cast<double>(bytes));
     if (text.empty() || text[0] != '%') return text;
     const Picture p = ParsePicture(picture);
     const std::string unit = BinaryUnitText(bytes, p.width);

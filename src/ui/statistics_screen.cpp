@@ -69,7 +69,7 @@ std::string BytesText(int64_t bytes) {
 }
 
 std::string PercentText(float percent) {
-    const std::string text = FormatNumber(kPercentPicture, percent);
+    std::string text = FormatNumber(kPercentPicture, percent);
     if (text.empty() || text[0] != '%') return text;
     const size_t width = PictureWidth(kPercentPicture);
     const auto whole = static_cast<int64_t>(std::clamp(std::round(double{percent}), -9e18, 9e18));

@@ -382,7 +382,9 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         // Not a file this program could have written: someone else's, left alone.
         KeepCase{"ForeignTenMegabytes",
-                 [](ConfigProgram& c) { c.dir.Write(kFile, std::string(10 * 1024 * 1024, 'x')); },
+                 [](ConfigProgram& c) {
+                     c.dir.Write(kFile, std::string(size_t{10} * 1024 * 1024, 'x'));
+                 },
                  true},
         KeepCase{"NotWholeRecords",
                  [](ConfigProgram& c) { c.dir.Write(kFile, Repeat(EmptyExt('N'), 3) + "N"); },

@@ -69,8 +69,8 @@ TEST(HalfBlocks, AnAreaOfTwoColoursShowsTheLargerPartAtItsEdge) {
     Paint(page, 0, 0, 639, 349, 2);
     Paint(page, 0, 0, 5, 349, 4);  // red over 6 of the first column's 8 pixels
     const auto cells = ScaleToHalfBlocks(page);
-    EXPECT_EQ(cells[10 * 80].upper, 4);
-    EXPECT_EQ(cells[10 * 80 + 1].upper, 2);
+    EXPECT_EQ(cells[size_t{10} * 80].upper, 4);
+    EXPECT_EQ(cells[size_t{10} * 80 + 1].upper, 2);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(TerminalPainter, ColoursAsEachDepthShowsThem) {
 
 TEST(TerminalPainter, OnlyChangedCellsAreWritten) {
     TerminalPainter painter(Caps("xterm-256color"), ColourDepth::Palette);
-    std::vector<ShownCell> frame(3 * 80, ShownCell{});
+    std::vector<ShownCell> frame(size_t{3} * 80, ShownCell{});
     EXPECT_TRUE(Has(painter.Paint(frame, 3, 80), "\x1b[1;1H"));
     EXPECT_EQ(painter.Paint(frame, 3, 80), "");
     frame[2 * 80 + 9] = ShownCell{U'\u2588', 7, 0, false, false};
