@@ -144,6 +144,22 @@ void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
     place.components.push_back(dosName);
 }
 
+std::optional<Place> DirectoryWalker::EnterHostPath(int drive, std::string_view relativeHostPath) {
+    Place place = Root(drive);
+    size_t start = 0;
+    while (start < relativeHostPath.size()) {
+        size_t end = relativeHostPath.find('/', start);
+        if (end == std::string_view::npos) end = relativeHostPath.size();
+        const std::string host(relativeHostPath.substr(start, end - start));
+        start = end + 1;
+        if (host.empty()) continue;
+        const auto dos = names_.DosNameOf(place, host);
+        if (!dos) return std::nullopt;
+        EnterChild(place, *dos);
+    }
+    return place;
+}
+
 Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& components) {
     Place place = Root(drive);
     for (const auto& c : components) EnterCached(place, c);
