@@ -35,7 +35,7 @@ void DirectoryWalker::TakeUp(int drive, int flags) {
     // is reached from the new one.
     if (kept_.drive == drive) kept_.Drop();
     cache_.clear();
-    Held(drive) = {std::move(fd), at};
+    Held(drive) = {std::make_shared<const Fd>(std::move(fd)), at};
 }
 
 // The root path still names the held directory on the same mount; a mount
@@ -62,7 +62,8 @@ Place DirectoryWalker::HeldPlace(int drive) {
     const HeldRoot& held = Held(drive);
     Place place;
     place.drive = drive;
-    place.fd = Fd::Borrowed(held.fd.get());
+    place.fd = Fd::Borrowed(held.fd->get());
+    place.hold = held.fd;     // a root taken up anew leaves this place its own
     place.streamUsed = true;  // its entries may have been read through it before
     place.st = held.at.st;
     place.rootDevice = held.at.st.st_dev;
@@ -73,7 +74,7 @@ Place DirectoryWalker::HeldPlace(int drive) {
 Place DirectoryWalker::Root(int drive) {
     if (!Mapped(drive))
         Raise(ErrorCode::DeviceUnavailable, std::string(1, DriveLetter(drive)) + ":");
-    if (Held(drive).fd.valid())
+    if (Held(drive).fd)
         CheckRoot(drive);
     else
         TakeUp(drive, 0);  // a root missing until now is taken up once it is there

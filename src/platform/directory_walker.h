@@ -50,7 +50,7 @@ class DirectoryWalker {
   private:
     // A drive's root as it was when it was taken up.
     struct HeldRoot {
-        Fd fd;
+        std::shared_ptr<const Fd> fd;  // empty until the root is first there
         EntryStat at;
     };
     struct OpenedChild {
