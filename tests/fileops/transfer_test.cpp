@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,6 +173,29 @@ TEST_F(TransferTest, ARunningProgramIsCopied) {
     EXPECT_EQ(tmp.Read("d/OUT/PROG.BAK"), bytes);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+}
+
+// A copy or move only reads its source: nothing ever opens it for writing,
+// which the host reports as a close after writing even when nothing was written.
+TEST_F(TransferTest, TheSourceIsNeverOpenedForWriting) {
+    for (const Operation op : {Operation::Copy, Operation::Move}) {
+        tmp.Write("c/SRC/READ.BAK", Bytes(70'000));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, Src("READ.BAK").c_str(), IN_CLOSE_WRITE), 0);
+        f.g.FileOperation = op;
+        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\READ.BAK", "C:\\", 32, nullptr),
+                  TransferOutcome::Done);
+        alignas(struct inotify_event) char events[4096];
+        const ssize_t length = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(events + at);
+            EXPECT_FALSE(event->mask & IN_CLOSE_WRITE) << "opened for writing, op " << int(op);
+            at += static_cast<ssize_t>(sizeof *event + event->len);
+        }
+        ::close(watch);
+        fs::remove(Dst("READ.BAK"));
+    }
 }
 
 TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
