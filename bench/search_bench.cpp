@@ -5,6 +5,7 @@
 //
 // usage: search_bench [--files N] [--runs N] [--cold] [--root DIR]
 //   --files N  tree of N files in N/20 directories (default 200000)
+//   --dirs N   ... in N directories instead
 //   --runs N   timed runs of each program (default 5)
 //   --cold     drop the host's caches before every run (needs root)
 //   --root DIR where the tree is built and kept (default /tmp/kestrix-bench-N)
@@ -100,6 +101,7 @@ int OneSearch(const std::string& root, unsigned readAheadThreads) {
 
 struct Options {
     int files = 200'000;
+    int directories = 0;  // 0: files / 20
     int runs = 5;
     bool cold = false;
     std::string root;
@@ -112,6 +114,8 @@ Options Parse(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (a == "--files" && hasValue)
             o.files = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--dirs" && hasValue)
+            o.directories = std::max(1, std::atoi(argv[++i]));
         else if (a == "--runs" && hasValue)
             o.runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--root" && hasValue)
@@ -121,7 +125,10 @@ Options Parse(int argc, char** argv) {
         else
             throw std::runtime_error("unknown argument " + a);
     }
-    if (o.root.empty()) o.root = "/tmp/kestrix-bench-" + std::to_string(o.files);
+    if (o.directories == 0) o.directories = std::max(1, o.files / 20);
+    if (o.root.empty())
+        o.root =
+            "/tmp/kestrix-bench-" + std::to_string(o.files) + "-" + std::to_string(o.directories);
     return o;
 }
 
@@ -139,6 +146,7 @@ struct Program {
     std::vector<double> seconds;
     long peakKib = 0;
     long matches = -1;
+    int capacity = 0;  // the search's table capacity when it ended
 };
 
 std::string SelfPath() {
@@ -184,9 +192,8 @@ void TimeOnce(Program& p, const Options& o) {
     p.peakKib = std::max(p.peakKib, run.peakKib);
     if (p.name.starts_with("kestrix")) {
         long long files = 0, directories = 0;
-        int capacity = 0;
         std::sscanf(run.output.c_str(), "%ld %lld %lld %d", &p.matches, &files, &directories,
-                    &capacity);
+                    &p.capacity);
     } else {
         p.matches = run.lines;
     }
@@ -219,7 +226,8 @@ void PrintResults(const Options& o, const std::vector<Program>& programs) {
                     p.matches, static_cast<double>(p.peakKib) * 1024.0 / 1e6);
     }
     const double ours = bench::SpreadOf(programs[0].seconds).median;
-    std::printf("kestrix: %.2f us a file\n", ours * 1e6 / o.files);
+    std::printf("kestrix: %.2f us a file; table capacity at the end %d\n", ours * 1e6 / o.files,
+                programs[0].capacity);
     for (size_t i = 1; i < programs.size(); ++i)
         std::printf("kestrix / %-8s %.2f\n", programs[i].name.c_str(),
                     ours / bench::SpreadOf(programs[i].seconds).median);
@@ -228,7 +236,7 @@ void PrintResults(const Options& o, const std::vector<Program>& programs) {
     });
     std::printf("matches %s\n", same ? "agree" : "DIFFER");
     // One row for the README's table.
-    std::printf("| %d | %s |", o.files, o.cold ? "cold" : "warm");
+    std::printf("| %d | %d | %s |", o.files, o.directories, o.cold ? "cold" : "warm");
     for (const Program& p : programs) {
         const bench::Spread s = bench::SpreadOf(p.seconds);
         std::printf(" %.3f (%.3f-%.3f) |", s.median, s.min, s.max);
@@ -254,7 +262,7 @@ int main(int argc, char** argv) {
         }
         bench::TreeShape shape;
         shape.files = o.files;
-        shape.directories = std::max(1, o.files / 20);
+        shape.directories = o.directories;
         bench::GenerateTree(o.root, shape);
         PrintMachine(o, shape);
         std::fflush(stdout);

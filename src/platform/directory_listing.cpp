@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/dos_attributes.h"
+#include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/host_status.h"
 
@@ -82,6 +84,31 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
         else
             AddFilled(place, listing, e, out);
     }
+}
+
+SearchPattern SplitPattern(std::string_view pattern) {
+    const size_t cut = pattern.find_last_of("\\:");
+    if (cut == std::string_view::npos) return {{}, AsciiUpper(pattern)};
+    return {pattern.substr(0, cut + 1), AsciiUpper(pattern.substr(cut + 1))};
+}
+
+void DirectorySearch::Start(const Place& place, NameCache& names, const std::string& pattern,
+                            int attributes) {
+    Clear();
+    auto matches = [&pattern](std::string_view dosName) {
+        return MatchesDosPattern(dosName, pattern);
+    };
+    ListPlace(place, names, attributes, matches, found_, DotEntries::Listed);
+    std::erase_if(found_, [&](const FoundEntry& f) {
+        return !f.filled || !matches(std::string_view(f.entry.name.data()));
+    });
+}
+
+bool DirectorySearch::Next() {
+    if (next_ >= found_.size()) return false;
+    if (transfer_) *transfer_ = found_[next_].entry;
+    ++next_;
+    return true;
 }
 
 }  // namespace kestrix

@@ -3,6 +3,7 @@
 // attributes, times and sizes, within DOS's path limits.
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,5 +18,31 @@ namespace kestrix {
 void ListPlace(const Place& place, NameCache& names, int attributes,
                const std::function<bool(std::string_view dosName)>& wanted,
                std::vector<FoundEntry>& out, DotEntries dots);
+
+// A search pattern taken apart: the directory (up to its last backslash or
+// colon) and the names, upper-cased.
+struct SearchPattern {
+    std::string_view directory;
+    std::string names;
+};
+SearchPattern SplitPattern(std::string_view pattern);
+
+// The directory search of FindFirst and FindNext: the filled entries of one
+// directory whose names match, handed out one by one into the transfer area.
+class DirectorySearch {
+  public:
+    void SetTransferArea(DirectoryEntry* record) { transfer_ = record; }
+    void Clear() {
+        found_.clear();
+        next_ = 0;
+    }
+    void Start(const Place& place, NameCache& names, const std::string& pattern, int attributes);
+    bool Next();
+
+  private:
+    DirectoryEntry* transfer_ = nullptr;
+    std::vector<FoundEntry> found_;
+    size_t next_ = 0;
+};
 
 }  // namespace kestrix

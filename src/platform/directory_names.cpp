@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/errno_codes.h"
 #include "platform/host_status.h"
 
@@ -112,6 +113,18 @@ std::optional<std::string> NameCache::DosNameOf(const Place& place, const std::s
     return dos ? std::optional<std::string>(*dos) : std::nullopt;
 }
 
+std::optional<std::string> NameCache::SoleDosNameOf(const Place& place, std::string_view host) {
+    const HostListing& listing = Read(place);
+    const std::string wanted = AsciiUpper(host);
+    std::optional<std::string> dos;
+    for (const HostEntry& e : listing.entries) {
+        if (AsciiUpper(listing.Name(e)) != wanted) continue;
+        if (dos || e.dos.empty()) return std::nullopt;  // not the one entry of that name
+        dos = std::string(e.dos);
+    }
+    return dos;
+}
+
 void NameCache::Named(const Place& place, const std::string& host) {
     Of(place).table.Add({host});
 }
@@ -129,6 +142,8 @@ void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string
         listed_.erase(note);
     } else if (names != names_.end()) {
         names->second.table.Retain(dosNames);
+        // No longer all of the directory: a name not in it is looked for again.
+        names->second.read = false;
     }
 }
 

@@ -40,6 +40,9 @@ class NameCache {
     std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
     // The DOS name of a host name in the directory, reading it when the name is new.
     std::optional<std::string> DosNameOf(const Place& place, const std::string& host);
+    // The DOS name of the one entry whose host name is `host` but for case;
+    // nullopt when there is none, or more than one.
+    std::optional<std::string> SoleDosNameOf(const Place& place, std::string_view host);
     // Gives a host name that the program has just made its DOS name.
     void Named(const Place& place, const std::string& host);
 

@@ -35,7 +35,7 @@ void DirectoryWalker::TakeUp(int drive, int flags) {
     // is reached from the new one.
     if (kept_.drive == drive) kept_.Drop();
     cache_.clear();
-    Held(drive) = {std::move(fd), at};
+    Held(drive) = {std::make_shared<const Fd>(std::move(fd)), at};
 }
 
 // The root path still names the held directory on the same mount; a mount
@@ -62,7 +62,8 @@ Place DirectoryWalker::HeldPlace(int drive) {
     const HeldRoot& held = Held(drive);
     Place place;
     place.drive = drive;
-    place.fd = Fd::Borrowed(held.fd.get());
+    place.fd = Fd::Borrowed(held.fd->get());
+    place.hold = held.fd;     // a root taken up anew leaves this place its own
     place.streamUsed = true;  // its entries may have been read through it before
     place.st = held.at.st;
     place.rootDevice = held.at.st.st_dev;
@@ -73,7 +74,7 @@ Place DirectoryWalker::HeldPlace(int drive) {
 Place DirectoryWalker::Root(int drive) {
     if (!Mapped(drive))
         Raise(ErrorCode::DeviceUnavailable, std::string(1, DriveLetter(drive)) + ":");
-    if (Held(drive).fd.valid())
+    if (Held(drive).fd)
         CheckRoot(drive);
     else
         TakeUp(drive, 0);  // a root missing until now is taken up once it is there
@@ -142,6 +143,22 @@ void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
     place.st = cached.at.st;
     place.streamUsed = true;  // its entries may have been read through it before
     place.components.push_back(dosName);
+}
+
+std::optional<Place> DirectoryWalker::EnterHostPath(int drive, std::string_view relativeHostPath) {
+    Place place = Root(drive);
+    size_t start = 0;
+    while (start < relativeHostPath.size()) {
+        size_t end = relativeHostPath.find('/', start);
+        if (end == std::string_view::npos) end = relativeHostPath.size();
+        const std::string host(relativeHostPath.substr(start, end - start));
+        start = end + 1;
+        if (host.empty()) continue;
+        const auto dos = names_.DosNameOf(place, host);
+        if (!dos) return std::nullopt;
+        EnterChild(place, *dos);
+    }
+    return place;
 }
 
 Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& components) {

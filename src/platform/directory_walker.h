@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/directory_names.h"
@@ -33,6 +34,9 @@ class DirectoryWalker {
     // same path, each checked against the one above it at every use.
     Place Enter(int drive, const std::vector<std::string>& components);
     void EnterChild(Place& place, const std::string& dosName);
+    // The directory of a host path below the drive's root ("a/b"), or nullopt
+    // where a name on the way has no DOS name.
+    std::optional<Place> EnterHostPath(int drive, std::string_view relativeHostPath);
     // As Enter; within a session, the directories above the last one come
     // from what the session keeps, each checked against the one above it.
     Place EnterForListing(int drive, const std::vector<std::string>& components);
@@ -46,7 +50,7 @@ class DirectoryWalker {
   private:
     // A drive's root as it was when it was taken up.
     struct HeldRoot {
-        Fd fd;
+        std::shared_ptr<const Fd> fd;  // empty until the root is first there
         EntryStat at;
     };
     struct OpenedChild {

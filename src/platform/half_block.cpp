@@ -21,9 +21,8 @@ std::vector<Counts> CountColours(const GraphicsPage& page) {
     return counts;
 }
 
-// The ground around a half cell: the colour most pixels of it and its eight
-// neighbours hold.
-int Ground(const std::vector<Counts>& counts, int half, int column) {
+// The colours of a half cell and its eight neighbours together.
+Counts Around(const std::vector<Counts>& counts, int half, int column) {
     Counts around{};
     for (int h = half - 1; h <= half + 1; ++h)
         for (int c = column - 1; c <= column + 1; ++c) {
@@ -31,24 +30,33 @@ int Ground(const std::vector<Counts>& counts, int half, int column) {
             const Counts& n = counts[static_cast<size_t>(h) * kColumns + c];
             for (int colour = 0; colour < 16; ++colour) around[colour] += n[colour];
         }
+    return around;
+}
+
+int MostCommon(const Counts& counts) {
     int best = 0;
     for (int colour = 1; colour < 16; ++colour)
-        if (around[colour] > around[best]) best = colour;
+        if (counts[colour] > counts[best]) best = colour;
     return best;
 }
 
-// A half cell shows what stands out from the ground around it, however few
-// of its pixels that is: so a line one pixel wide, crossing it anywhere,
-// stays a line. Where nothing stands out, it shows the ground.
+// A half cell shows the colour most of its pixels hold, unless it also holds
+// a colour that is thin around it (a quarter of the pixels nearby at most):
+// a line or a dot, which would vanish under the majority. So a line one pixel
+// wide, crossing it anywhere, stays a line, while the edge between two areas
+// stays where most of its pixels put it.
 uint8_t HalfColour(const std::vector<Counts>& counts, int half, int column) {
     const Counts& own = counts[static_cast<size_t>(half) * kColumns + column];
-    const int ground = Ground(counts, half, column);
-    int best = ground;
+    const Counts around = Around(counts, half, column);
+    int total = 0;
+    for (const int n : around) total += n;
+    const int majority = MostCommon(own);
+    int thin = -1;
     for (int colour = 0; colour < 16; ++colour) {
-        if (colour == ground || own[colour] == 0) continue;
-        if (best == ground || own[colour] > own[best]) best = colour;
+        if (colour == majority || own[colour] == 0 || around[colour] * 4 > total) continue;
+        if (thin < 0 || own[colour] > own[thin]) thin = colour;
     }
-    return static_cast<uint8_t>(best);
+    return static_cast<uint8_t>(thin >= 0 ? thin : majority);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ class HostDisk : public Disk {
     void MakeDirectory(std::string_view name) override;
     void RemoveDirectory(std::string_view name) override;
 
-    void SetTransferArea(DirectoryEntry* record) override { transfer_ = record; }
+    void SetTransferArea(DirectoryEntry* record) override { search_.SetTransferArea(record); }
     bool FindFirst(std::string_view pattern, int attributes) override;
-    bool FindNext() override;
+    bool FindNext() override { return search_.Next(); }
 
     FreeSpaceInfo FreeSpace(int drive) override;
     int DriveAllocation(int drive) override;
@@ -134,9 +134,7 @@ class HostDisk : public Disk {
     std::string heldTemporary_;
     int current_ = 3;  // C:
     std::array<std::vector<std::string>, kDriveCount> directories_;
-    DirectoryEntry* transfer_ = nullptr;
-    std::vector<FoundEntry> found_;
-    size_t nextFound_ = 0;
+    DirectorySearch search_;
     OpenFiles files_;
 };
 
@@ -230,37 +228,18 @@ void HostDisk::RemoveDirectory(std::string_view name) {
 // Directory search.
 
 bool HostDisk::FindFirst(std::string_view pattern, int attributes) {
-    found_.clear();
-    nextFound_ = 0;
+    search_.Clear();
+    const SearchPattern split = SplitPattern(pattern);
+    if (split.names.empty()) return false;
     try {
-        const size_t cut = pattern.find_last_of("\\:");
-        const std::string_view directory =
-            cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1);
-        std::string names(cut == std::string_view::npos ? pattern : pattern.substr(cut + 1));
-        for (char& c : names)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (names.empty()) return false;
-        const ParsedPath parsed = Parse(directory, false);
-        Place place = walker_.Enter(parsed.drive, parsed.directories);
-        auto matches = [&names](std::string_view dosName) {
-            return MatchesDosPattern(dosName, names);
-        };
-        ListPlace(place, walker_.names(), attributes, matches, found_, DotEntries::Listed);
-        std::erase_if(found_, [&](const FoundEntry& f) {
-            return !f.filled || !matches(std::string_view(f.entry.name.data()));
-        });
+        const ParsedPath parsed = Parse(split.directory, false);
+        search_.Start(walker_.Enter(parsed.drive, parsed.directories), walker_.names(), split.names,
+                      attributes);
     } catch (const HostError&) {
-        found_.clear();
+        search_.Clear();
         return false;
     }
-    return FindNext();
-}
-
-bool HostDisk::FindNext() {
-    if (nextFound_ >= found_.size()) return false;
-    if (transfer_) *transfer_ = found_[nextFound_].entry;
-    ++nextFound_;
-    return true;
+    return search_.Next();
 }
 
 void HostDisk::ListEntries(std::string_view directory, int attributes,
@@ -404,15 +383,8 @@ std::optional<std::string> HostDisk::DosNameOfHostName(std::string_view director
     if (ValidDosForm(hostName) || hostName == "." || hostName == "..") return std::nullopt;
     try {
         const ParsedPath parsed = Parse(directory, false);
-        const Place place = walker_.Enter(parsed.drive, parsed.directories);
-        const HostListing& listing = walker_.names().Read(place);
-        std::optional<std::string> dos;
-        for (const HostEntry& e : listing.entries) {
-            if (AsciiUpper(listing.Name(e)) != AsciiUpper(hostName)) continue;
-            if (dos || e.dos.empty()) return std::nullopt;  // not the one entry of that name
-            dos = std::string(e.dos);
-        }
-        return dos;
+        return walker_.names().SoleDosNameOf(walker_.Enter(parsed.drive, parsed.directories),
+                                             hostName);
     } catch (const HostError&) {
         return std::nullopt;
     }
@@ -479,20 +451,10 @@ void HostDisk::FlushDirectory(std::string_view directory) {
 
 std::optional<std::string> HostDisk::DosFormOf(int drive, const std::string& relativeHostPath) {
     try {
-        Place place = walker_.Root(drive);
-        size_t start = 0;
-        while (start < relativeHostPath.size()) {
-            size_t end = relativeHostPath.find('/', start);
-            if (end == std::string::npos) end = relativeHostPath.size();
-            const std::string host = relativeHostPath.substr(start, end - start);
-            start = end + 1;
-            if (host.empty()) continue;
-            const auto dos = walker_.names().DosNameOf(place, host);
-            if (!dos) return std::nullopt;
-            walker_.EnterChild(place, *dos);
-        }
-        DirectoriesOf(drive) = place.components;
-        return place.DosPath();
+        const auto place = walker_.EnterHostPath(drive, relativeHostPath);
+        if (!place) return std::nullopt;
+        DirectoriesOf(drive) = place->components;
+        return place->DosPath();
     } catch (const HostError&) {
         return std::nullopt;
     }

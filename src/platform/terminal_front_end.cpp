@@ -153,6 +153,7 @@ bool TerminalFrontEnd::Changed(const Console& console) const {
 TerminalFrontEnd::Frame TerminalFrontEnd::Compose(const Console& console) {
     sizeChanged_ = false;
     composedVersion_ = console.Version();
+    composedFits_ = GridFits(rows_, columns_);
     return Frame{ComposeFrame(console, rows_, columns_), rows_, columns_, console.Version()};
 }
 
@@ -227,8 +228,8 @@ bool TerminalFrontEnd::ScreenShown() {
         if (lastConsole_ != nullptr) Present(*lastConsole_);
         return false;
     }
-    std::lock_guard lock(mutex_);
-    return gridShown_;
+    // The frame composed last is on its way even when not yet sent.
+    return composedFits_;
 }
 
 std::vector<TerminalFrontEnd::SentFrame> TerminalFrontEnd::SentFrames() const {

@@ -68,7 +68,7 @@ class TerminalFrontEnd : public FrontEnd {
     // Before work that may block: as Present.
     void PresentNow(const Console& console) override;
 
-    // Whether the user sees the screen: the last frame showed the grid and
+    // Whether the user sees the screen: the last frame made shows the grid and
     // the window has kept its size. A changed size is followed at once (the
     // keys typed before it are not for the new picture).
     bool ScreenShown();
@@ -115,6 +115,7 @@ class TerminalFrontEnd : public FrontEnd {
     // Only the program's own thread: the window and the last frame composed.
     bool sizeChanged_ = true;
     std::optional<uint64_t> composedVersion_;
+    bool composedFits_ = false;
     const Console* lastConsole_ = nullptr;
 
     // Shared with the sender thread, under mutex_.

@@ -1,11 +1,8 @@
 #include "search/kept_names.h"
 
-#include <utility>
-
 namespace kestrix {
 
-int KeptNames::Listed(int parent, const std::string& path,
-                      const std::vector<std::string>& subdirectories) {
+int KeptNames::Listed(int parent, const std::string& path, int subdirectories) {
     int slot = 0;
     if (free_.empty()) {
         slot = static_cast<int>(directories_.size());
@@ -14,46 +11,47 @@ int KeptNames::Listed(int parent, const std::string& path,
         slot = free_.back();
         free_.pop_back();
     }
-    Directory& d = directories_[static_cast<size_t>(slot)];
+    Directory& d = At(slot);
     d.parent = parent;
-    d.open = static_cast<int>(subdirectories.size());
-    d.path = path;
+    d.open = subdirectories;
+    d.name = parent == kNoDirectory ? path : path.substr(path.rfind('\\') + 1);
     d.kept.clear();
-    d.subdirectories = subdirectories;
     return slot;
 }
 
 void KeptNames::Matched(int directory, const std::string& dosName) {
-    directories_[static_cast<size_t>(directory)].kept.push_back(dosName);
+    At(directory).kept.push_back(dosName);
 }
 
-void KeptNames::Scanned(int directory) {
-    Directory& d = directories_[static_cast<size_t>(directory)];
+void KeptNames::Scanned(int directory, const std::vector<std::string>& subdirectories) {
+    Directory& d = At(directory);
     if (d.open == 0) {
         Settle(directory);
         return;
     }
-    // Until its subdirectories are searched their names must hold as well.
     std::vector<std::string> names = d.kept;
-    names.insert(names.end(), d.subdirectories.begin(), d.subdirectories.end());
-    d.subdirectories = {};
-    disk_.KeepNames(d.path, names);
+    names.insert(names.end(), subdirectories.begin(), subdirectories.end());
+    disk_.KeepNames(PathOf(directory), names);
 }
 
-std::string KeptNames::NameOf(const Directory& d) const {
-    return d.path.substr(d.path.rfind('\\') + 1);
+std::string KeptNames::PathOf(int directory) const {
+    std::vector<const std::string*> names;
+    for (int d = directory; d != kNoDirectory; d = directories_[static_cast<size_t>(d)].parent)
+        names.push_back(&directories_[static_cast<size_t>(d)].name);
+    std::string path = *names.back();
+    for (auto n = names.rbegin() + 1; n != names.rend(); ++n) path.append("\\").append(**n);
+    return path;
 }
 
 void KeptNames::Settle(int directory) {
     while (directory != kNoDirectory) {
-        Directory& d = directories_[static_cast<size_t>(directory)];
-        disk_.KeepNames(d.path, d.kept);
+        Directory& d = At(directory);
+        disk_.KeepNames(PathOf(directory), d.kept);
         const int parent = d.parent;
-        if (parent != kNoDirectory && !d.kept.empty())
-            directories_[static_cast<size_t>(parent)].kept.push_back(NameOf(d));
+        if (parent != kNoDirectory && !d.kept.empty()) At(parent).kept.push_back(d.name);
         d = Directory{};
         free_.push_back(directory);
-        if (parent == kNoDirectory || --directories_[static_cast<size_t>(parent)].open > 0) return;
+        if (parent == kNoDirectory || --At(parent).open > 0) return;
         directory = parent;
     }
 }

@@ -4,6 +4,7 @@
 // The disk is told as soon as a directory's share is known, so that the
 // names of a large tree never pile up in memory.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -17,30 +18,32 @@ class KeptNames {
 
     explicit KeptNames(Disk& disk) : disk_(disk) {}
 
-    // A directory just listed, below `parent` (kNoDirectory for a drive's
-    // root), with the DOS names of its subdirectories; returns its number.
-    int Listed(int parent, const std::string& path, const std::vector<std::string>& subdirectories);
+    // A directory just listed: its DOS path, and `parent` the number of the
+    // directory above (kNoDirectory for a drive's root). Returns its number.
+    int Listed(int parent, const std::string& path, int subdirectories);
     void Matched(int directory, const std::string& dosName);
-    // Its files are all tested: what it keeps is its matches and the
-    // subdirectories still to be searched.
-    void Scanned(int directory);
+    // Its files are all tested: what it keeps is its matches and, until they
+    // are searched, the subdirectories it gave the queue.
+    void Scanned(int directory, const std::vector<std::string>& subdirectories);
 
   private:
     struct Directory {
         int parent = kNoDirectory;
-        int open = 0;  // subdirectories not yet settled
-        std::string path;
+        int open = 0;                   // subdirectories not yet settled
+        std::string name;               // in the directory above; a root: its whole path
         std::vector<std::string> kept;  // matches, then subdirectories that lead to one
-        std::vector<std::string> subdirectories;
     };
 
     // Every subdirectory is settled: the directory keeps its matches and the
     // names leading to matches below, or nothing.
     void Settle(int directory);
-    std::string NameOf(const Directory& d) const;
+    std::string PathOf(int directory) const;
+    Directory& At(int directory) { return directories_[static_cast<size_t>(directory)]; }
 
     Disk& disk_;
-    std::vector<Directory> directories_;  // slots reused once settled
+    // Only the directories listed and not yet settled hold a slot; a path is
+    // put together from the names up the chain when the disk is told.
+    std::deque<Directory> directories_;
     std::vector<int> free_;
 };
 

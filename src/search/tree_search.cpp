@@ -173,7 +173,8 @@ class TreeSearch {
         std::vector<std::string> subdirectories;
         for (const FoundEntry& f : found_)
             if (IsDirectory(f.entry.attribute)) subdirectories.emplace_back(NameOf(f.entry));
-        const int listed = kept_.Listed(queued.parent, directory, subdirectories);
+        const int listed =
+            kept_.Listed(queued.parent, directory, static_cast<int>(subdirectories.size()));
         for (const std::string& name : subdirectories)
             queue_.push_back({std::string(directory).append("\\").append(name), listed});
         current_ = listed;
@@ -183,7 +184,7 @@ class TreeSearch {
             progress_.FileExamined(counts_);
             if (f.filled && !TestFile(directory, f)) return false;
         }
-        kept_.Scanned(current_);
+        kept_.Scanned(current_, subdirectories);
         return true;
     }
 

@@ -30,7 +30,7 @@ to_the_list "$E2E_DIR/fifo"
 e2e_keys P
 E2E_TIMEOUT=5 e2e_wait_for "PRINTER LPT1 NOT READY"
 
-to_the_list "|sleep 30"
+to_the_list "|exec sleep 30"
 pid=$(program_pid)
 e2e_keys P
 sleep 1

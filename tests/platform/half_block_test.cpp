@@ -64,13 +64,25 @@ TEST(HalfBlocks, AOnePixelLineStaysAnUnbrokenLine) {
     }
 }
 
-TEST(HalfBlocks, AnAreaOfTwoColoursShowsTheLargerPartAtItsEdge) {
+// An area keeps its size: a cell on its edge shows the colour most of its
+// pixels hold, on every side.
+TEST(HalfBlocks, AnAreaKeepsItsEdgesWhereMostPixelsPutThem) {
     GraphicsPage page;
     Paint(page, 0, 0, 639, 349, 2);
-    Paint(page, 0, 0, 5, 349, 4);  // red over 6 of the first column's 8 pixels
+    Paint(page, 98, 72, 301, 279, 4);  // 6 of 8 pixels of columns 12 and 37, 5 of 7 of row 10
+    Paint(page, 0, 0, 5, 349, 4);      // and of column 0, at the page's edge
     const auto cells = ScaleToHalfBlocks(page);
-    EXPECT_EQ(cells[size_t{10} * 80].upper, 4);
-    EXPECT_EQ(cells[size_t{10} * 80 + 1].upper, 2);
+    for (const int row : {5, 12, 19}) {
+        const auto at = [&](int column) { return cells[static_cast<size_t>(row) * 80 + column]; };
+        EXPECT_EQ(at(0).upper, 4) << row;
+        EXPECT_EQ(at(1).upper, 2) << row;
+        EXPECT_EQ(at(11).upper, 2) << row;
+        EXPECT_EQ(at(12).upper, 4) << row;
+        EXPECT_EQ(at(37).lower, 4) << row;
+        EXPECT_EQ(at(38).lower, 2) << row;
+    }
+    EXPECT_EQ(cells[4 * 80 + 20].lower, 2);  // pixel rows 63..69
+    EXPECT_EQ(cells[5 * 80 + 20].upper, 4);  // pixel rows 70..76, of which 72..76 the area
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/error_codes.h"
 #include "platform/settings.h"
@@ -95,8 +97,12 @@ TEST(HostPrinter, FailuresCarryTheirCodes) {
 }
 
 // The processes whose parent is this one, with their states ('Z': a zombie).
-std::string ChildStates() {
-    std::string states;
+struct Child {
+    int pid;
+    char state;
+};
+std::vector<Child> Children() {
+    std::vector<Child> children;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream in(entry.path() / "stat");
         std::string line;
@@ -107,8 +113,14 @@ std::string ChildStates() {
         char state = 0;
         int parent = 0;
         rest >> state >> parent;
-        if (parent == getpid()) states += state;
+        if (parent == getpid()) children.push_back({std::stoi(entry.path().filename()), state});
     }
+    return children;
+}
+
+std::string ChildStates() {
+    std::string states;
+    for (const Child& c : Children()) states += c.state;
     return states;
 }
 
@@ -155,7 +167,7 @@ TEST(HostPrinter, ACommandStillRunningIsLeftToFinishAndReaped) {
     // It ends after the printer has stopped waiting for it: the listing counts
     // as printed, and the command is reaped once it ends.
     {
-        HostPrinter p(Command("sleep 1"), kShortPatience);
+        HostPrinter p(Command("sleep 2"), kShortPatience);
         p.Write("listing\r\n");
         EXPECT_NO_THROW(p.Finish());
         EXPECT_NE(ChildStates(), "");  // still running
@@ -163,12 +175,16 @@ TEST(HostPrinter, ACommandStillRunningIsLeftToFinishAndReaped) {
     EXPECT_TRUE(ChildrenGone()) << ChildStates();
 
     // It reads nothing and the listing outgrows the pipe: a device timeout.
-    HostPrinter p(Command("sleep 1"), kShortPatience);
+    HostPrinter p(Command("exec sleep 60"), kShortPatience);
     EXPECT_EQ(CodeOf([&] {
                   for (int i = 0; i < 1000; ++i) p.Write(std::string(1000, 'x'));
               }),
               24);
     EXPECT_NO_THROW(p.Finish());
+    // Left running; once it ends (here: stopped), it is reaped.
+    const std::vector<Child> left = Children();
+    ASSERT_EQ(left.size(), 1u);
+    kill(left[0].pid, SIGKILL);
     EXPECT_TRUE(ChildrenGone()) << ChildStates();
 }
 

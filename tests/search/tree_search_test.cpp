@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "fileops/drive_check.h"
 #include "search/match_table.h"
@@ -476,6 +478,24 @@ TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
         EXPECT_EQ(status->inode, g.MatchIdentities[static_cast<size_t>(i)].inode);
     }
     EXPECT_TRUE(p.disk->Status("C:\\EMPTYD~1\\X\\Y.TXT"));
+}
+
+TEST_F(TreeSearchTest, ANameForgottenInASettledDirectoryIsFoundAgain) {
+    root.Write("Kept match.bak");
+    root.Write("Other file.txt");
+    root.Write("Backup dir/inside.txt");
+    // Past the time within which a directory may still change unseen, so
+    // that a name missing from its table counts as absent unless it is read again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(4200));
+    auto p = Program();
+    AddExtension(p->g, "BAK");
+    SearchOnScreen(p->g);
+    ASSERT_EQ(MatchPaths(p->g), std::vector<std::string>{"C:\\KEPTMA~1.BAK"});
+    // Neither name leads to a match: both were forgotten, and both still name what they named.
+    EXPECT_TRUE(p->disk->Status("C:\\OTHERF~1.TXT"));
+    const auto directory = p->disk->Status("C:\\BACKUP~1");
+    ASSERT_TRUE(directory);
+    EXPECT_TRUE(directory->isDirectory);
 }
 
 // A tree both wide and deep, with long, lower-case and dotted names, dates
