@@ -288,6 +288,22 @@ TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found), TransferOutcome::Gone);
 }
 
+// Another program puts a file of the same name in the destination while a
+// move is written: that file stays, the source stays, and the run goes on.
+TEST_F(TransferTest, AMoveKeepsItsSourceWhenAnotherFileTookItsName) {
+    tmp.Write("c/SRC/F.BAK", Bytes(50'000));
+    f.disk.beforeWrite = [&](int) {
+        if (!tmp.Exists("d/OUT/F.BAK")) tmp.Write("d/OUT/F.BAK", "another program's file");
+    };
+    f.g.FileOperation = Operation::Move;
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\F.BAK", "C:\\", 32, nullptr),
+              TransferOutcome::Occupied);
+    EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
+    EXPECT_EQ(tmp.Read("c/SRC/F.BAK"), Bytes(50'000));
+    EXPECT_EQ(tmp.Read("d/OUT/F.BAK"), "another program's file");
+    EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"F.BAK"});
+}
+
 TEST_F(TransferTest, NoDestinationEndsTheRunAndTouchesNothing) {
     tmp.Write("c/SRC/N.BAK", "stays");
     f.g.DestinationPath.clear();
