@@ -78,7 +78,13 @@ TerminalFrontEnd::TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironmen
     sigemptyset(&action.sa_mask);
     sigaction(SIGWINCH, &action, nullptr);  // no SA_RESTART: the wait must wake
     Write(caps_.enterScreen + caps_.hideCursor);
+    // The sender takes no signals: a new window size must wake the program's
+    // own wait for keys, and the ending signals find it there too.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     sender_ = std::thread([this] { SendSoon(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
