@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "platform/dos_names.h"
@@ -38,8 +41,20 @@ ReadAhead::ReadAhead(std::string root, WantedExtension wanted, unsigned threads,
     struct stat st {};
     if (::stat(root.c_str(), &st) == 0) device_ = st.st_dev;
     queue_.push_back({std::move(root), false, {}});
-    for (unsigned i = 0; i < threads; ++i)
-        threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+    // Signals stay with the program's own thread (a resize, an interrupt):
+    // the readers start with every signal blocked.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    for (unsigned i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+        } catch (const std::system_error&) {
+            break;  // the host gives no more threads: fewer read ahead
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 ReadAhead::~ReadAhead() {
