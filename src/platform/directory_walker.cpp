@@ -24,18 +24,22 @@ bool SameDirectory(const EntryStat& a, const EntryStat& b) {
 
 }  // namespace
 
-// Opens the root path afresh and holds what it names now.
-void DirectoryWalker::TakeUp(int drive, int flags) {
+// Opens the root path afresh: what it names now (71 when it cannot).
+DirectoryWalker::HeldRoot DirectoryWalker::OpenRoot(int drive, int flags) const {
     const std::string& root = *map_.roots[drive - 1];
     Fd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
     if (!fd.valid()) Raise(ErrorCode::DiskNotReady, root + ": " + std::strerror(errno));
     EntryStat at;
     if (StatHandle(fd.get(), at) != 0) Raise(ErrorCode::DiskNotReady, root);
+    return {std::make_shared<const Fd>(std::move(fd)), at};
+}
+
+void DirectoryWalker::TakeUp(int drive, HeldRoot opened) {
     // The kept chain borrows the handle it replaces; what was reached from it
     // is reached from the new one.
     if (kept_.drive == drive) kept_.Drop();
     cache_.clear();
-    Held(drive) = {std::make_shared<const Fd>(std::move(fd)), at};
+    Held(drive) = std::move(opened);
 }
 
 // The root path still names the held directory on the same mount; a mount
@@ -52,8 +56,12 @@ void DirectoryWalker::CheckRoot(int drive) {
     EntryStat here;
     if (StatAt(AT_FDCWD, root.c_str(), AT_SYMLINK_NOFOLLOW, here) == 0 &&
         S_ISDIR(here.st.st_mode) && here.mountRoot) {
-        TakeUp(drive, O_NOFOLLOW);
-        if (SameDirectory(Held(drive).at, here)) return;
+        // Held only once it is surely the mount root just seen there.
+        HeldRoot opened = OpenRoot(drive, O_NOFOLLOW);
+        if (SameDirectory(opened.at, here)) {
+            TakeUp(drive, std::move(opened));
+            return;
+        }
     }
     Raise(ErrorCode::DiskNotReady, root + ": no longer the drive's root");
 }
@@ -77,7 +85,7 @@ Place DirectoryWalker::Root(int drive) {
     if (Held(drive).fd)
         CheckRoot(drive);
     else
-        TakeUp(drive, 0);  // a root missing until now is taken up once it is there
+        TakeUp(drive, OpenRoot(drive, 0));  // a root missing until now is taken up once it is there
     return HeldPlace(drive);
 }
 

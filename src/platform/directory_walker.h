@@ -86,7 +86,8 @@ class DirectoryWalker {
     };
 
     HeldRoot& Held(int drive) { return held_[drive - 1]; }
-    void TakeUp(int drive, int flags);
+    HeldRoot OpenRoot(int drive, int flags) const;
+    void TakeUp(int drive, HeldRoot opened);
     void CheckRoot(int drive);
     Place HeldPlace(int drive);
     OpenedChild OpenChild(const Place& place, const std::string& dosName);

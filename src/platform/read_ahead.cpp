@@ -21,7 +21,7 @@ namespace kestrix {
 
 namespace {
 
-constexpr unsigned kMostThreads = 4;
+constexpr unsigned kMostThreads = 8;
 // A directory read this fast (its listing and its files' status) came from
 // the cache; after this many in a row the tree is taken to be there, and
 // reading ahead would only compete with the walk for the processor.
@@ -37,7 +37,9 @@ unsigned ReadAheadThreads() {
 }
 
 ReadAhead::ReadAhead(std::string root, WantedExtension wanted, unsigned threads, size_t window)
-    : wanted_(std::move(wanted)), window_(std::max<size_t>(window, 1)) {
+    : wanted_(std::move(wanted)),
+      window_(std::max<size_t>(window, 1)),
+      batch_(std::max<size_t>(window_ / 8, 1)) {
     struct stat st {};
     if (::stat(root.c_str(), &st) == 0) device_ = st.st_dev;
     queue_.push_back({std::move(root), false, {}});
@@ -64,10 +66,10 @@ ReadAhead::~ReadAhead() {
 }
 
 void ReadAhead::Advance() {
-    walked_.fetch_add(1);
-    // The lock only when a reader waits for the walk: readers wait for it
-    // only once they are a whole window ahead.
-    if (waitingForWalk_.exchange(false)) {
+    const size_t walked = walked_.fetch_add(1) + 1;
+    // The lock only when readers wait for the walk, and only once it has
+    // come a batch nearer: they wait only when a whole window ahead.
+    if (walked >= resumeAt_.load() && waitingForWalk_.exchange(false)) {
         const std::lock_guard lock(mutex_);
         ready_.notify_all();
     }
@@ -85,7 +87,10 @@ void ReadAhead::Work(const std::stop_token& stop) {
         // A directory is handed out once it is queued and within the window.
         const bool waiting = ready_.wait(lock, stop, [this] {
             if (inCache_ || next_ >= first_ + queue_.size()) return inCache_;
-            waitingForWalk_ = true;  // before the walk's count is read, so no step is missed
+            if (next_ < walked_.load() + window_) return true;
+            // Set before the walk's count is read again, so that no step is missed.
+            resumeAt_ = next_ + batch_ - std::min(next_ + batch_, window_);
+            waitingForWalk_ = true;
             return next_ < walked_.load() + window_;
         });
         if (!waiting || inCache_) return;

@@ -59,6 +59,7 @@ class ReadAhead {
     const WantedExtension wanted_;
     dev_t device_ = 0;  // the root's, set before the threads start
     const size_t window_;
+    const size_t batch_;  // directories the walk comes nearer before waiting readers go on
     mutable std::mutex mutex_;
     std::condition_variable_any ready_;
     std::deque<Directory> queue_;    // from the first not yet committed
@@ -66,6 +67,7 @@ class ReadAhead {
     size_t next_ = 0;                // the next to hand out
     std::atomic<size_t> walked_{0};  // directories the walk has read
     std::atomic<bool> waitingForWalk_{false};
+    std::atomic<size_t> resumeAt_{0};  // the walk's count at which waiting readers go on
     size_t read_ = 0;
     int cachedInARow_ = 0;
     bool inCache_ = false;  // the tree is in the host's cache: nothing to read ahead
