@@ -319,24 +319,12 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
     const Place& place = r.place;
     // A name once given keeps its host name, even while its file is gone.
     const std::string host = r.host.value_or(r.parsed.leaf);
-    const bool mustExist = mode == OpenMode::Binary || mode == OpenMode::BinaryRead;
-    // No file for DOS, and none can be made in its place.
-    const ErrorCode noFile = mustExist ? ErrorCode::FileNotFound : ErrorCode::PathFileAccessError;
-    struct stat st {};
-    if (::fstatat(place.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!S_ISREG(st.st_mode)) Raise(noFile, std::string(path));
-    } else if (errno != ENOENT) {
-        RaiseErrno(errno, HostAction::File, std::string(path));
-    } else {
-        if (mustExist) Raise(ErrorCode::FileNotFound, std::string(path));
-        Fd created(::openat(place.fd.get(), host.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!created.valid()) RaiseErrno(errno, HostAction::File, std::string(path));
+    if (CreateUnlessThere(place.fd.get(), host, mode, std::string(path)))
         walker_.names().Named(place, host);
-    }
     OpenFile file = OpenRegularFile(place.fd.get(), host, mode, std::string(path));
     // A file bound in from another mount is no part of the drive.
-    if (!OnMount(file.at, place.rootDevice, place.rootMount)) Raise(noFile, std::string(path));
+    if (!OnMount(file.at, place.rootDevice, place.rootMount))
+        Raise(NoFileCode(mode), std::string(path));
     files_.Add(fileNumber, std::move(file.fd), file.writable);
 }
 

@@ -13,6 +13,27 @@
 
 namespace kestrix {
 
+ErrorCode NoFileCode(OpenMode mode) {
+    return mode == OpenMode::Binary || mode == OpenMode::BinaryRead
+               ? ErrorCode::FileNotFound
+               : ErrorCode::PathFileAccessError;
+}
+
+bool CreateUnlessThere(int directory, const std::string& host, OpenMode mode,
+                       const std::string& path) {
+    struct stat st {};
+    if (::fstatat(directory, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode)) Raise(NoFileCode(mode), path);
+        return false;
+    }
+    if (errno != ENOENT) RaiseErrno(errno, HostAction::File, path);
+    if (NoFileCode(mode) == ErrorCode::FileNotFound) Raise(ErrorCode::FileNotFound, path);
+    const Fd created(::openat(directory, host.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!created.valid()) RaiseErrno(errno, HostAction::File, path);
+    return true;
+}
+
 OpenFile OpenRegularFile(int directory, const std::string& host, OpenMode mode,
                          const std::string& path) {
     const int base = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/disk.h"
+#include "platform/error_codes.h"
 #include "platform/fd.h"
 #include "platform/host_status.h"
 
@@ -22,6 +23,14 @@ struct OpenFile {
 // Opens the regular file `host` of an open directory as `mode` asks, never
 // following a link; `path` names it in errors. A file that cannot be written
 // opens for reading where the mode allows it.
+// The code for a name that is no file for DOS and where none can be made:
+// 53 for the modes that need an existing file, 75 for the others.
+ErrorCode NoFileCode(OpenMode mode);
+// Makes the regular file `host` empty where there is none and `mode` may
+// make one (true when it did); raises where the name holds no file.
+bool CreateUnlessThere(int directory, const std::string& host, OpenMode mode,
+                       const std::string& path);
+
 OpenFile OpenRegularFile(int directory, const std::string& host, OpenMode mode,
                          const std::string& path);
 
