@@ -44,7 +44,7 @@ if [[ ${1:-} == --inside ]]; then
 
     steps=(wait:7000 sweep.png wait:7000 title.png x
            c d drives.png '{Enter}'
-           abak'{Enter}' 1231 date.png 95'{Enter}'
+           abak'{Enter}' 12312 date.png 3'{Enter}'
            atmp'{Enter}{Enter}'
            f 'chdir:D:\:search.png' list.png
            i p 'D:\OUT{Enter}' individual.png c d m c '{Space}' d d c m d
