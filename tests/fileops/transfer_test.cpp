@@ -243,7 +243,7 @@ TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
             ASSERT_GE(shown.size(), 20u);
             EXPECT_LE(shown.size(), 60u * 4u);
             EXPECT_LE(shown.front(), 1);
-            EXPECT_GE(shown.back(), 95);
+            EXPECT_EQ(shown.back(), 100);
             EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
             ASSERT_FALSE(frames.frames.empty());
             EXPECT_EQ(TextOf(frames.frames.back(), 21, 8, 66), line);  // gone from the terminal
