@@ -170,6 +170,8 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
             g.CancelFlag = Cancel::Abandon;
             return TransferOutcome::VerifyFailed;
         }
+        // A file that took the destination name meanwhile: nothing placed.
+        if (copied.result != CopyResult::Copied) return OutcomeOf(copied.result);
         if (request.kind == CopyKind::Copy) return TransferOutcome::Done;
         return FinishMove(g, sourcePath, plan, copied.placed);
     }
