@@ -38,6 +38,19 @@ class Random64 {
     uint64_t state_;
 };
 
+// A file of `size` pseudo-random bytes, the same for the same seed.
+inline void WriteRandomFile(const std::string& path, size_t size, unsigned seed) {
+    std::string data(size, '\0');
+    uint32_t x = seed * 2654435761u + 1;
+    for (char& c : data) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
+}
+
 inline std::string DirectoryName(Random64& r, int i) {
     switch (r.Below(4)) {
         case 0:

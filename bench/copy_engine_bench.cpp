@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_tree.h"
 #include "fileops/copy_engine.h"
 #include "platform/dos_attributes.h"
 #include "platform/host_disk.h"
@@ -28,18 +29,6 @@ namespace {
 using namespace kestrix;
 namespace fs = std::filesystem;
 using Timer = std::chrono::steady_clock;
-
-void WriteFile(const fs::path& path, size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (char& c : data) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
-}
 
 // The reference: the same steps through the POSIX calls, 32 KiB pieces.
 void PlainCopy(const fs::path& from, const fs::path& dir) {
@@ -101,7 +90,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < files; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "F%05d.BIN", i);
-        WriteFile(root / "SRC" / name, kib * 1024, static_cast<unsigned>(i + 1));
+        bench::WriteRandomFile(root / "SRC" / name, kib * 1024, static_cast<unsigned>(i + 1));
         names.emplace_back(name);
     }
     DriveMap map;

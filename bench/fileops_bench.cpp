@@ -36,6 +36,7 @@
 
 #include "app/global_state.h"
 #include "bench_runs.h"
+#include "bench_tree.h"
 #include "fileops/runs.h"
 #include "headless_devices.h"
 #include "platform/console.h"
@@ -70,18 +71,6 @@ class SteadyClock : public kestrix::Clock {
 
 double Seconds(Timer::time_point start) {
     return std::chrono::duration<double>(Timer::now() - start).count();
-}
-
-void WriteFile(const fs::path& path, size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (size_t i = 0; i < size; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        data[i] = static_cast<char>(x);
-    }
-    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(size));
 }
 
 void Shell(const std::string& command) {
@@ -263,7 +252,7 @@ void CopyBench(const fs::path& work, const std::string& what, int files, size_t 
     for (int i = 0; i < files; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "F%05d.BIN", i);
-        WriteFile(root / "SRC" / name, size, static_cast<unsigned>(i + 1));
+        bench::WriteRandomFile(root / "SRC" / name, size, static_cast<unsigned>(i + 1));
         paths.push_back(std::string("C:\\SRC\\") + name);
     }
     const fs::path out = root / "OUT";

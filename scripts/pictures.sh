@@ -4,6 +4,7 @@
 # of its own where a user namespace allows it, so that the statistics are
 # exact), and runs the program over it with a fixed clock and a script of keys.
 #   scripts/pictures.sh [OUT-DIR]      (default: docs)
+# KESTRIX_PICTURES_TOOL names a screen_pictures already built (the tests).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -43,7 +44,7 @@ if [[ ${1:-} == --inside ]]; then
 
     steps=(wait:7000 sweep.png wait:7000 title.png x
            c d drives.png '{Enter}'
-           abak'{Enter}' 1231 date.png 95'{Enter}'
+           abak'{Enter}' 12312 date.png 3'{Enter}'
            atmp'{Enter}{Enter}'
            f 'chdir:D:\:search.png' list.png
            i p 'D:\OUT{Enter}' individual.png c d m c '{Space}' d d c m d
@@ -55,18 +56,22 @@ if [[ ${1:-} == --inside ]]; then
 fi
 
 out=$(realpath -m "${1:-$here/docs}")
-"$here/scripts/setup.sh"
-build="$here/build"
-[[ -f $build/build.ninja ]] ||
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DKESTRIX_TESTS=OFF -DKESTRIX_BENCH=ON >/dev/null
-cmake --build "$build" --target screen_pictures >/dev/null
+tool=${KESTRIX_PICTURES_TOOL:-}
+if [[ -z $tool ]]; then
+    "$here/scripts/setup.sh"
+    build="$here/build"
+    [[ -f $build/build.ninja ]] ||
+        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+              -DKESTRIX_TESTS=OFF -DKESTRIX_BENCH=ON >/dev/null
+    cmake --build "$build" --target screen_pictures >/dev/null
+    tool="$build/screen_pictures"
+fi
 
 tree=$(mktemp -d)
 trap 'chmod -R u+w "$tree"; rm -rf "$tree"' EXIT
 if unshare -rm true 2>/dev/null; then
-    KESTRIX_PICTURE_TMPFS=1 unshare -rm bash "$0" --inside "$tree" "$out" "$build/screen_pictures"
+    KESTRIX_PICTURE_TMPFS=1 unshare -rm bash "$0" --inside "$tree" "$out" "$tool"
 else
-    bash "$0" --inside "$tree" "$out" "$build/screen_pictures"
+    bash "$0" --inside "$tree" "$out" "$tool"
 fi
 echo "Pictures in $out: $(cd "$out" && ls -- *.png | tr '\n' ' ')"

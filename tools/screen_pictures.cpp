@@ -170,7 +170,22 @@ class Director : public Keyboard {
         }
     }
 
-    bool Failed() const { return failed_; }
+    // Whether every picture was written: none failed, none left waiting for
+    // a key or a directory that never came.
+    bool AllWritten() const {
+        bool ok = !failed_;
+        for (const Step& s : steps_) {
+            if (s.kind != Step::Kind::Picture) continue;
+            std::fprintf(stderr, "screen_pictures: the program ended before %s\n", s.text.c_str());
+            ok = false;
+        }
+        for (const Step& s : armed_) {
+            std::fprintf(stderr, "screen_pictures: no change to %s for %s\n", s.directory.c_str(),
+                         s.text.c_str());
+            ok = false;
+        }
+        return ok;
+    }
 
   private:
     // Arms directory steps that stand first; ends the run, after any last
@@ -271,7 +286,7 @@ int Run(const std::string& dir, const std::string& switches, std::deque<Step> st
         RunProgram(g);
     } catch (const ScriptEnd&) {
     }
-    return director.Failed() ? 1 : 0;
+    return director.AllWritten() ? 0 : 1;
 }
 
 }  // namespace

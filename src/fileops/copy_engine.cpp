@@ -120,8 +120,8 @@ bool IsPlainFile(const FileStatus& status) {
 // under another name (a hard link: writing it would destroy the source), or
 // something that must not be replaced.
 CopyResult CheckDestination(Disk& disk, const CopyRequest& request, const FileStatus& source,
-                            const std::string& destination) {
-    const std::optional<FileStatus> existing = disk.Status(destination);
+                            const std::string& destination, std::optional<FileStatus>& existing) {
+    existing = disk.Status(destination);
     if (!existing) return CopyResult::Ready;
     if (existing->SameFile(source)) return CopyResult::SameFile;
     if (!IsPlainFile(*existing) || (request.keep && request.keep(*existing)))
@@ -136,6 +136,19 @@ struct Buffers {
 Buffers BuffersFor(int64_t freeMemory) {
     return {std::max<int64_t>(1, std::min(freeMemory, kTransferCap)),
             freeMemory > kVerifyCap ? kVerifyCap : std::max<int64_t>(1, freeMemory / 2)};
+}
+
+// Renames the verified copy to the destination name, replacing only the file
+// that stood there when the transfer was planned: a file put there since (by
+// another program, say) may be the only copy of something, and is kept.
+bool PutInPlace(Disk& disk, const std::string& temporary, const CopyPlan& plan) {
+    if (!plan.existing) return disk.RenameIfFree(temporary, plan.destination);
+    const std::optional<FileStatus> now = disk.Status(plan.destination);
+    if (!now) return disk.RenameIfFree(temporary, plan.destination);
+    const MatchIdentity seen = IdentityOf(*plan.existing);
+    if (!IsSameFile(seen, *now) || !IsUnchanged(seen, *now)) return false;
+    disk.Rename(temporary, plan.destination);
+    return true;
 }
 
 CopyPlan Stopped(CopyResult result) {
@@ -203,7 +216,7 @@ CopyPlan CopyEngine::Plan(const CopyRequest& request) {
     CopyPlan plan;
     plan.source = found.status;
     plan.destination = disk_.JoinHostName(request.destination, request.source);
-    plan.result = CheckDestination(disk_, request, plan.source, plan.destination);
+    plan.result = CheckDestination(disk_, request, plan.source, plan.destination, plan.existing);
     if (plan.result != CopyResult::Ready) return plan;
     // A move whose source could not be removed afterwards would leave a
     // duplicate: it is read-only before anything is copied.
@@ -237,7 +250,7 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     files.Close(reread);
     files.Close(to);
     disk_.SetAttributes(temporary, request.attributes);
-    disk_.Rename(temporary, plan.destination);
+    if (!PutInPlace(disk_, temporary, plan)) return Ended(CopyResult::Occupied);
     files.Kept();
     disk_.FlushDirectory(request.destination);
     CopyOutcome outcome;

@@ -59,7 +59,8 @@ enum class CopyResult {
     SameFile,      // the destination is the source itself: nothing done
     Gone,          // the source no longer exists
     Replaced,      // another file stands at the source path: nothing done
-    Occupied,      // the destination name holds what must not be replaced: nothing done
+    Occupied,      // the destination name holds what must not be replaced (or, after
+                   // the copy, what was not there when it began): nothing done
     ReadOnly,      // a move met a read-only source: nothing done
     NoSpace,       // Transfer only: longer than the destination's free space
     VerifyFailed,  // the copy read back differently: removed, nothing else changed
@@ -70,6 +71,8 @@ struct CopyPlan {
     CopyResult result = CopyResult::Ready;
     FileStatus source;        // when Ready
     std::string destination;  // the path the copy is renamed to, when Ready
+    // What stood at that path then (the only file the copy may replace).
+    std::optional<FileStatus> existing;
     int64_t length = 0;       // the source's length, when Ready
 };
 
@@ -90,7 +93,8 @@ class CopyEngine {
     // The checks, in order: same directory, the source as expected, the
     // destination name, a move's read-only source.
     CopyPlan Plan(const CopyRequest& request);
-    // Writes, verifies and places the copy of a Ready plan: Copied or VerifyFailed.
+    // Writes, verifies and places the copy of a Ready plan: Copied, VerifyFailed
+    // or Occupied.
     CopyOutcome Carry(const CopyRequest& request, const CopyPlan& plan,
                       const CopyProgress& progress = {});
     // The whole transfer with no one to ask: Plan, the free space of the

@@ -52,21 +52,7 @@ bool DisposeEntry(GlobalState& g, int slot) {
     if (g.FileOperation == Operation::Move) {
         outcome = Move(g, slot, path);
     } else {
-        switch (DeleteMatchFile(g, path, RecordedIdentity(g, slot))) {
-            case DeleteOutcome::Deleted:
-            case DeleteOutcome::Gone:
-                outcome = TransferOutcome::Done;
-                break;
-            case DeleteOutcome::Cancelled:
-                outcome = TransferOutcome::Cancelled;
-                break;
-            case DeleteOutcome::ReadOnly:
-                outcome = TransferOutcome::ReadOnly;
-                break;
-            default:
-                outcome = TransferOutcome::Replaced;
-                break;
-        }
+        outcome = OutcomeOfDelete(DeleteMatchFile(g, path, RecordedIdentity(g, slot)));
     }
     if (EndsRun(outcome)) return false;
     switch (outcome) {

@@ -97,7 +97,9 @@ TransferOutcome OutcomeOf(CopyResult result) {
     }
 }
 
-TransferOutcome MoveOutcome(DeleteOutcome deleted) {
+}  // namespace
+
+TransferOutcome OutcomeOfDelete(DeleteOutcome deleted) {
     switch (deleted) {
         case DeleteOutcome::Deleted:
         case DeleteOutcome::Gone:
@@ -112,6 +114,8 @@ TransferOutcome MoveOutcome(DeleteOutcome deleted) {
     return TransferOutcome::Done;
 }
 
+namespace {
+
 // The second half of a move, once its copy is in place: the source deleted
 // after the write check of its drive.
 TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const CopyPlan& plan,
@@ -125,7 +129,7 @@ TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const 
     // may replace it.
     if (placed && deleted != DeleteOutcome::Cancelled && deleted != DeleteOutcome::ReadOnly)
         g.MovedIntoPlace.push_back(IdentityOf(*placed));
-    return MoveOutcome(deleted);
+    return OutcomeOfDelete(deleted);
 }
 
 // The copy itself, its progress on the status line while a large file runs.
@@ -166,6 +170,8 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
             g.CancelFlag = Cancel::Abandon;
             return TransferOutcome::VerifyFailed;
         }
+        // A file that took the destination name meanwhile: nothing placed.
+        if (copied.result != CopyResult::Copied) return OutcomeOf(copied.result);
         if (request.kind == CopyKind::Copy) return TransferOutcome::Done;
         return FinishMove(g, sourcePath, plan, copied.placed);
     }

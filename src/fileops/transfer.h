@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/global_state.h"
+#include "fileops/copy_engine.h"
 
 namespace kestrix {
 
@@ -19,6 +20,9 @@ enum class TransferOutcome {
                    // move one of the matches, or something that is no file (a
                    // directory, a link): nothing done
 };
+
+// What a delete means for the entry, in the words of a transfer.
+TransferOutcome OutcomeOfDelete(DeleteOutcome deleted);
 
 // Copies (and for a move, deletes) one file into DestinationPath; the caller
 // reads CancelFlag. `attrChar` is the first character of the entry's attr.

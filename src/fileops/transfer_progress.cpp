@@ -36,7 +36,8 @@ void TransferProgress::Put(int column, const Cell& cell) {
 void TransferProgress::Show(int64_t done, int64_t total) {
     // One look at the clock per piece: nothing else is done between updates.
     const int64_t now = g_.host.clock.MonotonicMs();
-    if (drawn_ && now < nextAtMs_) return;
+    // The last piece always shows: the read-back that follows takes long too.
+    if (drawn_ && now < nextAtMs_ && done < total) return;
     const int percent = total <= 0 ? 100 : static_cast<int>(done * 100 / total);
     if (percent == percent_) return;
     nextAtMs_ = now + kEveryMs;

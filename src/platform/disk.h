@@ -197,6 +197,9 @@ class Disk {
     virtual bool MayRemove(std::string_view path) = 0;
     // Renames within one drive, replacing the target.
     virtual void Rename(std::string_view from, std::string_view to) = 0;
+    // Renames within one drive unless the target name is taken, even by an
+    // entry that appears just as the rename happens: false then, nothing changed.
+    virtual bool RenameIfFree(std::string_view from, std::string_view to) = 0;
     // Writes an open file through to the device and drops it from the cache.
     virtual void Flush(int fileNumber) = 0;
     virtual void FlushDirectory(std::string_view directory) = 0;

@@ -95,7 +95,12 @@ class HostDisk : public Disk {
                      "file " + std::to_string(copyFile));
     }
     bool MayRemove(std::string_view path) override;
-    void Rename(std::string_view from, std::string_view to) override;
+    void Rename(std::string_view from, std::string_view to) override {
+        RenameEntry(from, to, true);
+    }
+    bool RenameIfFree(std::string_view from, std::string_view to) override {
+        return RenameEntry(from, to, false);
+    }
     void Flush(int fileNumber) override { files_.Flush(fileNumber); }
     void FlushDirectory(std::string_view directory) override;
 
@@ -114,6 +119,7 @@ class HostDisk : public Disk {
     };
 
     ParsedPath Parse(std::string_view path, bool wantLeaf) const;
+    bool RenameEntry(std::string_view from, std::string_view to, bool replace);
     Resolved Resolve(ParsedPath parsed);
     Resolved Resolve(std::string_view path, Leaf leaf);
     // The drive a Disk call names by number: 0 for the current one.
@@ -403,7 +409,7 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
     Raise(ErrorCode::PathFileAccessError, place.DosPath());
 }
 
-void HostDisk::Rename(std::string_view from, std::string_view to) {
+bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool replace) {
     const ParsedPath source = Parse(from, true);
     const ParsedPath target = Parse(to, true);
     if (source.drive != target.drive) Raise(ErrorCode::PathFileAccessError, "rename across drives");
@@ -418,16 +424,24 @@ void HostDisk::Rename(std::string_view from, std::string_view to) {
     std::string targetHost = t.host.value_or(t.parsed.leaf);
     if (IsEncoded(targetHost)) targetHost = DecodeHostName(targetHost);
     struct stat existing {};
-    if (::fstatat(t.place.fd.get(), targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(existing.st_mode))
-        Raise(ErrorCode::PathFileAccessError, std::string(to));
-    if (::renameat(s.place.fd.get(), sourceHost.c_str(), t.place.fd.get(), targetHost.c_str()) !=
-        0) {
-        const int error = errno == EXDEV ? EBUSY : errno;
-        RaiseErrno(error, HostAction::File, std::string(to));
-    }
+    const bool taken =
+        ::fstatat(t.place.fd.get(), targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (taken && S_ISDIR(existing.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(to));
+    if (taken && !replace) return false;
+    const int fromDirectory = s.place.fd.get();
+    const int toDirectory = t.place.fd.get();
+    // The name must still be free as the rename happens: never replace what
+    // arrived meanwhile. A file system without that check gets the plain rename.
+    int done = replace ? -1
+                       : ::renameat2(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str(),
+                                     RENAME_NOREPLACE);
+    if (done != 0 && !replace && errno == EEXIST) return false;
+    if (done != 0 && (replace || errno == EINVAL))
+        done = ::renameat(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str());
+    if (done != 0) RaiseErrno(errno == EXDEV ? EBUSY : errno, HostAction::File, std::string(to));
     ForgetTemporary(from);
     walker_.names().Named(t.place, targetHost);
+    return true;
 }
 
 void HostDisk::FlushDirectory(std::string_view directory) {

@@ -209,6 +209,44 @@ TEST(CopyEngine, FailuresLeaveNoTemporaryAndTheEarlierFileAsItWas) {
     }
 }
 
+// Another program (another run moving a file of the same name, say) puts a
+// file at the destination name while the copy is written: the copy never
+// replaces what it did not see there when it began. The source stays, and
+// only a file that is still the one seen before is replaced.
+TEST(CopyEngine, AFileThatTookTheDestinationNameMeanwhileIsKept) {
+    struct Case {
+        const char* name;
+        std::string earlier;  // at the name when the copy began; "" for nothing
+        bool swapped;         // another file put there before the rename
+        CopyResult result;
+    };
+    const std::vector<Case> cases = {
+        {"a name that was free", "", true, CopyResult::Occupied},
+        {"another file over the earlier one", "earlier", true, CopyResult::Occupied},
+        {"the earlier file, still there", "earlier", false, CopyResult::Copied},
+    };
+    for (const CopyKind kind : {CopyKind::Copy, CopyKind::Move}) {
+        for (const Case& c : cases) {
+            Drives d;
+            d.Source("F.BAK", "source");
+            if (!c.earlier.empty()) d.tmp.Write("d/OUT/F.BAK", c.earlier);
+            // While the copy is written.
+            d.disk.beforeWrite = [&](int) {
+                if (!c.swapped) return;
+                d.tmp.Write("d/OUT/OTHER", "the only copy of another file");
+                fs::rename(d.tmp / "d/OUT/OTHER", d.tmp / "d/OUT/F.BAK");
+            };
+            const CopyOutcome out = d.engine.Transfer(Drives::Request("F.BAK", kind));
+            EXPECT_EQ(out.result, c.result) << c.name;
+            EXPECT_EQ(d.tmp.Read("d/OUT/F.BAK"),
+                      c.swapped ? "the only copy of another file" : "source")
+                << c.name;
+            EXPECT_EQ(d.tmp.Exists("c/SRC/F.BAK"), kind == CopyKind::Copy || c.swapped) << c.name;
+            EXPECT_EQ(Names(d.tmp / "d/OUT"), std::vector<std::string>{"F.BAK"}) << c.name;
+        }
+    }
+}
+
 TEST(CopyEngine, RemoveFileKeepsWhatIsNotTheFileFound) {
     Drives d;
     d.Source("A.BAK", "a");

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,29 @@ TEST_F(TransferTest, ARunningProgramIsCopied) {
     ::waitpid(pid, nullptr, 0);
 }
 
+// A copy or move only reads its source: nothing ever opens it for writing,
+// which the host reports as a close after writing even when nothing was written.
+TEST_F(TransferTest, TheSourceIsNeverOpenedForWriting) {
+    for (const Operation op : {Operation::Copy, Operation::Move}) {
+        tmp.Write("c/SRC/READ.BAK", Bytes(70'000));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, Src("READ.BAK").c_str(), IN_CLOSE_WRITE), 0);
+        f.g.FileOperation = op;
+        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\READ.BAK", "C:\\", 32, nullptr),
+                  TransferOutcome::Done);
+        alignas(struct inotify_event) char events[4096];
+        const ssize_t length = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(events + at);
+            EXPECT_FALSE(event->mask & IN_CLOSE_WRITE) << "opened for writing, op " << int(op);
+            at += static_cast<ssize_t>(sizeof *event + event->len);
+        }
+        ::close(watch);
+        fs::remove(Dst("READ.BAK"));
+    }
+}
+
 TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
     TempDir tmp;
     // D: is the directory C:\SRC itself.
@@ -219,7 +243,7 @@ TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
             ASSERT_GE(shown.size(), 20u);
             EXPECT_LE(shown.size(), 60u * 4u);
             EXPECT_LE(shown.front(), 1);
-            EXPECT_GE(shown.back(), 95);
+            EXPECT_EQ(shown.back(), 100);
             EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
             ASSERT_FALSE(frames.frames.empty());
             EXPECT_EQ(TextOf(frames.frames.back(), 21, 8, 66), line);  // gone from the terminal
@@ -262,6 +286,22 @@ TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
     fs::remove(Src("R.BAK"));
     EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found), TransferOutcome::Gone);
+}
+
+// Another program puts a file of the same name in the destination while a
+// move is written: that file stays, the source stays, and the run goes on.
+TEST_F(TransferTest, AMoveKeepsItsSourceWhenAnotherFileTookItsName) {
+    tmp.Write("c/SRC/F.BAK", Bytes(50'000));
+    f.disk.beforeWrite = [&](int) {
+        if (!tmp.Exists("d/OUT/F.BAK")) tmp.Write("d/OUT/F.BAK", "another program's file");
+    };
+    f.g.FileOperation = Operation::Move;
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\F.BAK", "C:\\", 32, nullptr),
+              TransferOutcome::Occupied);
+    EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
+    EXPECT_EQ(tmp.Read("c/SRC/F.BAK"), Bytes(50'000));
+    EXPECT_EQ(tmp.Read("d/OUT/F.BAK"), "another program's file");
+    EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"F.BAK"});
 }
 
 TEST_F(TransferTest, NoDestinationEndsTheRunAndTouchesNothing) {

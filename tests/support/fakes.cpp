@@ -94,6 +94,7 @@ class NoDisk : public Disk {
     void KeepSourceMetadata(int, int) override { None(); }
     bool MayRemove(std::string_view) override { None(); }
     void Rename(std::string_view, std::string_view) override { None(); }
+    bool RenameIfFree(std::string_view, std::string_view) override { None(); }
     void Flush(int) override { None(); }
     void FlushDirectory(std::string_view) override { None(); }
 };

@@ -21,7 +21,7 @@ class ForwardingDisk : public Disk {
     std::function<void(int)> beforeWrite;
     // May change what ReadBytes gives (file number, bytes read).
     std::function<void(int, std::string&)> afterRead;
-    // Called before each Rename with its two paths (may throw, as a full disk would).
+    // Called before each Rename and RenameIfFree with its two paths (may throw, as a full disk would).
     std::function<void(std::string_view, std::string_view)> beforeRename;
     // Called before each Delete with its path, and each DriveSpace with its drive.
     std::function<void(std::string_view)> beforeDelete;
@@ -109,6 +109,10 @@ class ForwardingDisk : public Disk {
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
         inner_.Rename(f, t);
+    }
+    bool RenameIfFree(std::string_view f, std::string_view t) override {
+        if (beforeRename) beforeRename(f, t);
+        return inner_.RenameIfFree(f, t);
     }
     void Flush(int n) override { inner_.Flush(n); }
     void FlushDirectory(std::string_view d) override { inner_.FlushDirectory(d); }
