@@ -196,7 +196,8 @@ class Disk {
     virtual void KeepSourceMetadata(int sourceFile, int copyFile) = 0;
     // Whether the host would let the program remove the file: its directory
     // writable (also as a mount) and, in a sticky directory, the file or the
-    // directory the program's own.
+    // directory the program's own, and neither the file immutable or
+    // append-only nor the directory append-only.
     virtual bool MayRemove(std::string_view path) = 0;
     // Renames within one drive, replacing the target.
     virtual void Rename(std::string_view from, std::string_view to) = 0;

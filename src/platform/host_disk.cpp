@@ -346,7 +346,8 @@ bool HostDisk::MayRemove(std::string_view path) {
     const Resolved r = Resolve(path, Leaf::Optional);
     if (!r.host) return true;  // nothing there to keep: the removal finds it gone
     return MayRemoveFrom(r.place.fd.get(),
-                         EntryOf(r.place, *r.host, HostAction::File, path).st_uid);
+                         EntryOf(r.place, *r.host, HostAction::File, path).st_uid) &&
+           !RemovalBarred(r.place.fd.get(), *r.host);
 }
 
 // Beyond DOS.

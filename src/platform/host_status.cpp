@@ -1,6 +1,8 @@
 #include "platform/host_status.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
@@ -118,6 +120,19 @@ bool MayRemoveFrom(int directory, uid_t owner) {
     if (!(dir.st_mode & S_ISVTX)) return true;
     const uid_t self = ::geteuid();
     return self == 0 || self == owner || self == dir.st_uid;
+}
+
+bool RemovalBarred(int directory, const std::string& host) {
+    constexpr int kKept = FS_IMMUTABLE_FL | FS_APPEND_FL;
+    // A file system without these flags keeps nothing this way.
+    auto flagsOf = [](int fd) {
+        int flags = 0;
+        return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 ? flags : 0;
+    };
+    if (flagsOf(directory) & kKept) return true;
+    const Fd file(::openat(directory, host.c_str(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return file.valid() && (flagsOf(file.get()) & kKept);
 }
 
 void SetOwnerWrite(int directory, const std::string& host, bool writable, const std::string& path) {

@@ -62,6 +62,9 @@ void KeepMetadata(int source, int copy, const std::string& path);
 // directory: write and search rights there (a read-only mount refuses them),
 // and in a sticky directory the entry or the directory its own.
 bool MayRemoveFrom(int directory, uid_t owner);
+// Whether inode flags keep `host` in the open directory whatever the rights
+// say: the file immutable or append-only, or the directory append-only.
+bool RemovalBarred(int directory, const std::string& host);
 
 // The packed DOS time of an open file's modification time, and setting it.
 PackedStamp StampOf(int fd);

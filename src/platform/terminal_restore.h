@@ -1,6 +1,7 @@
 #pragma once
 // Gives the terminal back when the process is stopped by a signal: SIGTERM,
-// SIGHUP, SIGINT, SIGQUIT and the crash signals. The handler writes the
+// SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, the limit signals
+// SIGXCPU and SIGXFSZ, and the crash signals. The handler writes the
 // terminal's reset sequence, restores the saved settings and lets the signal
 // take its ordinary course. The temporary file of a copy in progress is
 // removed first.

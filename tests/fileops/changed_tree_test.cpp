@@ -2,6 +2,9 @@
 // things that are not files: nothing is lost, nothing outside the drives is
 // touched, and the run goes on.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -366,6 +369,53 @@ TEST(ChangedTree, AMoveOutOfAReadOnlyMountCopiesNothing) {
     });
     if (!result) GTEST_SKIP() << "no private mount namespace here";
     EXPECT_EQ(*result, "");
+}
+
+// Sets or clears inode flags (immutable, append-only) on a file or directory;
+// false where the file system or the user cannot.
+bool SetInodeFlags(const std::string& path, int wanted, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | wanted) : (flags & ~wanted);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Files the host never lets go of whatever the permissions say: an immutable
+// or append-only file, or any file of an append-only directory. A move of one
+// would leave a duplicate, so it is read-only from the start: nothing copied.
+TEST(ChangedTree, AMoveOfAFileTheHostWillNeverRemoveCopiesNothing) {
+    struct Case {
+        const char* name;
+        const char* flagged;  // relative to the tree
+        int flag;
+    };
+    const Case cases[] = {
+        {"immutable file", "c/S/F.BAK", FS_IMMUTABLE_FL},
+        {"append-only file", "c/S/F.BAK", FS_APPEND_FL},
+        {"append-only directory", "c/S", FS_APPEND_FL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        tmp.Write("c/S/F.BAK", "moving");
+        tmp.MakeDir("d/OUT");
+        FileOpsProgram f(tmp.path());
+        if (!SetInodeFlags(tmp / c.flagged, c.flag, true)) GTEST_SKIP() << "no inode flags here";
+        const int slot = f.Add("C:\\S\\F.BAK", 32);
+        f.g.FileOperation = Operation::Move;
+        f.g.DestinationPath = "D:\\OUT\\";
+        GroupRun(f.g);
+        SetInodeFlags(tmp / c.flagged, c.flag, false);
+        EXPECT_EQ(f.Attr(slot), "RO");
+        EXPECT_EQ(tmp.Read("c/S/F.BAK"), "moving");
+        EXPECT_TRUE(Names(tmp / "d/OUT").empty()) << "a duplicate was left";
+    }
 }
 
 // The destination lies inside the searched tree, so one of the matches already
