@@ -60,6 +60,9 @@ class HostDisk : public Disk {
     std::string ReadBytes(int fileNumber, size_t count) override {
         return files_.ReadBytes(fileNumber, count);
     }
+    size_t ReadInto(int fileNumber, std::span<char> buffer) override {
+        return files_.ReadInto(fileNumber, buffer);
+    }
     void WriteBytes(int fileNumber, std::string_view bytes) override {
         files_.WriteBytes(fileNumber, bytes);
     }
@@ -434,8 +437,8 @@ bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool repl
     // The name must still be free as the rename happens: never replace what
     // arrived meanwhile. A file system without that check gets the plain rename.
     int done = replace ? -1
-                       : ::renameat2(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str(),
-                                     RENAME_NOREPLACE);
+                       : ::renameat2(fromDirectory, sourceHost.c_str(), toDirectory,
+                                     targetHost.c_str(), RENAME_NOREPLACE);
     if (done != 0 && !replace && errno == EEXIST) return false;
     if (done != 0 && (replace || errno == EINVAL))
         done = ::renameat(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str());
