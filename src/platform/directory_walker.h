@@ -95,6 +95,8 @@ class DirectoryWalker {
     void EnterCached(Place& place, const std::string& dosName);
     bool KeptLevelHolds(size_t level, const std::string& dosName);
     void KeepRoot(int drive);
+    void KeepLevels(const std::vector<std::string>& components, bool checked);
+    bool EnterBeneathRoot(Place& place, const std::string& dosName);
     Place KeptView(size_t levels);
 
     DriveMap map_;
@@ -103,6 +105,7 @@ class DirectoryWalker {
     KeptChain kept_;
     std::map<CacheKey, CachedDirectory> cache_;
     int sessions_ = 0;
+    bool pathOpens_ = true;  // the host opens a path beneath a handle without links or mounts
 };
 
 }  // namespace kestrix
