@@ -395,6 +395,7 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
         // Hidden, so that no search lists one a SIGKILL left behind, and
         // named for what it is; its owner's alone while it is written.
         const std::string name = TemporaryName(random);
+        const StoppingSignalsDeferred deferred;
         Fd fd(::openat(place.fd.get(), name.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid()) {
@@ -434,8 +435,8 @@ bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool repl
     // The name must still be free as the rename happens: never replace what
     // arrived meanwhile. A file system without that check gets the plain rename.
     int done = replace ? -1
-                       : ::renameat2(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str(),
-                                     RENAME_NOREPLACE);
+                       : ::renameat2(fromDirectory, sourceHost.c_str(), toDirectory,
+                                     targetHost.c_str(), RENAME_NOREPLACE);
     if (done != 0 && !replace && errno == EEXIST) return false;
     if (done != 0 && (replace || errno == EINVAL))
         done = ::renameat(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str());
