@@ -227,11 +227,28 @@ void DirectoryWalker::KeepLevels(const std::vector<std::string>& components, boo
                 continue;
             kept_.levels.resize(i + 1);
         }
+        if (!checked && KeepListedLevel(components, i)) continue;
         OpenedChild opened = OpenChild(KeptView(i + 1), components[i]);
         kept_.levels.push_back(
             {components[i], std::move(opened.host), std::move(opened.fd), opened.at});
     }
     kept_.levels.resize(above + 1);
+}
+
+// Keeps components[level] by the identity it was listed with in this
+// session, without opening it. Checking a chain level by level opens such a
+// level afresh: it has no handle, and no type to match.
+bool DirectoryWalker::KeepListedLevel(const std::vector<std::string>& components, size_t level) {
+    const std::vector<std::string> path(components.begin(),
+                                        components.begin() + static_cast<ptrdiff_t>(level) + 1);
+    KeptDirectory kept{components[level], {}, Fd(), {}};
+    if (!names_.ListedAs(DosPathOf(kept_.drive, path), kept.at.st.st_dev, kept.at.st.st_ino))
+        return false;
+    auto host = names_.HostNameOf(KeptView(level + 1), components[level]);
+    if (!host) return false;
+    kept.host = std::move(*host);
+    kept_.levels.push_back(std::move(kept));
+    return true;
 }
 
 // Opens `dosName` of the kept directory `place` by its whole host path from
@@ -287,9 +304,13 @@ Place DirectoryWalker::EnterForListing(int drive, const std::vector<std::string>
     if (kept_.drive != drive) KeepRoot(drive);
     const size_t above = components.size() - 1;
     if (above > 0 && pathOpens_) {
-        KeepLevels(components, false);
-        Place place = KeptView(above + 1);
-        if (EnterBeneathRoot(place, components.back())) return place;
+        try {
+            KeepLevels(components, false);
+            Place place = KeptView(above + 1);
+            if (EnterBeneathRoot(place, components.back())) return place;
+        } catch (const HostError&) {
+            // A level without a handle had to be read: checked level by level below.
+        }
     }
     KeepLevels(components, true);
     Place place = KeptView(above + 1);

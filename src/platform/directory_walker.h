@@ -68,6 +68,8 @@ class DirectoryWalker {
     // Enough for the directories a run of copies or deletes goes back and forth between.
     static constexpr size_t kCachedDirectories = 32;
     // One directory of the kept chain: its DOS and host names in the one above.
+    // A level kept by its listing alone has no handle and only the identity
+    // it was listed with: the directory below it is opened by its path.
     struct KeptDirectory {
         std::string dos;
         std::string host;
@@ -96,6 +98,7 @@ class DirectoryWalker {
     bool KeptLevelHolds(size_t level, const std::string& dosName);
     void KeepRoot(int drive);
     void KeepLevels(const std::vector<std::string>& components, bool checked);
+    bool KeepListedLevel(const std::vector<std::string>& components, size_t level);
     bool EnterBeneathRoot(Place& place, const std::string& dosName);
     Place KeptView(size_t levels);
 
