@@ -133,6 +133,14 @@ void NameCache::Listed(std::string dosPath, const Place& place) {
     listed_.insert_or_assign(std::move(dosPath), Key{place.st.st_dev, place.st.st_ino});
 }
 
+bool NameCache::ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode) const {
+    const auto note = listed_.find(dosPath);
+    if (note == listed_.end()) return false;
+    device = note->second.device;
+    inode = note->second.inode;
+    return true;
+}
+
 void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
     const auto note = listed_.find(std::string(dosPath));
     if (note == listed_.end()) return;

@@ -53,6 +53,8 @@ class NameCache {
     // names, its whole table goes and so does the note.
     void KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames);
     void ForgetListed() { listed_.clear(); }
+    // The device and inode of the directory last listed under the DOS path.
+    bool ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode) const;
 
   private:
     // The names of one host directory and when they were last read from it.

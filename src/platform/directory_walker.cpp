@@ -1,6 +1,8 @@
 #include "platform/directory_walker.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -213,6 +215,77 @@ Place DirectoryWalker::KeptView(size_t levels) {
     return place;
 }
 
+// Extends the chain to the directories above the last of `components`.
+// Levels it already holds are checked against their parents only when
+// `checked`; otherwise the directory listed below them is checked by its path.
+void DirectoryWalker::KeepLevels(const std::vector<std::string>& components, bool checked) {
+    const size_t above = components.size() - 1;
+    for (size_t i = 0; i < above; ++i) {
+        if (i + 1 < kept_.levels.size()) {
+            if (checked ? KeptLevelHolds(i, components[i])
+                        : kept_.levels[i + 1].dos == components[i])
+                continue;
+            kept_.levels.resize(i + 1);
+        }
+        if (!checked && KeepListedLevel(components, i)) continue;
+        OpenedChild opened = OpenChild(KeptView(i + 1), components[i]);
+        kept_.levels.push_back(
+            {components[i], std::move(opened.host), std::move(opened.fd), opened.at});
+    }
+    kept_.levels.resize(above + 1);
+}
+
+// Keeps components[level] by the identity it was listed with in this
+// session, without opening it. Checking a chain level by level opens such a
+// level afresh: it has no handle, and no type to match.
+bool DirectoryWalker::KeepListedLevel(const std::vector<std::string>& components, size_t level) {
+    const std::vector<std::string> path(components.begin(),
+                                        components.begin() + static_cast<ptrdiff_t>(level) + 1);
+    KeptDirectory kept{components[level], {}, Fd(), {}};
+    if (!names_.ListedAs(DosPathOf(kept_.drive, path), kept.at.st.st_dev, kept.at.st.st_ino))
+        return false;
+    auto host = names_.HostNameOf(KeptView(level + 1), components[level]);
+    if (!host) return false;
+    kept.host = std::move(*host);
+    kept_.levels.push_back(std::move(kept));
+    return true;
+}
+
+// Opens `dosName` of the kept directory `place` by its whole host path from
+// the held root, in one call that follows no link and crosses no mount: what
+// the DOS path names at this moment. It must also be the child of the kept
+// directory, so that the names the chain gave are its own. False where it is
+// not (the chain is then checked level by level) or the host cannot.
+bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName) {
+    if (!pathOpens_) return false;
+    const auto host = names_.HostNameOf(place, dosName);
+    if (!host) return false;
+    std::string path;
+    for (size_t i = 1; i < kept_.levels.size(); ++i) path.append(kept_.levels[i].host).append("/");
+    path.append(*host);
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
+    Fd fd(static_cast<int>(
+        ::syscall(SYS_openat2, kept_.levels[0].fd.get(), path.c_str(), &how, sizeof how)));
+    if (!fd.valid()) {
+        if (errno == ENOSYS || errno == EPERM) pathOpens_ = false;  // none, or refused by a filter
+        return false;
+    }
+    EntryStat at;
+    EntryStat parent;
+    if (StatHandle(fd.get(), at) != 0 || !OnMount(at, place.rootDevice, place.rootMount) ||
+        StatAt(fd.get(), "..", AT_SYMLINK_NOFOLLOW, parent) != 0 ||
+        parent.st.st_ino != place.st.st_ino || parent.st.st_dev != place.st.st_dev)
+        return false;
+    place.fd = std::move(fd);
+    place.hold.reset();
+    place.st = at.st;
+    place.streamUsed = false;
+    place.components.push_back(dosName);
+    return true;
+}
+
 // The last directory is always opened afresh, so that reading it is checked
 // as any opening is.
 Place DirectoryWalker::EnterForListing(int drive, const std::vector<std::string>& components) {
@@ -230,16 +303,16 @@ Place DirectoryWalker::EnterForListing(int drive, const std::vector<std::string>
     // it is checked by path before other uses, not for every directory listed.
     if (kept_.drive != drive) KeepRoot(drive);
     const size_t above = components.size() - 1;
-    for (size_t i = 0; i < above; ++i) {
-        if (i + 1 < kept_.levels.size()) {
-            if (KeptLevelHolds(i, components[i])) continue;
-            kept_.levels.resize(i + 1);
+    if (above > 0 && pathOpens_) {
+        try {
+            KeepLevels(components, false);
+            Place place = KeptView(above + 1);
+            if (EnterBeneathRoot(place, components.back())) return place;
+        } catch (const HostError&) {
+            // A level without a handle had to be read: checked level by level below.
         }
-        OpenedChild opened = OpenChild(KeptView(i + 1), components[i]);
-        kept_.levels.push_back(
-            {components[i], std::move(opened.host), std::move(opened.fd), opened.at});
     }
-    kept_.levels.resize(above + 1);
+    KeepLevels(components, true);
     Place place = KeptView(above + 1);
     EnterChild(place, components.back());
     return place;

@@ -68,6 +68,8 @@ class DirectoryWalker {
     // Enough for the directories a run of copies or deletes goes back and forth between.
     static constexpr size_t kCachedDirectories = 32;
     // One directory of the kept chain: its DOS and host names in the one above.
+    // A level kept by its listing alone has no handle and only the identity
+    // it was listed with: the directory below it is opened by its path.
     struct KeptDirectory {
         std::string dos;
         std::string host;
@@ -95,6 +97,9 @@ class DirectoryWalker {
     void EnterCached(Place& place, const std::string& dosName);
     bool KeptLevelHolds(size_t level, const std::string& dosName);
     void KeepRoot(int drive);
+    void KeepLevels(const std::vector<std::string>& components, bool checked);
+    bool KeepListedLevel(const std::vector<std::string>& components, size_t level);
+    bool EnterBeneathRoot(Place& place, const std::string& dosName);
     Place KeptView(size_t levels);
 
     DriveMap map_;
@@ -103,6 +108,7 @@ class DirectoryWalker {
     KeptChain kept_;
     std::map<CacheKey, CachedDirectory> cache_;
     int sessions_ = 0;
+    bool pathOpens_ = true;  // the host opens a path beneath a handle without links or mounts
 };
 
 }  // namespace kestrix

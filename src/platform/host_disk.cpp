@@ -398,6 +398,7 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
         // Hidden, so that no search lists one a SIGKILL left behind, and
         // named for what it is; its owner's alone while it is written.
         const std::string name = TemporaryName(random);
+        const StoppingSignalsDeferred deferred;
         Fd fd(::openat(place.fd.get(), name.c_str(),
                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid()) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace kestrix {
@@ -30,12 +31,15 @@ void HoldTemporaryFile(int directoryFd, std::string_view name) {
     file.directory = copy;
     std::memcpy(file.name, name.data(), name.size());
     file.name[name.size()] = '\0';
+    // The record is complete before a handler can see it held.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     file.held = 1;
 }
 
 void ReleaseTemporaryFile() {
     if (file.directory < 0) return;
     file.held = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     ::close(file.directory);
     file.directory = -1;
 }
@@ -44,6 +48,19 @@ void RemoveHeldTemporaryFile() {
     if (!file.held) return;
     file.held = 0;
     ::unlinkat(file.directory, file.name, 0);
+}
+
+StoppingSignalsDeferred::StoppingSignalsDeferred() {
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (const int sig :
+         {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ})
+        sigaddset(&stopping, sig);
+    pthread_sigmask(SIG_BLOCK, &stopping, &before_);
+}
+
+StoppingSignalsDeferred::~StoppingSignalsDeferred() {
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 }  // namespace kestrix

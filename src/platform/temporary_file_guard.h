@@ -4,6 +4,8 @@
 // descriptor of the file's directory and the file's name, so that removing
 // it takes nothing but unlinkat, which is async-signal-safe.
 
+#include <signal.h>
+
 #include <string_view>
 
 namespace kestrix {
@@ -15,5 +17,18 @@ void HoldTemporaryFile(int directoryFd, std::string_view name);
 void ReleaseTemporaryFile();
 // For the signal handlers only: removes the held file, once.
 void RemoveHeldTemporaryFile();
+
+// Holds back the signals that stop the program for its lifetime, so that a
+// temporary file cannot be created and left before it is held.
+class StoppingSignalsDeferred {
+  public:
+    StoppingSignalsDeferred();
+    ~StoppingSignalsDeferred();
+    StoppingSignalsDeferred(const StoppingSignalsDeferred&) = delete;
+    StoppingSignalsDeferred& operator=(const StoppingSignalsDeferred&) = delete;
+
+  private:
+    sigset_t before_{};
+};
 
 }  // namespace kestrix

@@ -243,57 +243,66 @@ size_t OpenDescriptors() {
 // never reads anything else.
 TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOldPlace) {
     enum class Change { Replaced, Moved, Removed, LinkedToItself };
-    for (const std::string level : {"", "A", "A/B", "A/B/C"}) {
-        for (const Change change :
-             {Change::Replaced, Change::Moved, Change::Removed, Change::LinkedToItself}) {
-            SCOPED_TRACE("level '" + level + "', change " + std::to_string(int(change)));
-            TempDir dir;
-            dir.Write("drive/A/B/C/old.txt");
-            dir.MakeDir("drive/A/B/SIBLING");
-            dir.MakeDir("elsewhere");
-            DriveMap map;
-            map.roots[2] = dir / "drive";
-            map.startDirectory = dir / "drive";
-            auto disk = MakeHostDisk(map);
-            const ListingSession session(*disk);
-            ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
-            ASSERT_TRUE(ListedNames(*disk, "C:\\A\\B\\SIBLING").empty());
+    // Listed breadth-first, the directories above are kept by what their own
+    // listings saw; listed at once, by handles opened on the way.
+    for (const bool breadthFirst : {false, true})
+        for (const std::string level : {"", "A", "A/B", "A/B/C"}) {
+            for (const Change change :
+                 {Change::Replaced, Change::Moved, Change::Removed, Change::LinkedToItself}) {
+                SCOPED_TRACE("level '" + level + "', change " + std::to_string(int(change)) +
+                             (breadthFirst ? ", breadth-first" : ""));
+                TempDir dir;
+                dir.Write("drive/A/B/C/old.txt");
+                dir.MakeDir("drive/A/B/SIBLING");
+                dir.MakeDir("elsewhere");
+                DriveMap map;
+                map.roots[2] = dir / "drive";
+                map.startDirectory = dir / "drive";
+                auto disk = MakeHostDisk(map);
+                const ListingSession session(*disk);
+                if (breadthFirst) {
+                    ASSERT_EQ(ListedNames(*disk, "C:\\A"), std::vector<std::string>{"B"});
+                    ASSERT_EQ(ListedNames(*disk, "C:\\A\\B"),
+                              (std::vector<std::string>{"C", "SIBLING"}));
+                }
+                ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
+                ASSERT_TRUE(ListedNames(*disk, "C:\\A\\B\\SIBLING").empty());
 
-            const std::string path = dir / (level.empty() ? "drive" : "drive/" + level);
-            const std::string away = dir / "elsewhere/moved";
-            std::vector<std::string> expected;
-            // What a disk that starts now lists: the root path is followed afresh.
-            std::vector<std::string> fromStart;
-            switch (change) {
-                case Change::Replaced:
-                    // Another directory of the same name, with the rest of the path in it.
-                    ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
-                    dir.Write("drive/A/B/C/new.txt");
-                    expected = fromStart = {"NEW.TXT"};
-                    if (level.empty()) expected = {"OLD.TXT"};
-                    break;
-                case Change::Moved:
-                    ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
-                    if (level.empty()) expected = {"OLD.TXT"};
-                    break;
-                case Change::Removed:
-                    std::filesystem::remove_all(path);
-                    break;
-                case Change::LinkedToItself:
-                    // The very same directory, reached through a link.
-                    ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
-                    ASSERT_EQ(symlink(away.c_str(), path.c_str()), 0);
-                    // The drive's own root may be a link; links inside it are never followed.
-                    if (level.empty()) expected = fromStart = {"OLD.TXT"};
-                    break;
-            }
-            EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), expected);
-            if (std::filesystem::exists(dir / "drive")) {
-                auto fresh = MakeHostDisk(map);
-                EXPECT_EQ(ListedNames(*fresh, "C:\\A\\B\\C"), fromStart) << "without a session";
+                const std::string path = dir / (level.empty() ? "drive" : "drive/" + level);
+                const std::string away = dir / "elsewhere/moved";
+                std::vector<std::string> expected;
+                // What a disk that starts now lists: the root path is followed afresh.
+                std::vector<std::string> fromStart;
+                switch (change) {
+                    case Change::Replaced:
+                        // Another directory of the same name, with the rest of the path in it.
+                        ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+                        dir.Write("drive/A/B/C/new.txt");
+                        expected = fromStart = {"NEW.TXT"};
+                        if (level.empty()) expected = {"OLD.TXT"};
+                        break;
+                    case Change::Moved:
+                        ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+                        if (level.empty()) expected = {"OLD.TXT"};
+                        break;
+                    case Change::Removed:
+                        std::filesystem::remove_all(path);
+                        break;
+                    case Change::LinkedToItself:
+                        // The very same directory, reached through a link.
+                        ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+                        ASSERT_EQ(symlink(away.c_str(), path.c_str()), 0);
+                        // The drive's own root may be a link; links inside it are never followed.
+                        if (level.empty()) expected = fromStart = {"OLD.TXT"};
+                        break;
+                }
+                EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), expected);
+                if (std::filesystem::exists(dir / "drive")) {
+                    auto fresh = MakeHostDisk(map);
+                    EXPECT_EQ(ListedNames(*fresh, "C:\\A\\B\\C"), fromStart) << "without a session";
+                }
             }
         }
-    }
 }
 
 TEST(HostDiskListingSession, DirectoriesMadeInAKeptOneAreFoundEveryTime) {
@@ -318,6 +327,9 @@ TEST(HostDiskListingSession, InsideMountNamespace) {
     dir.Write("A/B/C/old.txt");
     auto disk = MakeHostDisk(DriveC(dir));
     const ListingSession session(*disk);
+    // Listed breadth-first, A and B are kept by what their listings saw.
+    ASSERT_EQ(ListedNames(*disk, "C:\\A"), std::vector<std::string>{"B"});
+    ASSERT_EQ(ListedNames(*disk, "C:\\A\\B"), std::vector<std::string>{"C"});
     ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
     ASSERT_EQ(::mount("none", (dir / "A/B").c_str(), "tmpfs", 0, nullptr), 0) << errno;
     // A\B now names another file system's root, which is no part of the drive.
