@@ -16,6 +16,10 @@ namespace {
 
 constexpr int64_t kTransferCap = 32767;
 constexpr int64_t kVerifyCap = 16382;
+// Given room for the designed read-back piece, the read-back asks the device
+// for larger pieces: 16 KiB reads of the device made it several times slower
+// than the copy. Nothing shows the read-back's progress, so only speed changes.
+constexpr int64_t kHostReadBack = int64_t{1} << 20;
 
 // The files one transfer opens, closed on every way out, and its temporary
 // copy, removed unless it was put in place.
@@ -142,7 +146,7 @@ struct Buffers {
 };
 Buffers BuffersFor(int64_t freeMemory) {
     return {std::max<int64_t>(1, std::min(freeMemory, kTransferCap)),
-            freeMemory > kVerifyCap ? kVerifyCap : std::max<int64_t>(1, freeMemory / 2)};
+            freeMemory > kVerifyCap ? kHostReadBack : std::max<int64_t>(1, freeMemory / 2)};
 }
 
 // Renames the verified copy to the destination name, replacing only the file
