@@ -261,6 +261,10 @@ void CopyBench(const fs::path& work, const std::string& what, int files, size_t 
         fs::create_directories(out);
         Evict(root / "SRC");
     };
+    // Every program's copies are compared with the sources after its timing.
+    const auto same = [&] {
+        Shell("diff -rq " + Quote(root / "SRC") + " " + Quote(out) + " >/dev/null");
+    };
     std::vector<Contender> contenders = {
         {"kestrix",
          fresh,
@@ -268,11 +272,11 @@ void CopyBench(const fs::path& work, const std::string& what, int files, size_t 
              BenchProgram p(root);
              p.Fill(root, paths);
              p.Run(Operation::Copy, "C:\\OUT\\");
-             Shell("diff -rq " + Quote(root / "SRC") + " " + Quote(out) + " >/dev/null");
          },
-         {}},
-        {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}},
-        {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}},
+         {},
+         same},
+        {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}, same},
+        {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}, same},
     };
     RunAlternating(contenders, runs);
     Report(what, contenders);

@@ -1,6 +1,8 @@
 #include "fileops/copy_engine.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -88,12 +90,13 @@ bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
 
 void CopyBytes(Disk& disk, int from, int to, int64_t length, int64_t bufferSize,
                const CopyProgress& progress) {
+    std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize, length)));
     for (int64_t copied = 0; copied < length;) {
         const auto count = static_cast<size_t>(std::min(bufferSize, length - copied));
-        const std::string bytes = disk.ReadBytes(from, count);
-        if (bytes.empty()) return;  // the source shrank: the read-back will tell
-        disk.WriteBytes(to, bytes);
-        copied += static_cast<int64_t>(bytes.size());
+        const size_t read = disk.ReadInto(from, std::span(buffer.data(), count));
+        if (read == 0) return;  // the source shrank: the read-back will tell
+        disk.WriteBytes(to, std::string_view(buffer.data(), read));
+        copied += static_cast<int64_t>(read);
         if (progress) progress(copied, length);
     }
 }
@@ -101,11 +104,15 @@ void CopyBytes(Disk& disk, int from, int to, int64_t length, int64_t bufferSize,
 bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
     const int64_t length = disk.Length(source);
     if (disk.Length(copy) != length) return false;
+    const auto size = static_cast<size_t>(std::min(bufferSize, length));
+    std::vector<char> a(size);
+    std::vector<char> b(size);
     for (int64_t done = 0; done < length;) {
         const auto count = static_cast<size_t>(std::min(bufferSize, length - done));
-        const std::string a = disk.ReadBytes(source, count);
-        const std::string b = disk.ReadBytes(copy, count);
-        if (a.size() != count || a != b) return false;
+        if (disk.ReadInto(source, std::span(a.data(), count)) != count ||
+            disk.ReadInto(copy, std::span(b.data(), count)) != count ||
+            !std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin()))
+            return false;
         done += static_cast<int64_t>(count);
     }
     return true;

@@ -3,10 +3,12 @@
 // paths, the 43-byte directory entry, attributes, time stamps and numbered files.
 // Every failure raises HostError with its numbered code.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +124,13 @@ class Disk {
     virtual int FreeFileNumber() = 0;
     virtual void Open(std::string_view path, OpenMode mode, int fileNumber) = 0;
     virtual std::string ReadBytes(int fileNumber, size_t count) = 0;
+    // As ReadBytes, into the caller's buffer (kept from piece to piece);
+    // gives the number of bytes read, fewer only at the end of the file.
+    virtual size_t ReadInto(int fileNumber, std::span<char> buffer) {
+        const std::string bytes = ReadBytes(fileNumber, buffer.size());
+        std::copy(bytes.begin(), bytes.end(), buffer.begin());
+        return bytes.size();
+    }
     virtual void WriteBytes(int fileNumber, std::string_view bytes) = 0;
     virtual std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) = 0;
     virtual void WriteRecord(int fileNumber, int recordNumber,

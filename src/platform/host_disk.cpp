@@ -60,6 +60,9 @@ class HostDisk : public Disk {
     std::string ReadBytes(int fileNumber, size_t count) override {
         return files_.ReadBytes(fileNumber, count);
     }
+    size_t ReadInto(int fileNumber, std::span<char> buffer) override {
+        return files_.ReadInto(fileNumber, buffer);
+    }
     void WriteBytes(int fileNumber, std::string_view bytes) override {
         files_.WriteBytes(fileNumber, bytes);
     }

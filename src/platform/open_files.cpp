@@ -86,18 +86,22 @@ OpenFile& OpenFiles::ByHandle(int handle) {
 }
 
 std::string OpenFiles::ReadBytes(int number, size_t count) {
-    const int fd = File(number).fd.get();
     std::string bytes(count, '\0');
+    bytes.resize(ReadInto(number, bytes));
+    return bytes;
+}
+
+size_t OpenFiles::ReadInto(int number, std::span<char> buffer) {
+    const int fd = File(number).fd.get();
     size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd, bytes.data() + done, count - done);
+    while (done < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) RaiseErrno(errno, HostAction::File);
         if (n == 0) break;
         done += static_cast<size_t>(n);
     }
-    bytes.resize(done);
-    return bytes;
+    return done;
 }
 
 void OpenFiles::WriteBytes(int number, std::string_view bytes) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,7 @@ class OpenFiles {
     OpenFile& ByHandle(int handle);
 
     std::string ReadBytes(int number, size_t count);
+    size_t ReadInto(int number, std::span<char> buffer);
     void WriteBytes(int number, std::string_view bytes);
     // Record 1 is the first; a record past the end reads as NUL bytes, and
     // writing one extends the file.
