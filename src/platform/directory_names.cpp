@@ -48,7 +48,8 @@ void NameCache::ReadEntries(const Place& place) {
             listing_.entries.push_back({static_cast<uint32_t>(listing_.text.size()),
                                         static_cast<uint32_t>(length),
                                         type,
-                                        {}});
+                                        {},
+                                        d->d_ino});
             listing_.text.append(d->d_name, length + 1);
         }
     }

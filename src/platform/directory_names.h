@@ -19,6 +19,7 @@ struct HostEntry {
     uint32_t length;
     unsigned char type;    // DT_REG or DT_DIR
     std::string_view dos;  // empty: no DOS name
+    uint64_t inode;        // as the listing gave it
 };
 
 // The visible entries of one directory read, in host name order, their names
@@ -53,6 +54,8 @@ class NameCache {
     // names, its whole table goes and so does the note.
     void KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames);
     void ForgetListed() { listed_.clear(); }
+    // What the last Read gave.
+    const HostListing& LastRead() const { return listing_; }
     // The device and inode of the directory last listed under the DOS path.
     bool ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode) const;
 

@@ -1,5 +1,6 @@
 #include "platform/directory_walker.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/syscall.h>
@@ -178,7 +179,27 @@ Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& componen
 }
 
 void DirectoryWalker::CloseSession() {
-    if (sessions_ > 0 && --sessions_ == 0) kept_.Drop();
+    if (sessions_ > 0 && --sessions_ == 0) {
+        kept_.Drop();
+        noted_.clear();
+    }
+}
+
+namespace {
+
+std::string ChildPath(const Place& place, std::string_view dosName) {
+    std::string path = place.DosPath();
+    if (!place.components.empty()) path += '\\';
+    return path.append(dosName);
+}
+
+}  // namespace
+
+void DirectoryWalker::NoteSubdirectories(const Place& place) {
+    const HostListing& listing = names_.LastRead();
+    for (const HostEntry& e : listing.entries)
+        if (e.type == DT_DIR && !e.dos.empty())
+            noted_.insert_or_assign(ChildPath(place, e.dos), e.inode);
 }
 
 void DirectoryWalker::KeepRoot(int drive) {
@@ -273,10 +294,20 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
         return false;
     }
     EntryStat at;
+    if (StatHandle(fd.get(), at) != 0 || !OnMount(at, place.rootDevice, place.rootMount))
+        return false;
+    // The entry the kept directory's listing gave, or failing that (a host
+    // whose listings give other numbers, a second listing) one in it now.
+    const auto noted = noted_.find(ChildPath(place, dosName));
+    bool listedThere = false;
+    if (noted != noted_.end()) {
+        listedThere = noted->second == at.st.st_ino;
+        noted_.erase(noted);
+    }
     EntryStat parent;
-    if (StatHandle(fd.get(), at) != 0 || !OnMount(at, place.rootDevice, place.rootMount) ||
-        StatAt(fd.get(), "..", AT_SYMLINK_NOFOLLOW, parent) != 0 ||
-        parent.st.st_ino != place.st.st_ino || parent.st.st_dev != place.st.st_dev)
+    if (!listedThere &&
+        (StatAt(fd.get(), "..", AT_SYMLINK_NOFOLLOW, parent) != 0 ||
+         parent.st.st_ino != place.st.st_ino || parent.st.st_dev != place.st.st_dev))
         return false;
     place.fd = std::move(fd);
     place.hold.reset();

@@ -260,7 +260,10 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
         ListPlace(place, walker_.names(), attributes, wanted, out, dots);
-        if (walker_.InSession()) walker_.names().Listed(std::string(directory), place);
+        if (walker_.InSession()) {
+            walker_.names().Listed(std::string(directory), place);
+            walker_.NoteSubdirectories(place);
+        }
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
     }

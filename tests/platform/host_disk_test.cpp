@@ -244,7 +244,8 @@ size_t OpenDescriptors() {
 TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOldPlace) {
     enum class Change { Replaced, Moved, Removed, LinkedToItself };
     // Listed breadth-first, the directories above are kept by what their own
-    // listings saw; listed at once, by handles opened on the way.
+    // listings saw, and C is told by its entry in B; listed at once, by
+    // handles opened on the way.
     for (const bool breadthFirst : {false, true})
         for (const std::string level : {"", "A", "A/B", "A/B/C"}) {
             for (const Change change :
@@ -261,12 +262,15 @@ TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOld
                 auto disk = MakeHostDisk(map);
                 const ListingSession session(*disk);
                 if (breadthFirst) {
+                    // C is first listed after the change, told by what B's listing gave.
                     ASSERT_EQ(ListedNames(*disk, "C:\\A"), std::vector<std::string>{"B"});
                     ASSERT_EQ(ListedNames(*disk, "C:\\A\\B"),
                               (std::vector<std::string>{"C", "SIBLING"}));
+                } else {
+                    ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"),
+                              std::vector<std::string>{"OLD.TXT"});
+                    ASSERT_TRUE(ListedNames(*disk, "C:\\A\\B\\SIBLING").empty());
                 }
-                ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
-                ASSERT_TRUE(ListedNames(*disk, "C:\\A\\B\\SIBLING").empty());
 
                 const std::string path = dir / (level.empty() ? "drive" : "drive/" + level);
                 const std::string away = dir / "elsewhere/moved";
