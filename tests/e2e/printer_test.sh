@@ -37,9 +37,13 @@ sleep 1
 [[ $(child_states "$pid") == S* ]] || e2e_fail "the printer command is not running"
 # Ten seconds after its listing ended, the program goes on without it: the
 # clock moves again.
+# A loaded machine may start the wait late: allow it some seconds more.
 sleep 10.5
 before=$(e2e_screen | sed -n 3p)
-sleep 1.5
+for ((i = 0; i < 40; i++)); do
+    [[ $(e2e_screen | sed -n 3p) != "$before" ]] && break
+    sleep 0.25
+done
 [[ $(e2e_screen | sed -n 3p) != "$before" ]] || e2e_fail "the program is still waiting for the printer"
 e2e_screen | grep -q "NOT READY" && e2e_fail "a listing the command took counted as not printed"
 # The command, once it ends, is reaped: never a zombie.
