@@ -8,12 +8,12 @@
 namespace kestrix::bench {
 
 class Silence : public Sound {
-public:
+  public:
     void Tone(int, int) override {}
 };
 
 class NoPrinter : public Printer {
-public:
+  public:
     void Write(std::string_view) override {}
     void Finish() override {}
 };

@@ -43,4 +43,4 @@ if ((${#failed[@]})); then
     fi
     exit 1
 fi
-echo "clang-tidy: ${#pairs[@]} files clean"
+echo "clang-tidy: $((${#pairs[@]} / 2)) files clean"

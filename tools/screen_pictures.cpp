@@ -95,7 +95,8 @@ class FixedClock : public Clock {
     explicit FixedClock(LocalTime start) : now_(start) {}
     LocalTime Now() override { return now_; }
     double SecondsSinceMidnight() override {
-        return now_.hour * 3600 + now_.minute * 60 + now_.second + ms_ % 1000 / 1000.0;
+        return now_.hour * 3600 + now_.minute * 60 + now_.second +
+               static_cast<double>(ms_ % 1000) / 1000.0;
     }
     int64_t MonotonicMs() override { return ms_; }
     void Advance(int64_t ms) {

@@ -73,7 +73,7 @@ struct CopyPlan {
     std::string destination;  // the path the copy is renamed to, when Ready
     // What stood at that path then (the only file the copy may replace).
     std::optional<FileStatus> existing;
-    int64_t length = 0;       // the source's length, when Ready
+    int64_t length = 0;  // the source's length, when Ready
 };
 
 // Called after each piece written with the bytes done and the bytes in all.

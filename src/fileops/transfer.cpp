@@ -1,6 +1,7 @@
 #include "fileops/transfer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include "fileops/copy_engine.h"
@@ -52,7 +53,8 @@ bool WasMovedHere(const GlobalState& g, const FileStatus& status) {
 // move must not put another file of that name over it.
 bool IsListedMatch(const GlobalState& g, const FileStatus& status) {
     const auto end = std::min(g.MatchIdentities.size(), static_cast<size_t>(g.MatchCount) + 1);
-    return std::any_of(g.MatchIdentities.begin(), g.MatchIdentities.begin() + end,
+    return std::any_of(g.MatchIdentities.begin(),
+                       g.MatchIdentities.begin() + static_cast<std::ptrdiff_t>(end),
                        [&](const MatchIdentity& id) { return Matches(status, id); });
 }
 

@@ -9,7 +9,7 @@
 namespace kestrix {
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // "" when no key waits; one character; or character 0 and the PC scan code.
     // The key returned is consumed.
@@ -21,16 +21,16 @@ public:
 
 struct LocalTime {
     int year = 1980;
-    int month = 1;    // 1..12
-    int day = 1;      // 1..31
-    int hour = 0;     // 0..23
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+    int hour = 0;   // 0..23
     int minute = 0;
     int second = 0;
     int weekday = 0;  // 0 Sunday .. 6 Saturday
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalTime Now() = 0;
     virtual double SecondsSinceMidnight() = 0;
@@ -39,14 +39,14 @@ public:
 };
 
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     // Frequency in hertz for a duration in clock ticks (18.2 a second).
     virtual void Tone(int frequency, int ticks) = 0;
 };
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     // Raise HostError 24, 25, 27 or 57 on failure.
     virtual void Write(std::string_view bytes) = 0;

@@ -13,12 +13,22 @@ enum class DosAttribute : uint8_t {
     Archive = 32,
 };
 
-constexpr uint8_t Bit(DosAttribute a) { return static_cast<uint8_t>(a); }
+constexpr uint8_t Bit(DosAttribute a) {
+    return static_cast<uint8_t>(a);
+}
 
-constexpr bool Has(uint8_t attribute, DosAttribute a) { return (attribute & Bit(a)) != 0; }
-constexpr bool IsReadOnly(uint8_t attribute) { return Has(attribute, DosAttribute::ReadOnly); }
-constexpr bool IsDirectory(uint8_t attribute) { return Has(attribute, DosAttribute::Directory); }
-constexpr bool IsSystem(uint8_t attribute) { return Has(attribute, DosAttribute::System); }
+constexpr bool Has(uint8_t attribute, DosAttribute a) {
+    return (attribute & Bit(a)) != 0;
+}
+constexpr bool IsReadOnly(uint8_t attribute) {
+    return Has(attribute, DosAttribute::ReadOnly);
+}
+constexpr bool IsDirectory(uint8_t attribute) {
+    return Has(attribute, DosAttribute::Directory);
+}
+constexpr bool IsSystem(uint8_t attribute) {
+    return Has(attribute, DosAttribute::System);
+}
 
 // The attributes a copy is given: archive, and read-only when asked.
 constexpr uint8_t kArchiveOnly = Bit(DosAttribute::Archive);

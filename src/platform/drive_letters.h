@@ -23,6 +23,8 @@ constexpr std::optional<int> DriveNumberOfPath(std::string_view path) {
     return DriveNumber(path.front());
 }
 
-constexpr char DriveLetter(int number) { return static_cast<char>('A' + number - 1); }
+constexpr char DriveLetter(int number) {
+    return static_cast<char>('A' + number - 1);
+}
 
 }  // namespace kestrix

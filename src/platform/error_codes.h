@@ -25,16 +25,17 @@ enum class ErrorCode : int {
 };
 
 class HostError : public std::runtime_error {
-public:
+  public:
     explicit HostError(ErrorCode code, const std::string& detail = {})
         : HostError(static_cast<int>(code), detail) {}
     explicit HostError(int code, const std::string& detail = {})
-        : std::runtime_error("error " + std::to_string(code) + (detail.empty() ? "" : ": " + detail)),
+        : std::runtime_error("error " + std::to_string(code) +
+                             (detail.empty() ? "" : ": " + detail)),
           code_(code) {}
     int Code() const { return code_; }
     bool Is(ErrorCode c) const { return code_ == static_cast<int>(c); }
 
-private:
+  private:
     int code_;
 };
 

@@ -18,7 +18,7 @@ struct Host {
     Printer& printer;
     Disk& disk;
     MemoryFigures memory{};
-    std::string commandTail;  // as typed: the arguments joined with single blanks
+    std::string commandTail;   // as typed: the arguments joined with single blanks
     uint32_t randomState = 1;  // Random and Reseed
 };
 

@@ -32,6 +32,8 @@ enum class ScanCode : unsigned char {
     F12 = 134,
 };
 
-constexpr bool IsExtendedKey(std::string_view key) { return key.size() == 2 && key[0] == '\0'; }
+constexpr bool IsExtendedKey(std::string_view key) {
+    return key.size() == 2 && key[0] == '\0';
+}
 
 }  // namespace kestrix

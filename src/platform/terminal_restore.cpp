@@ -16,9 +16,8 @@ namespace {
 // Every signal whose default action ends the process and that is not the
 // program's own business (SIGPIPE is the printer's), so that none of them
 // leaves a temporary copy or a raw terminal behind.
-constexpr std::array kSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                 SIGALRM, SIGXCPU, SIGXFSZ, SIGSEGV, SIGABRT, SIGBUS,
-                                 SIGFPE,  SIGILL};
+constexpr std::array kSignals = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGXCPU, SIGXFSZ, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL};
 
 // A signal handler can reach nothing but static data: this is the one
 // process-wide record, written before the handlers are armed.

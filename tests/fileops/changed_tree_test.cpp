@@ -1,8 +1,8 @@
 // Runs over trees that changed after the search, or whose names are taken by
 // things that are not files: nothing is lost, nothing outside the drives is
 // touched, and the run goes on.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>

@@ -236,16 +236,64 @@ size_t OpenDescriptors() {
     return n;
 }
 
+enum class Change { Replaced, Moved, Removed, LinkedToItself };
+
+// What C lists after the change: in the session, and on a disk that starts
+// then, which follows the root path afresh.
+struct ListedAfter {
+    std::vector<std::string> inSession;
+    std::vector<std::string> fromStart;
+};
+
+// Listed breadth-first, the directories above are kept by what their own
+// listings saw, and C is told by its entry in B; listed at once, by handles
+// opened on the way.
+void ListBeforeTheChange(Disk& disk, bool breadthFirst) {
+    if (breadthFirst) {
+        // C is first listed after the change, told by what B's listing gave.
+        ASSERT_EQ(ListedNames(disk, "C:\\A"), std::vector<std::string>{"B"});
+        ASSERT_EQ(ListedNames(disk, "C:\\A\\B"), (std::vector<std::string>{"C", "SIBLING"}));
+    } else {
+        ASSERT_EQ(ListedNames(disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
+        ASSERT_TRUE(ListedNames(disk, "C:\\A\\B\\SIBLING").empty());
+    }
+}
+
+// Changes the directory `level` of the drive (dir/drive).
+void ApplyChange(const TempDir& dir, const std::string& level, Change change, ListedAfter& after) {
+    const std::string path = dir / (level.empty() ? "drive" : "drive/" + level);
+    const std::string away = dir / "elsewhere/moved";
+    switch (change) {
+        case Change::Replaced:
+            // Another directory of the same name, with the rest of the path in it.
+            ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+            dir.Write("drive/A/B/C/new.txt");
+            after.inSession = after.fromStart = {"NEW.TXT"};
+            if (level.empty()) after.inSession = {"OLD.TXT"};
+            break;
+        case Change::Moved:
+            ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+            if (level.empty()) after.inSession = {"OLD.TXT"};
+            break;
+        case Change::Removed:
+            std::filesystem::remove_all(path);
+            break;
+        case Change::LinkedToItself:
+            // The very same directory, reached through a link.
+            ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
+            ASSERT_EQ(symlink(away.c_str(), path.c_str()), 0);
+            // The drive's own root may be a link; links inside it are never followed.
+            if (level.empty()) after.inSession = after.fromStart = {"OLD.TXT"};
+            break;
+    }
+}
+
 // A session keeps directories open between listings: whatever happens to
 // them in between, each listing reads what its DOS path names right then,
 // exactly as a listing without a session does. The drive's root is the one
 // held since its first use: whatever its host path names later, a listing
 // never reads anything else.
 TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOldPlace) {
-    enum class Change { Replaced, Moved, Removed, LinkedToItself };
-    // Listed breadth-first, the directories above are kept by what their own
-    // listings saw, and C is told by its entry in B; listed at once, by
-    // handles opened on the way.
     for (const bool breadthFirst : {false, true})
         for (const std::string level : {"", "A", "A/B", "A/B/C"}) {
             for (const Change change :
@@ -261,49 +309,14 @@ TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOld
                 map.startDirectory = dir / "drive";
                 auto disk = MakeHostDisk(map);
                 const ListingSession session(*disk);
-                if (breadthFirst) {
-                    // C is first listed after the change, told by what B's listing gave.
-                    ASSERT_EQ(ListedNames(*disk, "C:\\A"), std::vector<std::string>{"B"});
-                    ASSERT_EQ(ListedNames(*disk, "C:\\A\\B"),
-                              (std::vector<std::string>{"C", "SIBLING"}));
-                } else {
-                    ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"),
-                              std::vector<std::string>{"OLD.TXT"});
-                    ASSERT_TRUE(ListedNames(*disk, "C:\\A\\B\\SIBLING").empty());
-                }
-
-                const std::string path = dir / (level.empty() ? "drive" : "drive/" + level);
-                const std::string away = dir / "elsewhere/moved";
-                std::vector<std::string> expected;
-                // What a disk that starts now lists: the root path is followed afresh.
-                std::vector<std::string> fromStart;
-                switch (change) {
-                    case Change::Replaced:
-                        // Another directory of the same name, with the rest of the path in it.
-                        ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
-                        dir.Write("drive/A/B/C/new.txt");
-                        expected = fromStart = {"NEW.TXT"};
-                        if (level.empty()) expected = {"OLD.TXT"};
-                        break;
-                    case Change::Moved:
-                        ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
-                        if (level.empty()) expected = {"OLD.TXT"};
-                        break;
-                    case Change::Removed:
-                        std::filesystem::remove_all(path);
-                        break;
-                    case Change::LinkedToItself:
-                        // The very same directory, reached through a link.
-                        ASSERT_EQ(std::rename(path.c_str(), away.c_str()), 0);
-                        ASSERT_EQ(symlink(away.c_str(), path.c_str()), 0);
-                        // The drive's own root may be a link; links inside it are never followed.
-                        if (level.empty()) expected = fromStart = {"OLD.TXT"};
-                        break;
-                }
-                EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), expected);
+                ASSERT_NO_FATAL_FAILURE(ListBeforeTheChange(*disk, breadthFirst));
+                ListedAfter after;
+                ASSERT_NO_FATAL_FAILURE(ApplyChange(dir, level, change, after));
+                EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), after.inSession);
                 if (std::filesystem::exists(dir / "drive")) {
                     auto fresh = MakeHostDisk(map);
-                    EXPECT_EQ(ListedNames(*fresh, "C:\\A\\B\\C"), fromStart) << "without a session";
+                    EXPECT_EQ(ListedNames(*fresh, "C:\\A\\B\\C"), after.fromStart)
+                        << "without a session";
                 }
             }
         }

@@ -21,7 +21,8 @@ class ForwardingDisk : public Disk {
     std::function<void(int)> beforeWrite;
     // May change what ReadBytes gives (file number, bytes read).
     std::function<void(int, std::string&)> afterRead;
-    // Called before each Rename and RenameIfFree with its two paths (may throw, as a full disk would).
+    // Called before each Rename and RenameIfFree with its two paths (may throw, as a full disk
+    // would).
     std::function<void(std::string_view, std::string_view)> beforeRename;
     // Called before each Delete with its path, and each DriveSpace with its drive.
     std::function<void(std::string_view)> beforeDelete;
