@@ -1,8 +1,9 @@
 #pragma once
 // How many colours a terminal shows, and how a PC colour is asked of it.
 
-#include <cstdint>
 #include <string_view>
+
+#include "platform/pc_palette.h"
 
 namespace kestrix {
 
@@ -23,11 +24,6 @@ struct TerminalColourFacts {
 };
 
 ColourDepth ChooseColourDepth(const TerminalColourFacts& facts);
-
-struct Rgb {
-    uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
 
 // PC colour 0..15 as the PC shows it.
 Rgb PcRgb(int pcColour);
