@@ -3,8 +3,10 @@
 // (seen through a ForwardingDisk), and a table filled the way a search fills it.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/global_state.h"
@@ -96,6 +98,20 @@ class FileOpsProgram {
 
   private:
     static const std::string& MakeDirs(const std::string& dir);
+};
+
+// Sources in C:\SRC, and D:\OUT\ set as the destination of a copy or move.
+class TransferFixture : public ::testing::Test {
+  protected:
+    TempDir tmp;
+    FileOpsProgram f{tmp.path()};
+    std::string Src(const std::string& name) { return f.cRoot + "/SRC/" + name; }
+    std::string Dst(const std::string& name) { return f.dRoot + "/OUT/" + name; }
+    void SetUp() override {
+        std::filesystem::create_directories(f.cRoot + "/SRC");
+        std::filesystem::create_directories(f.dRoot + "/OUT");
+        f.g.DestinationPath = "D:\\OUT\\";
+    }
 };
 
 }  // namespace kestrix::testing

@@ -33,13 +33,6 @@ struct stat Lstat(const std::string& path) {
     return st;
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void SetTimes(const std::string& path, timespec t) {
     const timespec times[2] = {t, t};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
@@ -80,17 +73,8 @@ std::optional<std::string> AsOtherUser(const std::function<std::string()>& body)
     return result;
 }
 
-class TransferSafety : public ::testing::Test {
+class TransferSafety : public TransferFixture {
   protected:
-    TempDir tmp;
-    FileOpsProgram f{tmp.path()};
-    std::string Src(const std::string& name) { return f.cRoot + "/SRC/" + name; }
-    std::string Dst(const std::string& name) { return f.dRoot + "/OUT/" + name; }
-    void SetUp() override {
-        fs::create_directories(f.cRoot + "/SRC");
-        fs::create_directories(f.dRoot + "/OUT");
-        f.g.DestinationPath = "D:\\OUT\\";
-    }
     TransferOutcome Transfer(Operation op, const std::string& name, int attrChar = 32) {
         f.g.FileOperation = op;
         f.g.MatchCount = 0;

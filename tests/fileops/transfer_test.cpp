@@ -39,18 +39,7 @@ void SetStamp(const std::string& path, time_t t) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-class TransferTest : public ::testing::Test {
-  protected:
-    TempDir tmp;
-    FileOpsProgram f{tmp.path()};
-    std::string Src(const std::string& name) { return f.cRoot + "/SRC/" + name; }
-    std::string Dst(const std::string& name) { return f.dRoot + "/OUT/" + name; }
-    void SetUp() override {
-        fs::create_directories(f.cRoot + "/SRC");
-        fs::create_directories(f.dRoot + "/OUT");
-        f.g.DestinationPath = "D:\\OUT\\";
-    }
-};
+class TransferTest : public TransferFixture {};
 
 TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
     struct Case {

@@ -35,16 +35,6 @@ int CodeOf(const std::function<void()>& action) {
     return 0;
 }
 
-std::vector<std::string> Listed(Disk& disk, const std::string& directory) {
-    std::vector<FoundEntry> found;
-    disk.ListEntries(
-        directory, 16, [](std::string_view) { return true; }, found, DotEntries::Omitted);
-    std::vector<std::string> names;
-    names.reserve(found.size());
-    for (const FoundEntry& f : found) names.emplace_back(f.entry.name.data());
-    return names;
-}
-
 std::string Read(Disk& disk, const std::string& path, OpenMode mode) {
     const int n = disk.FreeFileNumber();
     disk.Open(path, mode, n);
@@ -69,7 +59,7 @@ TEST(DriveRoots, ARootReplacedAfterItsFirstUseIsNotReady) {
         tmp.Write("drive/DEST/OLD.TXT", "old");
         tmp.MakeDir("other/DEST");
         auto disk = MakeHostDisk(DriveCAt(tmp / "drive", tmp / "drive"));
-        ASSERT_EQ(Listed(*disk, "C:\\DEST"), std::vector<std::string>{"OLD.TXT"});
+        ASSERT_EQ(ListedNames(*disk, "C:\\DEST"), std::vector<std::string>{"OLD.TXT"});
 
         fs::rename(tmp / "drive", tmp / "moved");
         if (byLink)
@@ -86,7 +76,7 @@ TEST(DriveRoots, ARootReplacedAfterItsFirstUseIsNotReady) {
             [&] { disk->DriveSpace(3); },
         };
         for (size_t i = 0; i < uses.size(); ++i) EXPECT_EQ(CodeOf(uses[i]), 71) << "use " << i;
-        EXPECT_TRUE(Listed(*disk, "C:\\DEST").empty());
+        EXPECT_TRUE(ListedNames(*disk, "C:\\DEST").empty());
         EXPECT_TRUE(fs::is_empty(byLink ? tmp / "other/DEST" : tmp / "drive/DEST"));
         EXPECT_EQ(tmp.Read("moved/DEST/OLD.TXT"), "old");
     }
@@ -104,7 +94,7 @@ TEST(DriveRoots, ARootThatAppearsLaterIsTakenUp) {
     EXPECT_EQ(CodeOf([&] { disk->Status("D:\\F.TXT"); }), 71);
     tmp.Write("stick/F.TXT", "on the stick");
     EXPECT_EQ(Read(*disk, "D:\\F.TXT", OpenMode::BinaryRead), "on the stick");
-    EXPECT_EQ(Listed(*disk, "D:\\"), std::vector<std::string>{"F.TXT"});
+    EXPECT_EQ(ListedNames(*disk, "D:\\"), std::vector<std::string>{"F.TXT"});
 }
 
 // A file system mounted on a drive's root path after its first use (a stick
@@ -114,9 +104,10 @@ TEST(DriveRoots, AFileSystemMountedOnTheRootIsTakenUp) {
         TempDir tmp;
         tmp.Write("stick/UNDER.TXT");
         auto disk = MakeHostDisk(DriveCAt(tmp / "stick", tmp / "stick"));
-        if (Listed(*disk, "C:\\") != std::vector<std::string>{"UNDER.TXT"}) return "first listing";
+        if (ListedNames(*disk, "C:\\") != std::vector<std::string>{"UNDER.TXT"})
+            return "first listing";
         if (!MountSmallTmpfs(tmp / "stick", 1 << 20)) return "mount failed";
-        if (!Listed(*disk, "C:\\").empty()) return "the mounted stick is not listed";
+        if (!ListedNames(*disk, "C:\\").empty()) return "the mounted stick is not listed";
         disk->MakeDirectory("C:\\NEW");
         if (!fs::is_directory(tmp / "stick/NEW")) return "not made on the stick";
         return "";
@@ -197,7 +188,7 @@ TEST(DriveMounts, WhatIsBoundInFromElsewhereIsNoPartOfTheDrive) {
             !bind(tmp / "outside.bak", "drive/SAME.BAK") || !bind(tmp / "elsewhere", "drive/DIR"))
             return "bind failed";
         auto disk = MakeHostDisk(DriveCAt(tmp / "drive", tmp / "drive"));
-        if (Listed(*disk, "C:\\") != std::vector<std::string>{"KEEP.TXT"})
+        if (ListedNames(*disk, "C:\\") != std::vector<std::string>{"KEEP.TXT"})
             return "listed what is bound in";
         DirectoryEntry e;
         disk->SetTransferArea(&e);

@@ -22,6 +22,7 @@ namespace kestrix {
 namespace {
 
 using testing::DriveC;
+using testing::ListedNames;
 using testing::TempDir;
 
 int CodeOf(const std::function<void()>& action) {
@@ -218,16 +219,6 @@ TEST(HostDiskSearch, ListEntriesCanLeaveOutTheDotEntries) {
                       0);
         if (session) disk->CloseListingSession();
     }
-}
-
-std::vector<std::string> ListedNames(Disk& disk, const std::string& directory) {
-    std::vector<FoundEntry> found;
-    disk.ListEntries(
-        directory, 16, [](std::string_view) { return true; }, found, DotEntries::Omitted);
-    std::vector<std::string> names;
-    names.reserve(found.size());
-    for (const FoundEntry& f : found) names.emplace_back(f.entry.name.data());
-    return names;
 }
 
 size_t OpenDescriptors() {

@@ -179,4 +179,14 @@ const Cell& TestProgram::CellAt(int row, int column) const {
     return console.TextCell(console.WrittenPage(), row, column);
 }
 
+std::vector<std::string> ListedNames(Disk& disk, const std::string& directory) {
+    std::vector<FoundEntry> found;
+    disk.ListEntries(
+        directory, 16, [](std::string_view) { return true; }, found, DotEntries::Omitted);
+    std::vector<std::string> names;
+    names.reserve(found.size());
+    for (const FoundEntry& f : found) names.emplace_back(f.entry.name.data());
+    return names;
+}
+
 }  // namespace kestrix::testing

@@ -140,4 +140,7 @@ class TestProgram {
     const Cell& CellAt(int row, int column) const;
 };
 
+// The names `directory` lists, dot entries left out.
+std::vector<std::string> ListedNames(Disk& disk, const std::string& directory);
+
 }  // namespace kestrix::testing
