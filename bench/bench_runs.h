@@ -6,19 +6,38 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
 
 namespace kestrix::bench {
+
+// When and where the figures were taken: the date, the host and its cores,
+// and how loaded it was as the benchmark started.
+inline std::string MachineLine() {
+    utsname host{};
+    uname(&host);
+    const std::time_t now = std::time(nullptr);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    double load[3] = {};
+    getloadavg(load, 3);
+    char line[256];
+    std::snprintf(line, sizeof line, "date: %s; host: %s %s, %u cores; load average at start %.1f",
+                  date, host.sysname, host.release, std::thread::hardware_concurrency(), load[0]);
+    return line;
+}
 
 struct Spread {
     double median = 0;

@@ -17,7 +17,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -357,17 +356,7 @@ int main(int argc, char** argv) {
     const Options o = Parse(argc, argv);
     const fs::path work = o.base / ("kestrix-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
-    utsname host{};
-    uname(&host);
-    const std::time_t now = std::time(nullptr);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-    double load[3] = {};
-    getloadavg(load, 3);
-    std::printf(
-        "date: %s; host: %s %s, %u cores; load average at start %.1f; %d runs each, "
-        "alternating\n",
-        date, host.sysname, host.release, std::thread::hardware_concurrency(), load[0], o.runs);
+    std::printf("%s; %d runs each, alternating\n", bench::MachineLine().c_str(), o.runs);
     try {
         const auto want = [&](const char* part) { return o.only.empty() || o.only == part; };
         if (want("copy64"))

@@ -12,7 +12,6 @@
 // search_bench --one-search ROOT THREADS   one search (reading ahead on THREADS
 //   threads, 0: none), its figures on standard output
 
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -200,15 +199,7 @@ void TimeOnce(Program& p, const Options& o) {
 }
 
 void PrintMachine(const Options& o, const bench::TreeShape& shape) {
-    utsname host{};
-    uname(&host);
-    const std::time_t now = std::time(nullptr);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
-    double load[3] = {};
-    getloadavg(load, 3);
-    std::printf("date: %s; host: %s %s, %u cores; load average at start %.1f\n", date, host.sysname,
-                host.release, std::thread::hardware_concurrency(), load[0]);
+    std::printf("%s\n", bench::MachineLine().c_str());
     std::printf("tree: %s, %d files in %d directories; cache: %s; %d runs of each, alternating\n",
                 o.root.c_str(), shape.files, shape.directories,
                 o.cold ? "cold (page cache, dentries and inodes dropped before each run)" : "warm",
