@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/directory_names.h"
@@ -47,9 +46,6 @@ class DirectoryWalker {
     void CloseSession();
 
     NameCache& names() { return names_; }
-    // Within a session, after `place` was listed: its subdirectories as the
-    // listing gave them, to tell them by when they are listed in turn.
-    void NoteSubdirectories(const Place& place);
 
   private:
     // A drive's root as it was when it was taken up.
@@ -112,9 +108,6 @@ class DirectoryWalker {
     KeptChain kept_;
     std::map<CacheKey, CachedDirectory> cache_;
     int sessions_ = 0;
-    // Subdirectories of the directories listed, by DOS path: the inode their
-    // parent's listing gave. Each goes once it is listed.
-    std::unordered_map<std::string, uint64_t> noted_;
     bool pathOpens_ = true;  // the host opens a path beneath a handle without links or mounts
 };
 
