@@ -132,6 +132,14 @@ class HostDisk : public Disk {
     };
 
     ParsedPath Parse(std::string_view path, bool wantLeaf) const;
+    // What a rename moves: its directory (held or owned) and host name.
+    struct RenameSource {
+        std::shared_ptr<const Fd> hold;
+        Fd place;
+        int directory = -1;
+        std::string host;
+    };
+    RenameSource SourceOf(const ParsedPath& source, std::string_view from);
     bool RenameEntry(std::string_view from, std::string_view to, bool replace);
     // A new temporary file, left open under `fileNumber` unless it is 0.
     std::string MakeTemporary(std::string_view directory, int fileNumber);
@@ -473,6 +481,28 @@ std::string HostDisk::MakeTemporary(std::string_view directory, int fileNumber) 
     Raise(ErrorCode::PathFileAccessError, place.DosPath());
 }
 
+// The directory and host name of what a rename moves: the program's own
+// temporary file from the directory it was made in, whatever that
+// directory's path names since; anything else as its path names it now.
+HostDisk::RenameSource HostDisk::SourceOf(const ParsedPath& source, std::string_view from) {
+    RenameSource found;
+    if (from == heldTemporary_ && heldTemporaryDirectory_) {
+        found.hold = heldTemporaryDirectory_;
+        found.host = heldTemporaryHost_;
+    } else {
+        Resolved s = Resolve(source);
+        found.host = Existing(s.host, ErrorCode::FileNotFound, from);
+        found.hold = s.place.hold;
+        found.place = std::move(s.place.fd);
+    }
+    found.directory = found.place.valid() ? found.place.get() : found.hold->get();
+    struct stat st {};
+    if (::fstatat(found.directory, found.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(from));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(from));
+    return found;
+}
+
 bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool replace) {
     const ParsedPath source = Parse(from, true);
     const ParsedPath target = Parse(to, true);
@@ -482,15 +512,13 @@ bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool repl
     // Even within a step: what is renamed into place lands in the directory
     // its path names now, never in one renamed or replaced meanwhile.
     walker_.Recheck();
-    const Resolved s = Resolve(source);
-    const std::string& sourceHost = Existing(s.host, ErrorCode::FileNotFound, from);
-    if (!S_ISREG(EntryOf(s.place, sourceHost, HostAction::File, from).st_mode))
-        Raise(ErrorCode::PathFileAccessError, std::string(from));
+    const RenameSource s = SourceOf(source, from);
+    const std::string& sourceHost = s.host;
 
     const Resolved t = Resolve(target);
     std::string targetHost = t.host.value_or(t.parsed.leaf);
     if (IsEncoded(targetHost)) targetHost = DecodeHostName(targetHost);
-    const int fromDirectory = s.place.fd.get();
+    const int fromDirectory = s.directory;
     const int toDirectory = t.place.fd.get();
     // The name must still be free as the rename happens: never replace what
     // arrived meanwhile. A file system without that check gets the plain rename.
