@@ -125,7 +125,7 @@ class DirectoryWalker {
     std::map<CacheKey, CachedDirectory> cache_;
     int sessions_ = 0;
     int steps_ = 0;
-    uint64_t step_ = 0;  // numbers the steps (and rechecks); 0 is none
+    uint64_t step_ = 0;      // numbers the steps (and rechecks); 0 is none
     bool pathOpens_ = true;  // the host opens a path beneath a handle without links or mounts
 };
 
