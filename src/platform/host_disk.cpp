@@ -90,6 +90,7 @@ class HostDisk : public Disk {
 
     void OpenFileStep() override { walker_.OpenStep(); }
     void CloseFileStep() override { walker_.CloseStep(); }
+    void RecheckDirectories() override { walker_.Recheck(); }
     std::optional<FileStatus> Status(std::string_view path) override;
     std::optional<FileStatus> DirectoryStatus(std::string_view directory) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
