@@ -49,10 +49,14 @@ class TransferFiles {
     void CloseAll() {
         while (!open_.empty()) Close(open_.back());
     }
-    const std::string& CreateTemporary(const std::string& directory) {
-        temporary_ = disk_.CreateTemporary(directory);
-        return temporary_;
+    // The new temporary file, open under the number given back.
+    int CreateTemporary(const std::string& directory) {
+        const int number = disk_.FreeFileNumber();
+        temporary_ = disk_.CreateOpenTemporary(directory, number);
+        open_.push_back(number);
+        return number;
     }
+    const std::string& Temporary() const { return temporary_; }
     void Kept() { temporary_.clear(); }
     void DiscardTemporary() {
         if (temporary_.empty()) return;
@@ -73,13 +77,6 @@ class TransferFiles {
     std::string temporary_;
 };
 
-// A directory path as Status takes it: no final backslash but on a root.
-std::string DirectoryForStatus(const std::string& directory) {
-    if (directory.size() > 3 && directory.back() == '\\')
-        return directory.substr(0, directory.size() - 1);
-    return directory;
-}
-
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.rfind('\\');
     return path.substr(0, slash == std::string::npos ? 0 : slash + 1);
@@ -87,8 +84,8 @@ std::string DirectoryOf(const std::string& path) {
 
 bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
     if (AsciiUpper(a) == AsciiUpper(b)) return true;
-    const std::optional<FileStatus> sa = disk.Status(DirectoryForStatus(a));
-    const std::optional<FileStatus> sb = disk.Status(DirectoryForStatus(b));
+    const std::optional<FileStatus> sa = disk.DirectoryStatus(a);
+    const std::optional<FileStatus> sb = disk.DirectoryStatus(b);
     return sa && sb && sa->SameFile(*sb);
 }
 
@@ -229,6 +226,7 @@ DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentit
 }
 
 CopyPlan CopyEngine::Plan(const CopyRequest& request) {
+    const FileStep step(disk_);
     if (SameDirectory(disk_, DirectoryOf(request.source), request.destination))
         return Stopped(CopyResult::SameFile);
     const MatchLookup found = LookUpMatch(disk_, request.source, request.expected);
@@ -248,20 +246,20 @@ CopyPlan CopyEngine::Plan(const CopyRequest& request) {
     if (request.kind == CopyKind::Move &&
         (IsReadOnly(plan.source.attribute) || !disk_.MayRemove(request.source)))
         return Stopped(CopyResult::ReadOnly);
-    TransferFiles files(disk_);
-    plan.length = disk_.Length(files.Open(request.source, OpenMode::BinaryRead));
+    plan.length = static_cast<int64_t>(plan.source.size);
     return plan;
 }
 
 CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
                               const CopyProgress& progress) {
     const Buffers buffers = BuffersFor(request.freeMemory);
+    const FileStep step(disk_);
     TransferFiles files(disk_);
     const int from = files.Open(request.source, OpenMode::BinaryRead);
     // The copy is made under a temporary name, so that an earlier file of
     // the destination's name stays as it was until the copy is proven good.
-    const std::string temporary = files.CreateTemporary(request.destination);
-    int to = files.Open(temporary);
+    int to = files.CreateTemporary(request.destination);
+    const std::string& temporary = files.Temporary();
     CopyBytes(disk_, from, to, disk_.Length(from), buffers.copy, progress);
     disk_.Flush(to);  // the read-back must see the device, not the cache
     files.CloseAll();
@@ -271,10 +269,9 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     if (!SameBytes(disk_, reread, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
     // The exact time, owner and permission bits; the DOS read-only attribute
     // then sets the owner's write bit on top.
-    disk_.KeepSourceMetadata(reread, to);
+    disk_.KeepSourceMetadata(reread, to, request.attributes);
     files.Close(reread);
     files.Close(to);
-    disk_.SetAttributes(temporary, request.attributes);
     if (!PutInPlace(disk_, temporary, plan)) return Ended(CopyResult::Occupied);
     files.Kept();
     disk_.FlushDirectory(request.destination);
@@ -284,12 +281,18 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
 }
 
 CopyOutcome CopyEngine::Transfer(const CopyRequest& request, const CopyProgress& progress) {
-    const CopyPlan plan = Plan(request);
-    if (plan.result != CopyResult::Ready) return Ended(plan.result);
-    const std::optional<int> drive = DriveNumberOfPath(request.destination);
-    const uint64_t free = drive ? disk_.DriveSpace(*drive).free : 0;
-    if (static_cast<uint64_t>(plan.length) > free) return Ended(CopyResult::NoSpace);
-    CopyOutcome outcome = Carry(request, plan, progress);
+    CopyPlan plan;
+    CopyOutcome outcome;
+    {
+        const FileStep step(disk_);
+        plan = Plan(request);
+        if (plan.result != CopyResult::Ready) return Ended(plan.result);
+        const std::optional<int> drive = DriveNumberOfPath(request.destination);
+        const uint64_t free = drive ? disk_.DriveSpace(*drive).free : 0;
+        if (static_cast<uint64_t>(plan.length) > free) return Ended(CopyResult::NoSpace);
+        outcome = Carry(request, plan, progress);
+    }
+    // The removal checks the source's directories afresh.
     if (outcome.result != CopyResult::Copied || request.kind != CopyKind::Move) return outcome;
     // The source must still be as it was when the copy began.
     const MatchIdentity copied = ExactIdentityOf(plan.source);

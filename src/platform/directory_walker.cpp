@@ -85,11 +85,17 @@ Place DirectoryWalker::HeldPlace(int drive) {
 Place DirectoryWalker::Root(int drive) {
     if (!Mapped(drive))
         Raise(ErrorCode::DeviceUnavailable, std::string(1, DriveLetter(drive)) + ":");
-    if (Held(drive).fd)
-        CheckRoot(drive);
-    else
+    HeldRoot& held = Held(drive);
+    if (!held.fd)
         TakeUp(drive, OpenRoot(drive, 0));  // a root missing until now is taken up once it is there
+    else if (!Trusted(held.checkedIn))
+        CheckRoot(drive);
+    Held(drive).checkedIn = CheckedNow();
     return HeldPlace(drive);
+}
+
+void DirectoryWalker::OpenStep() {
+    if (steps_++ == 0) ++step_;
 }
 
 DirectoryWalker::OpenedChild DirectoryWalker::OpenChild(const Place& place,
@@ -141,7 +147,9 @@ const DirectoryWalker::CachedDirectory& DirectoryWalker::EnterCached(Place& plac
     CacheKey key{place.drive, place.components};
     key.second.push_back(dosName);
     auto it = cache_.find(key);
-    if (it == cache_.end() || !StillNamed(place, dosName, it->second.at)) {
+    if (it != cache_.end() && Trusted(it->second.checkedIn)) {
+        // Checked in this step already.
+    } else if (it == cache_.end() || !StillNamed(place, dosName, it->second.at)) {
         OpenedChild child = OpenChild(place, dosName);
         // Places borrowing what is dropped keep it open themselves.
         if (it == cache_.end() && cache_.size() >= kCachedDirectories) cache_.clear();
@@ -149,7 +157,8 @@ const DirectoryWalker::CachedDirectory& DirectoryWalker::EnterCached(Place& plac
                                std::make_shared<const Fd>(std::move(child.fd)), child.at};
         it = cache_.insert_or_assign(std::move(key), std::move(opened)).first;
     }
-    const CachedDirectory& cached = it->second;
+    CachedDirectory& cached = it->second;
+    cached.checkedIn = CheckedNow();
     place.fd = Fd::Borrowed(cached.fd->get());
     place.hold = cached.fd;
     place.st = cached.at.st;

@@ -4,7 +4,8 @@
 // Each drive's root is held open from its first successful use, so that a
 // root renamed or replaced later never redirects what the program does.
 // While a listing session is open, the directories above the one last listed
-// are kept open for the next listing.
+// are kept open for the next listing. Within a step (the work on one file),
+// the root and each directory are checked once and then trusted.
 
 #include <array>
 #include <map>
@@ -48,6 +49,16 @@ class DirectoryWalker {
     // from what the session keeps, each checked against the one above it.
     Place EnterForListing(int drive, const std::vector<std::string>& components);
 
+    // Steps nest; within one, a directory Enter checked (and the root) is
+    // used again unchecked until the step ends or Recheck is called.
+    void OpenStep();
+    void CloseStep() {
+        if (steps_ > 0) --steps_;
+    }
+    // What is trusted is checked again at its next use (before what must
+    // never land in a directory replaced meanwhile).
+    void Recheck() { ++step_; }
+
     void OpenSession() { ++sessions_; }
     bool InSession() const { return sessions_ > 0; }
     void CloseSession();
@@ -62,6 +73,7 @@ class DirectoryWalker {
     struct HeldRoot {
         std::shared_ptr<const Fd> fd;  // empty until the root is first there
         EntryStat at;
+        uint64_t checkedIn = 0;  // the step it was last checked in
     };
     struct OpenedChild {
         Fd fd;
@@ -73,6 +85,7 @@ class DirectoryWalker {
         std::string host;
         std::shared_ptr<const Fd> fd;
         EntryStat at;
+        uint64_t checkedIn = 0;  // the step it was last checked in
     };
     using CacheKey = std::pair<int, std::vector<std::string>>;
     // Enough for the directories a run of copies or deletes goes back and forth between.
@@ -98,6 +111,9 @@ class DirectoryWalker {
     };
 
     HeldRoot& Held(int drive) { return held_[drive - 1]; }
+    // Checked in the step now open: trusted until the step ends.
+    bool Trusted(uint64_t checkedIn) const { return steps_ > 0 && checkedIn == step_; }
+    uint64_t CheckedNow() const { return steps_ > 0 ? step_ : 0; }
     HeldRoot OpenRoot(int drive, int flags) const;
     void TakeUp(int drive, HeldRoot opened);
     void CheckRoot(int drive);
@@ -126,6 +142,8 @@ class DirectoryWalker {
     };
     RunDirectory run_;
     int sessions_ = 0;
+    int steps_ = 0;
+    uint64_t step_ = 0;  // numbers the steps (and rechecks); 0 is none
     // Subdirectories of the directories listed, by DOS path: the inode their
     // parent's listing gave. Each goes once it is listed.
     std::unordered_map<std::string, uint64_t> noted_;

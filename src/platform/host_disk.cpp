@@ -88,13 +88,23 @@ class HostDisk : public Disk {
         walker_.names().KeepOnly(directory, dosNames);
     }
 
+    void OpenFileStep() override { walker_.OpenStep(); }
+    void CloseFileStep() override { walker_.CloseStep(); }
     std::optional<FileStatus> Status(std::string_view path) override;
+    std::optional<FileStatus> DirectoryStatus(std::string_view directory) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
     std::optional<std::string> DosNameOfHostName(std::string_view directory,
                                                  std::string_view hostName) override;
-    std::string CreateTemporary(std::string_view directory) override;
-    void KeepSourceMetadata(int sourceFile, int copyFile) override {
+    std::string CreateTemporary(std::string_view directory) override {
+        return MakeTemporary(directory, 0);
+    }
+    std::string CreateOpenTemporary(std::string_view directory, int fileNumber) override {
+        files_.CheckUnused(fileNumber);
+        return MakeTemporary(directory, fileNumber);
+    }
+    void KeepSourceMetadata(int sourceFile, int copyFile, int attributes) override {
         KeepMetadata(files_.File(sourceFile).fd.get(), files_.File(copyFile).fd.get(),
+                     !IsReadOnly(static_cast<uint8_t>(attributes)),
                      "file " + std::to_string(copyFile));
     }
     std::optional<FileStatus> DeleteIf(
@@ -124,7 +134,18 @@ class HostDisk : public Disk {
     };
 
     ParsedPath Parse(std::string_view path, bool wantLeaf) const;
+    // What a rename moves: its directory (held or owned) and host name.
+    struct RenameSource {
+        std::shared_ptr<const Fd> hold;
+        Fd place;
+        int directory = -1;
+        std::string host;
+    };
+    RenameSource SourceOf(const ParsedPath& source, std::string_view from);
     bool RenameEntry(std::string_view from, std::string_view to, bool replace);
+    // A new temporary file, left open under `fileNumber` unless it is 0.
+    std::string MakeTemporary(std::string_view directory, int fileNumber);
+    bool DeleteHeldTemporary(std::string_view path);
     Resolved Resolve(ParsedPath parsed);
     Resolved Resolve(std::string_view path, Leaf leaf);
     // The status of a name looked up in its directory, or nullopt when there is none.
@@ -138,6 +159,7 @@ class HostDisk : public Disk {
         if (heldTemporary_.empty() || (!path.empty() && path != heldTemporary_)) return;
         ReleaseTemporaryFile();
         heldTemporary_.clear();
+        heldTemporaryDirectory_.reset();
     }
 
     DirectoryWalker walker_;
@@ -145,6 +167,9 @@ class HostDisk : public Disk {
     HostDiskTuning tuning_;
     std::unique_ptr<ReadAhead> readAhead_;  // while a session walks a drive
     std::string heldTemporary_;
+    // The directory it was made in, whatever its path names since.
+    std::shared_ptr<const Fd> heldTemporaryDirectory_;
+    std::string heldTemporaryHost_;
     int current_ = 3;  // C:
     std::array<std::vector<std::string>, kDriveCount> directories_;
     DirectorySearch search_;
@@ -197,6 +222,12 @@ struct stat EntryOf(const Place& place, const std::string& host, HostAction acti
     if (::fstatat(place.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         RaiseErrno(errno, action, std::string(path));
     return st;
+}
+
+// Whether `host` in the open directory is a directory (never through a link).
+bool TakenByDirectory(int directory, const std::string& host) {
+    struct stat st {};
+    return ::fstatat(directory, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Drives and directories.
@@ -339,6 +370,7 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
 }
 
 void HostDisk::Delete(std::string_view path) {
+    if (DeleteHeldTemporary(path)) return;
     const Resolved r = Resolve(path, Leaf::Optional);
     const std::string& host = Existing(r.host, ErrorCode::FileNotFound, path);
     const struct stat st = EntryOf(r.place, host, HostAction::File, path);
@@ -350,6 +382,23 @@ void HostDisk::Delete(std::string_view path) {
     if (::unlinkat(r.place.fd.get(), host.c_str(), 0) != 0)
         RaiseErrno(errno == EBUSY ? EACCES : errno, HostAction::File, std::string(path));
     ForgetTemporary(path);
+}
+
+// The program's own temporary file goes from the directory it was made in,
+// even where that directory was renamed or replaced since, and whatever
+// attributes it was given: nothing else is ever removed this way.
+bool HostDisk::DeleteHeldTemporary(std::string_view path) {
+    if (heldTemporary_.empty() || path != heldTemporary_ || !heldTemporaryDirectory_) return false;
+    const std::string& host = heldTemporaryHost_;
+    struct stat st {};
+    const int directory = heldTemporaryDirectory_->get();
+    if (::fstatat(directory, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
+    if (::unlinkat(directory, host.c_str(), 0) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    ForgetTemporary();
+    return true;
 }
 
 bool HostDisk::MayRemove(std::string_view path) {
@@ -413,6 +462,17 @@ std::optional<FileStatus> HostDisk::DeleteIf(std::string_view path,
     return status;
 }
 
+std::optional<FileStatus> HostDisk::DirectoryStatus(std::string_view directory) {
+    try {
+        const ParsedPath parsed = Parse(directory, false);
+        return StatusOf(walker_.Enter(parsed.drive, parsed.directories).st);
+    } catch (const HostError& e) {
+        // Nothing there, or no directory: no status.
+        if (!e.Is(ErrorCode::PathNotFound)) throw;
+        return std::nullopt;
+    }
+}
+
 std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {
     const Resolved r = Resolve(sourcePath, Leaf::Optional);
     return JoinToken(directory, Existing(r.host, ErrorCode::FileNotFound, sourcePath));
@@ -430,9 +490,10 @@ std::optional<std::string> HostDisk::DosNameOfHostName(std::string_view director
     }
 }
 
-std::string HostDisk::CreateTemporary(std::string_view directory) {
+std::string HostDisk::MakeTemporary(std::string_view directory, int fileNumber) {
     const ParsedPath parsed = Parse(directory, false);
     Place place = walker_.Enter(parsed.drive, parsed.directories);
+    const int access = fileNumber == 0 ? O_WRONLY : O_RDWR;
     for (int attempt = 0; attempt < 100; ++attempt) {
         uint32_t random = 0;
         if (::getrandom(&random, sizeof random, 0) != sizeof random)
@@ -442,7 +503,7 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
         const std::string name = TemporaryName(random);
         const StoppingSignalsDeferred deferred;
         Fd fd(::openat(place.fd.get(), name.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                       access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid()) {
             if (errno == EEXIST) continue;
             RaiseErrno(errno, HostAction::File, place.DosPath());
@@ -451,9 +512,34 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
         HoldTemporaryFile(place.fd.get(), name);
         walker_.names().Named(place, name);
         heldTemporary_ = JoinToken(place.DosPath(), name);
+        heldTemporaryDirectory_ = place.hold;
+        heldTemporaryHost_ = name;
+        if (fileNumber != 0) files_.Add(fileNumber, std::move(fd), true);
         return heldTemporary_;
     }
     Raise(ErrorCode::PathFileAccessError, place.DosPath());
+}
+
+// The directory and host name of what a rename moves: the program's own
+// temporary file from the directory it was made in, whatever that
+// directory's path names since; anything else as its path names it now.
+HostDisk::RenameSource HostDisk::SourceOf(const ParsedPath& source, std::string_view from) {
+    RenameSource found;
+    if (from == heldTemporary_ && heldTemporaryDirectory_) {
+        found.hold = heldTemporaryDirectory_;
+        found.host = heldTemporaryHost_;
+    } else {
+        Resolved s = Resolve(source);
+        found.host = Existing(s.host, ErrorCode::FileNotFound, from);
+        found.hold = s.place.hold;
+        found.place = std::move(s.place.fd);
+    }
+    found.directory = found.place.valid() ? found.place.get() : found.hold->get();
+    struct stat st {};
+    if (::fstatat(found.directory, found.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(from));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(from));
+    return found;
 }
 
 bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool replace) {
@@ -462,29 +548,36 @@ bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool repl
     if (source.drive != target.drive) Raise(ErrorCode::PathFileAccessError, "rename across drives");
     if (source.leaf.empty() || target.leaf.empty())
         Raise(ErrorCode::PathFileAccessError, std::string(to));
-    const Resolved s = Resolve(source);
-    const std::string& sourceHost = Existing(s.host, ErrorCode::FileNotFound, from);
-    if (!S_ISREG(EntryOf(s.place, sourceHost, HostAction::File, from).st_mode))
-        Raise(ErrorCode::PathFileAccessError, std::string(from));
+    // Even within a step: what is renamed into place lands in the directory
+    // its path names now, never in one renamed or replaced meanwhile.
+    walker_.Recheck();
+    const RenameSource s = SourceOf(source, from);
+    const std::string& sourceHost = s.host;
 
     const Resolved t = Resolve(target);
     std::string targetHost = t.host.value_or(t.parsed.leaf);
     if (IsEncoded(targetHost)) targetHost = DecodeHostName(targetHost);
-    struct stat existing {};
-    const bool taken =
-        ::fstatat(t.place.fd.get(), targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (taken && S_ISDIR(existing.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(to));
-    if (taken && !replace) return false;
-    const int fromDirectory = s.place.fd.get();
+    const int fromDirectory = s.directory;
     const int toDirectory = t.place.fd.get();
     // The name must still be free as the rename happens: never replace what
     // arrived meanwhile. A file system without that check gets the plain rename.
     int done = replace ? -1
                        : ::renameat2(fromDirectory, sourceHost.c_str(), toDirectory,
                                      targetHost.c_str(), RENAME_NOREPLACE);
-    if (done != 0 && !replace && errno == EEXIST) return false;
-    if (done != 0 && (replace || errno == EINVAL))
+    if (done != 0 && !replace && errno == EEXIST) {
+        if (TakenByDirectory(toDirectory, targetHost))
+            Raise(ErrorCode::PathFileAccessError, std::string(to));
+        return false;
+    }
+    if (done != 0 && (replace || errno == EINVAL)) {
+        struct stat existing {};
+        const bool taken =
+            ::fstatat(toDirectory, targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+        if (taken && S_ISDIR(existing.st_mode))
+            Raise(ErrorCode::PathFileAccessError, std::string(to));
+        if (taken && !replace) return false;
         done = ::renameat(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str());
+    }
     if (done != 0) RaiseErrno(errno == EXDEV ? EBUSY : errno, HostAction::File, std::string(to));
     ForgetTemporary(from);
     walker_.names().Named(t.place, targetHost);

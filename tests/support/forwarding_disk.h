@@ -98,7 +98,12 @@ class ForwardingDisk : public Disk {
         keptNames[std::string(directory)] = dosNames;
         inner_.KeepNames(directory, dosNames);
     }
+    void OpenFileStep() override { inner_.OpenFileStep(); }
+    void CloseFileStep() override { inner_.CloseFileStep(); }
     std::optional<FileStatus> Status(std::string_view p) override { return inner_.Status(p); }
+    std::optional<FileStatus> DirectoryStatus(std::string_view d) override {
+        return inner_.DirectoryStatus(d);
+    }
     std::string JoinHostName(std::string_view d, std::string_view s) override {
         return inner_.JoinHostName(d, s);
     }
@@ -106,7 +111,12 @@ class ForwardingDisk : public Disk {
         return inner_.DosNameOfHostName(d, h);
     }
     std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
-    void KeepSourceMetadata(int s, int c) override { inner_.KeepSourceMetadata(s, c); }
+    std::string CreateOpenTemporary(std::string_view d, int n) override {
+        std::string path = inner_.CreateOpenTemporary(d, n);
+        openPaths[n] = path;
+        return path;
+    }
+    void KeepSourceMetadata(int s, int c, int a) override { inner_.KeepSourceMetadata(s, c, a); }
     std::optional<FileStatus> DeleteIf(
         std::string_view p, const std::function<bool(const FileStatus&)>& wanted) override {
         return inner_.DeleteIf(p, [&](const FileStatus& status) {
