@@ -16,10 +16,12 @@ namespace {
 
 constexpr int64_t kTransferCap = 32767;
 constexpr int64_t kVerifyCap = 16382;
-// Given room for the designed read-back piece, the read-back asks the device
-// for larger pieces: 16 KiB reads of the device made it several times slower
-// than the copy. Nothing shows the read-back's progress, so only speed changes.
-constexpr int64_t kHostReadBack = int64_t{1} << 20;
+// Given room for the designed pieces, the copy and the read-back move larger
+// ones: writes of 32,767 bytes cut every page of the cache at another place,
+// which leaves the copy in small pages that take several times longer to
+// write out, drop and read back from the device than whole aligned MiBs.
+// The progress figure follows the pieces; only speed changes.
+constexpr int64_t kHostPiece = int64_t{1} << 20;
 
 // The files one transfer opens, closed on every way out, and its temporary
 // copy, removed unless it was put in place.
@@ -142,8 +144,8 @@ struct Buffers {
     int64_t verify;
 };
 Buffers BuffersFor(int64_t freeMemory) {
-    return {std::max<int64_t>(1, std::min(freeMemory, kTransferCap)),
-            freeMemory > kVerifyCap ? kHostReadBack : std::max<int64_t>(1, freeMemory / 2)};
+    return {freeMemory >= kTransferCap ? kHostPiece : std::max<int64_t>(1, freeMemory),
+            freeMemory > kVerifyCap ? kHostPiece : std::max<int64_t>(1, freeMemory / 2)};
 }
 
 // Renames the verified copy to the destination name, replacing only the file

@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 
 #include "platform/errno_codes.h"
 #include "platform/error_codes.h"
+#include "platform/open_beneath.h"
 
 namespace kestrix {
 
@@ -325,11 +324,7 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
     std::string path;
     for (size_t i = 1; i < kept_.levels.size(); ++i) path.append(kept_.levels[i].host).append("/");
     path.append(*host);
-    open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
-    Fd fd(static_cast<int>(
-        ::syscall(SYS_openat2, kept_.levels[0].fd.get(), path.c_str(), &how, sizeof how)));
+    Fd fd = OpenBeneath(kept_.levels[0].fd.get(), path);
     if (!fd.valid()) {
         if (errno == ENOSYS || errno == EPERM) pathOpens_ = false;  // none, or refused by a filter
         return false;

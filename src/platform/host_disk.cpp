@@ -290,11 +290,12 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
                            const std::function<bool(std::string_view dosName)>& wanted,
                            std::vector<FoundEntry>& out, DotEntries dots) {
     out.clear();
-    if (readAhead_) readAhead_->Advance();
     try {
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
-        ListPlace(place, walker_.names(), attributes, wanted, out, dots);
+        std::optional<ListingAhead> ahead;
+        if (readAhead_) ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
+        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead ? &*ahead : nullptr);
         if (walker_.InSession()) {
             walker_.names().Listed(std::string(directory), place);
             walker_.NoteSubdirectories(place);
@@ -314,8 +315,17 @@ void HostDisk::CloseListingSession() {
 void HostDisk::ExpectWalk(int drive, std::function<bool(std::string_view)> wantedExtension) {
     readAhead_.reset();
     if (!walker_.InSession() || tuning_.readAheadThreads == 0 || !walker_.Mapped(drive)) return;
-    readAhead_ = std::make_unique<ReadAhead>(*map_.roots[static_cast<size_t>(drive - 1)],
-                                             std::move(wantedExtension), tuning_.readAheadThreads);
+    try {
+        // The readers open what they read from the root the walk holds.
+        const Place root = walker_.Root(drive);
+        EntryStat at;
+        at.st = root.st;
+        at.mount = root.rootMount;
+        readAhead_ = std::make_unique<ReadAhead>(root.hold, at, std::move(wantedExtension),
+                                                 tuning_.readAheadThreads);
+    } catch (const HostError&) {
+        // A drive not there now: the walk finds it so, with nothing read ahead.
+    }
 }
 
 // Space.
