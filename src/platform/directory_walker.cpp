@@ -141,7 +141,8 @@ bool DirectoryWalker::StillNamed(const Place& parent, const std::string& dosName
     return true;
 }
 
-void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
+const DirectoryWalker::CachedDirectory& DirectoryWalker::EnterCached(Place& place,
+                                                                     const std::string& dosName) {
     CacheKey key{place.drive, place.components};
     key.second.push_back(dosName);
     auto it = cache_.find(key);
@@ -162,6 +163,7 @@ void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
     place.st = cached.at.st;
     place.streamUsed = true;  // its entries may have been read through it before
     place.components.push_back(dosName);
+    return cached;
 }
 
 std::optional<Place> DirectoryWalker::EnterHostPath(int drive, std::string_view relativeHostPath) {
@@ -183,6 +185,36 @@ std::optional<Place> DirectoryWalker::EnterHostPath(int drive, std::string_view 
 Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& components) {
     Place place = Root(drive);
     for (const auto& c : components) EnterCached(place, c);
+    return place;
+}
+
+Place DirectoryWalker::EnterForRun(int drive, const std::vector<std::string>& components) {
+    const bool kept = !components.empty() && Mapped(drive) && Held(drive).fd &&
+                      run_.key.first == drive && run_.key.second == components;
+    EntryStat now;
+    // One look from the held root: the path may lead elsewhere through a link
+    // on the way, but then only to this very directory, itself no link.
+    if (kept &&
+        StatAt(Held(drive).fd->get(), run_.hostPath.c_str(), AT_SYMLINK_NOFOLLOW, now) == 0 &&
+        SameDirectory(now, run_.at)) {
+        run_.at = now;
+        Place place = HeldPlace(drive);
+        place.fd = Fd::Borrowed(run_.fd->get());
+        place.hold = run_.fd;
+        place.st = now.st;
+        place.components = components;
+        return place;
+    }
+    run_ = {};
+    Place place = Root(drive);
+    std::string hostPath;
+    const CachedDirectory* last = nullptr;
+    for (const auto& c : components) {
+        last = &EnterCached(place, c);
+        if (!hostPath.empty()) hostPath += '/';
+        hostPath += last->host;
+    }
+    if (last) run_ = {{drive, components}, std::move(hostPath), last->fd, last->at};
     return place;
 }
 
