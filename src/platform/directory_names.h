@@ -22,7 +22,7 @@ struct HostEntry {
     unsigned char type;    // DT_REG or DT_DIR
     std::string_view dos;  // empty: no DOS name
     uint64_t inode;        // as the listing gave it
-    uint64_t key;          // orders as the name's first eight bytes do
+    uint64_t key = 0;      // orders as the name's first eight bytes do (set to sort)
 };
 
 // The visible entries of one directory read, in host name order, their names
@@ -37,8 +37,10 @@ struct HostListing {
 class NameCache {
   public:
     // Reads the directory and names what is new in it. The listing and its
-    // DOS names stay valid until the next call on the cache.
-    const HostListing& Read(const Place& place);
+    // DOS names stay valid until the next call on the cache. `given`: its
+    // entries as read through another handle of the same directory, taken
+    // instead of reading them again.
+    const HostListing& Read(const Place& place, HostListing* given = nullptr);
     // The host name of a DOS name (or of a host-name token) in the directory,
     // reading it again unless it has plainly not changed since it was last read.
     std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
@@ -86,7 +88,7 @@ class NameCache {
     Names& Of(const Place& place);
     void Forget(const Key& key);
     void ReadEntries(const Place& place);
-    void Refresh(const Place& place, Names& names);
+    void Refresh(const Place& place, Names& names, HostListing* given = nullptr);
 
     // The tables by directory identity; a table forgotten leaves its slot
     // to the next directory.
