@@ -16,10 +16,12 @@ namespace {
 
 constexpr int64_t kTransferCap = 32767;
 constexpr int64_t kVerifyCap = 16382;
-// Given room for the designed read-back piece, the read-back asks the device
-// for larger pieces: 16 KiB reads of the device made it several times slower
-// than the copy. Nothing shows the read-back's progress, so only speed changes.
-constexpr int64_t kHostReadBack = int64_t{1} << 20;
+// Given room for the designed pieces, the copy and the read-back move larger
+// ones: writes of 32,767 bytes cut every page of the cache at another place,
+// which leaves the copy in small pages that take several times longer to
+// write out, drop and read back from the device than whole aligned MiBs.
+// The progress figure follows the pieces; only speed changes.
+constexpr int64_t kHostPiece = int64_t{1} << 20;
 
 // The files one transfer opens, closed on every way out, and its temporary
 // copy, removed unless it was put in place.
@@ -49,10 +51,14 @@ class TransferFiles {
     void CloseAll() {
         while (!open_.empty()) Close(open_.back());
     }
-    const std::string& CreateTemporary(const std::string& directory) {
-        temporary_ = disk_.CreateTemporary(directory);
-        return temporary_;
+    // The new temporary file, open under the number given back.
+    int CreateTemporary(const std::string& directory) {
+        const int number = disk_.FreeFileNumber();
+        temporary_ = disk_.CreateOpenTemporary(directory, number);
+        open_.push_back(number);
+        return number;
     }
+    const std::string& Temporary() const { return temporary_; }
     void Kept() { temporary_.clear(); }
     void DiscardTemporary() {
         if (temporary_.empty()) return;
@@ -73,13 +79,6 @@ class TransferFiles {
     std::string temporary_;
 };
 
-// A directory path as Status takes it: no final backslash but on a root.
-std::string DirectoryForStatus(const std::string& directory) {
-    if (directory.size() > 3 && directory.back() == '\\')
-        return directory.substr(0, directory.size() - 1);
-    return directory;
-}
-
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.rfind('\\');
     return path.substr(0, slash == std::string::npos ? 0 : slash + 1);
@@ -87,8 +86,8 @@ std::string DirectoryOf(const std::string& path) {
 
 bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
     if (AsciiUpper(a) == AsciiUpper(b)) return true;
-    const std::optional<FileStatus> sa = disk.Status(DirectoryForStatus(a));
-    const std::optional<FileStatus> sb = disk.Status(DirectoryForStatus(b));
+    const std::optional<FileStatus> sa = disk.DirectoryStatus(a);
+    const std::optional<FileStatus> sb = disk.DirectoryStatus(b);
     return sa && sb && sa->SameFile(*sb);
 }
 
@@ -145,8 +144,8 @@ struct Buffers {
     int64_t verify;
 };
 Buffers BuffersFor(int64_t freeMemory) {
-    return {std::max<int64_t>(1, std::min(freeMemory, kTransferCap)),
-            freeMemory > kVerifyCap ? kHostReadBack : std::max<int64_t>(1, freeMemory / 2)};
+    return {freeMemory >= kTransferCap ? kHostPiece : std::max<int64_t>(1, freeMemory),
+            freeMemory > kVerifyCap ? kHostPiece : std::max<int64_t>(1, freeMemory / 2)};
 }
 
 // Renames the verified copy to the destination name, replacing only the file
@@ -154,6 +153,9 @@ Buffers BuffersFor(int64_t freeMemory) {
 // another program, say) may be the only copy of something, and is kept.
 bool PutInPlace(Disk& disk, const std::string& temporary, const CopyPlan& plan) {
     if (!plan.existing) return disk.RenameIfFree(temporary, plan.destination);
+    // The file to be replaced is looked at in the directory the path names
+    // now, as the rename will be.
+    disk.RecheckDirectories();
     const std::optional<FileStatus> now = disk.Status(plan.destination);
     if (!now) return disk.RenameIfFree(temporary, plan.destination);
     const MatchIdentity seen = IdentityOf(*plan.existing);
@@ -174,6 +176,15 @@ CopyOutcome Ended(CopyResult result) {
     return outcome;
 }
 
+// What a status seen at a match's path says of the file `expected` was taken from.
+MatchState StateOf(const FileStatus& status, const MatchIdentity* expected) {
+    const bool other = status.isDirectory || IsSystem(status.attribute) ||
+                       (expected && !IsSameFile(*expected, status));
+    if (other) return MatchState::Replaced;
+    if (expected && !IsUnchanged(*expected, status)) return MatchState::Changed;
+    return MatchState::Present;
+}
+
 }  // namespace
 
 MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity* expected) {
@@ -186,24 +197,27 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
         return {MatchState::Replaced, {}};
     }
     if (!status) return {MatchState::Gone, {}};
-    const bool other = status->isDirectory || IsSystem(status->attribute) ||
-                       (expected && !IsSameFile(*expected, *status));
-    if (other) return {MatchState::Replaced, *status};
-    if (expected && !IsUnchanged(*expected, *status)) return {MatchState::Changed, *status};
-    return {MatchState::Present, *status};
+    return {StateOf(*status, expected), *status};
 }
 
 DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentity* expected) {
-    // The table may be stale: look at the file itself just before deleting.
-    const MatchLookup found = LookUpMatch(disk, path, expected);
-    if (found.state == MatchState::Gone) return DeleteOutcome::Gone;
-    // A file written to since it was seen is not the file the user chose.
-    if (found.state == MatchState::Replaced || found.state == MatchState::Changed)
-        return DeleteOutcome::Replaced;
-    if (IsReadOnly(found.status.attribute)) return DeleteOutcome::ReadOnly;
+    // The table may be stale: the file itself is looked at just before it is deleted.
+    std::optional<MatchState> state;
+    bool readOnly = false;
+    const auto deletable = [&](const FileStatus& status) {
+        state = StateOf(status, expected);
+        readOnly = IsReadOnly(status.attribute);
+        return state == MatchState::Present && !readOnly;
+    };
     try {
-        disk.Delete(path);
+        if (!disk.DeleteIf(path, deletable)) return DeleteOutcome::Gone;
     } catch (const HostError& e) {
+        // Before the look: its directory is gone, or is no directory now, so
+        // the path names nothing found.
+        if (!state) {
+            if (e.Is(ErrorCode::PathNotFound)) return DeleteOutcome::Replaced;
+            throw;
+        }
         // Removed meanwhile (or listed twice): what the user wanted is done.
         if (e.Is(ErrorCode::FileNotFound)) return DeleteOutcome::Gone;
         // The host will not let it go (a read-only directory or file system
@@ -211,10 +225,13 @@ DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentit
         if (e.Is(ErrorCode::PermissionDenied)) return DeleteOutcome::ReadOnly;
         throw;
     }
-    return DeleteOutcome::Deleted;
+    // A file written to since it was seen is not the file the user chose.
+    if (state != MatchState::Present) return DeleteOutcome::Replaced;
+    return readOnly ? DeleteOutcome::ReadOnly : DeleteOutcome::Deleted;
 }
 
 CopyPlan CopyEngine::Plan(const CopyRequest& request) {
+    const FileStep step(disk_);
     if (SameDirectory(disk_, DirectoryOf(request.source), request.destination))
         return Stopped(CopyResult::SameFile);
     const MatchLookup found = LookUpMatch(disk_, request.source, request.expected);
@@ -234,20 +251,20 @@ CopyPlan CopyEngine::Plan(const CopyRequest& request) {
     if (request.kind == CopyKind::Move &&
         (IsReadOnly(plan.source.attribute) || !disk_.MayRemove(request.source)))
         return Stopped(CopyResult::ReadOnly);
-    TransferFiles files(disk_);
-    plan.length = disk_.Length(files.Open(request.source, OpenMode::BinaryRead));
+    plan.length = static_cast<int64_t>(plan.source.size);
     return plan;
 }
 
 CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
                               const CopyProgress& progress) {
     const Buffers buffers = BuffersFor(request.freeMemory);
+    const FileStep step(disk_);
     TransferFiles files(disk_);
     const int from = files.Open(request.source, OpenMode::BinaryRead);
     // The copy is made under a temporary name, so that an earlier file of
     // the destination's name stays as it was until the copy is proven good.
-    const std::string temporary = files.CreateTemporary(request.destination);
-    int to = files.Open(temporary);
+    int to = files.CreateTemporary(request.destination);
+    const std::string& temporary = files.Temporary();
     CopyBytes(disk_, from, to, disk_.Length(from), buffers.copy, progress);
     disk_.Flush(to);  // the read-back must see the device, not the cache
     files.CloseAll();
@@ -257,10 +274,9 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     if (!SameBytes(disk_, reread, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
     // The exact time, owner and permission bits; the DOS read-only attribute
     // then sets the owner's write bit on top.
-    disk_.KeepSourceMetadata(reread, to);
+    disk_.KeepSourceMetadata(reread, to, request.attributes);
     files.Close(reread);
     files.Close(to);
-    disk_.SetAttributes(temporary, request.attributes);
     if (!PutInPlace(disk_, temporary, plan)) return Ended(CopyResult::Occupied);
     files.Kept();
     disk_.FlushDirectory(request.destination);
@@ -270,12 +286,18 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
 }
 
 CopyOutcome CopyEngine::Transfer(const CopyRequest& request, const CopyProgress& progress) {
-    const CopyPlan plan = Plan(request);
-    if (plan.result != CopyResult::Ready) return Ended(plan.result);
-    const std::optional<int> drive = DriveNumberOfPath(request.destination);
-    const uint64_t free = drive ? disk_.DriveSpace(*drive).free : 0;
-    if (static_cast<uint64_t>(plan.length) > free) return Ended(CopyResult::NoSpace);
-    CopyOutcome outcome = Carry(request, plan, progress);
+    CopyPlan plan;
+    CopyOutcome outcome;
+    {
+        const FileStep step(disk_);
+        plan = Plan(request);
+        if (plan.result != CopyResult::Ready) return Ended(plan.result);
+        const std::optional<int> drive = DriveNumberOfPath(request.destination);
+        const uint64_t free = drive ? disk_.DriveSpace(*drive).free : 0;
+        if (static_cast<uint64_t>(plan.length) > free) return Ended(CopyResult::NoSpace);
+        outcome = Carry(request, plan, progress);
+    }
+    // The removal checks the source's directories afresh.
     if (outcome.result != CopyResult::Copied || request.kind != CopyKind::Move) return outcome;
     // The source must still be as it was when the copy began.
     const MatchIdentity copied = ExactIdentityOf(plan.source);

@@ -157,16 +157,21 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
     CopyEngine engine(g.host.disk);
     const CopyRequest request = RequestFor(g, sourcePath, attrChar, expected);
     for (;;) {
+        // The directories are checked once for the file, not at every call;
+        // never across a prompt, nor for the removal of a move's source.
+        std::optional<FileStep> step(std::in_place, g.host.disk);
         const CopyPlan plan = engine.Plan(request);
         if (plan.result != CopyResult::Ready) return OutcomeOf(plan.result);
         g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
         if (plan.length > DiskSpace(g, g.CurrentDrive, SpaceFigure::Free)) {
+            step.reset();
             if (AskForSpace(g)) continue;  // the user may have changed the disk
             g.CancelFlag = Cancel::Abandon;
             ReturnToDrive(g, startDirectory);
             return TransferOutcome::Cancelled;
         }
         const CopyOutcome copied = Carry(g, engine, request, plan);
+        step.reset();
         if (copied.result == CopyResult::VerifyFailed) {
             ShowMessage(g, MessageId::VerificationError);
             g.CancelFlag = Cancel::Abandon;

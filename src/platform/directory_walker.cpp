@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 
 #include "platform/errno_codes.h"
 #include "platform/error_codes.h"
+#include "platform/open_beneath.h"
 
 namespace kestrix {
 
@@ -85,11 +84,17 @@ Place DirectoryWalker::HeldPlace(int drive) {
 Place DirectoryWalker::Root(int drive) {
     if (!Mapped(drive))
         Raise(ErrorCode::DeviceUnavailable, std::string(1, DriveLetter(drive)) + ":");
-    if (Held(drive).fd)
-        CheckRoot(drive);
-    else
+    HeldRoot& held = Held(drive);
+    if (!held.fd)
         TakeUp(drive, OpenRoot(drive, 0));  // a root missing until now is taken up once it is there
+    else if (!Trusted(held.checkedIn))
+        CheckRoot(drive);
+    Held(drive).checkedIn = CheckedNow();
     return HeldPlace(drive);
+}
+
+void DirectoryWalker::OpenStep() {
+    if (steps_++ == 0) ++step_;
 }
 
 DirectoryWalker::OpenedChild DirectoryWalker::OpenChild(const Place& place,
@@ -136,11 +141,14 @@ bool DirectoryWalker::StillNamed(const Place& parent, const std::string& dosName
     return true;
 }
 
-void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
+const DirectoryWalker::CachedDirectory& DirectoryWalker::EnterCached(Place& place,
+                                                                     const std::string& dosName) {
     CacheKey key{place.drive, place.components};
     key.second.push_back(dosName);
     auto it = cache_.find(key);
-    if (it == cache_.end() || !StillNamed(place, dosName, it->second.at)) {
+    if (it != cache_.end() && Trusted(it->second.checkedIn)) {
+        // Checked in this step already.
+    } else if (it == cache_.end() || !StillNamed(place, dosName, it->second.at)) {
         OpenedChild child = OpenChild(place, dosName);
         // Places borrowing what is dropped keep it open themselves.
         if (it == cache_.end() && cache_.size() >= kCachedDirectories) cache_.clear();
@@ -148,12 +156,14 @@ void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
                                std::make_shared<const Fd>(std::move(child.fd)), child.at};
         it = cache_.insert_or_assign(std::move(key), std::move(opened)).first;
     }
-    const CachedDirectory& cached = it->second;
+    CachedDirectory& cached = it->second;
+    cached.checkedIn = CheckedNow();
     place.fd = Fd::Borrowed(cached.fd->get());
     place.hold = cached.fd;
     place.st = cached.at.st;
     place.streamUsed = true;  // its entries may have been read through it before
     place.components.push_back(dosName);
+    return cached;
 }
 
 std::optional<Place> DirectoryWalker::EnterHostPath(int drive, std::string_view relativeHostPath) {
@@ -178,28 +188,38 @@ Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& componen
     return place;
 }
 
-void DirectoryWalker::CloseSession() {
-    if (sessions_ > 0 && --sessions_ == 0) {
-        kept_.Drop();
-        noted_.clear();
+Place DirectoryWalker::EnterForRun(int drive, const std::vector<std::string>& components) {
+    const bool kept = !components.empty() && Mapped(drive) && Held(drive).fd &&
+                      run_.key.first == drive && run_.key.second == components;
+    EntryStat now;
+    // One look from the held root: the path may lead elsewhere through a link
+    // on the way, but then only to this very directory, itself no link.
+    if (kept &&
+        StatAt(Held(drive).fd->get(), run_.hostPath.c_str(), AT_SYMLINK_NOFOLLOW, now) == 0 &&
+        SameDirectory(now, run_.at)) {
+        run_.at = now;
+        Place place = HeldPlace(drive);
+        place.fd = Fd::Borrowed(run_.fd->get());
+        place.hold = run_.fd;
+        place.st = now.st;
+        place.components = components;
+        return place;
     }
+    run_ = {};
+    Place place = Root(drive);
+    std::string hostPath;
+    const CachedDirectory* last = nullptr;
+    for (const auto& c : components) {
+        last = &EnterCached(place, c);
+        if (!hostPath.empty()) hostPath += '/';
+        hostPath += last->host;
+    }
+    if (last) run_ = {{drive, components}, std::move(hostPath), last->fd, last->at};
+    return place;
 }
 
-namespace {
-
-std::string ChildPath(const Place& place, std::string_view dosName) {
-    std::string path = place.DosPath();
-    if (!place.components.empty()) path += '\\';
-    return path.append(dosName);
-}
-
-}  // namespace
-
-void DirectoryWalker::NoteSubdirectories(const Place& place) {
-    const HostListing& listing = names_.LastRead();
-    for (const HostEntry& e : listing.entries)
-        if (e.type == DT_DIR && !e.dos.empty())
-            noted_.insert_or_assign(ChildPath(place, e.dos), e.inode);
+void DirectoryWalker::CloseSession() {
+    if (sessions_ > 0 && --sessions_ == 0) kept_.Drop();
 }
 
 void DirectoryWalker::KeepRoot(int drive) {
@@ -284,11 +304,7 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
     std::string path;
     for (size_t i = 1; i < kept_.levels.size(); ++i) path.append(kept_.levels[i].host).append("/");
     path.append(*host);
-    open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
-    Fd fd(static_cast<int>(
-        ::syscall(SYS_openat2, kept_.levels[0].fd.get(), path.c_str(), &how, sizeof how)));
+    Fd fd = OpenBeneath(kept_.levels[0].fd.get(), path);
     if (!fd.valid()) {
         if (errno == ENOSYS || errno == EPERM) pathOpens_ = false;  // none, or refused by a filter
         return false;
@@ -298,12 +314,8 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
         return false;
     // The entry the kept directory's listing gave, or failing that (a host
     // whose listings give other numbers, a second listing) one in it now.
-    const auto noted = noted_.find(ChildPath(place, dosName));
-    bool listedThere = false;
-    if (noted != noted_.end()) {
-        listedThere = noted->second == at.st.st_ino;
-        noted_.erase(noted);
-    }
+    const uint64_t noted = names_.TakeListedInode(place, dosName);
+    const bool listedThere = noted != 0 && noted == at.st.st_ino;
     EntryStat parent;
     if (!listedThere &&
         (StatAt(fd.get(), "..", AT_SYMLINK_NOFOLLOW, parent) != 0 ||

@@ -4,7 +4,8 @@
 // Each drive's root is held open from its first successful use, so that a
 // root renamed or replaced later never redirects what the program does.
 // While a listing session is open, the directories above the one last listed
-// are kept open for the next listing.
+// are kept open for the next listing. Within a step (the work on one file),
+// the root and each directory are checked once and then trusted.
 
 #include <array>
 #include <map>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/directory_names.h"
@@ -34,6 +34,12 @@ class DirectoryWalker {
     // is none). The directories on the way stay open for the next use of the
     // same path, each checked against the one above it at every use.
     Place Enter(int drive, const std::vector<std::string>& components);
+    // As Enter, for the files of a run, which go from directory to directory
+    // in table order. The directory is kept from one use to the next; each
+    // further use checks in one call that its host path from the held root
+    // still names it on the root's mount, and only a run come to another
+    // directory checks the root's path and each directory on the way.
+    Place EnterForRun(int drive, const std::vector<std::string>& components);
     void EnterChild(Place& place, const std::string& dosName);
     // The directory of a host path below the drive's root ("a/b"), or nullopt
     // where a name on the way has no DOS name.
@@ -42,20 +48,28 @@ class DirectoryWalker {
     // from what the session keeps, each checked against the one above it.
     Place EnterForListing(int drive, const std::vector<std::string>& components);
 
+    // Steps nest; within one, a directory Enter checked (and the root) is
+    // used again unchecked until the step ends or Recheck is called.
+    void OpenStep();
+    void CloseStep() {
+        if (steps_ > 0) --steps_;
+    }
+    // What is trusted is checked again at its next use (before what must
+    // never land in a directory replaced meanwhile).
+    void Recheck() { ++step_; }
+
     void OpenSession() { ++sessions_; }
     bool InSession() const { return sessions_ > 0; }
     void CloseSession();
 
     NameCache& names() { return names_; }
-    // Within a session, after `place` was listed: its subdirectories as the
-    // listing gave them, to tell them by when they are listed in turn.
-    void NoteSubdirectories(const Place& place);
 
   private:
     // A drive's root as it was when it was taken up.
     struct HeldRoot {
         std::shared_ptr<const Fd> fd;  // empty until the root is first there
         EntryStat at;
+        uint64_t checkedIn = 0;  // the step it was last checked in
     };
     struct OpenedChild {
         Fd fd;
@@ -67,6 +81,7 @@ class DirectoryWalker {
         std::string host;
         std::shared_ptr<const Fd> fd;
         EntryStat at;
+        uint64_t checkedIn = 0;  // the step it was last checked in
     };
     using CacheKey = std::pair<int, std::vector<std::string>>;
     // Enough for the directories a run of copies or deletes goes back and forth between.
@@ -92,13 +107,16 @@ class DirectoryWalker {
     };
 
     HeldRoot& Held(int drive) { return held_[drive - 1]; }
+    // Checked in the step now open: trusted until the step ends.
+    bool Trusted(uint64_t checkedIn) const { return steps_ > 0 && checkedIn == step_; }
+    uint64_t CheckedNow() const { return steps_ > 0 ? step_ : 0; }
     HeldRoot OpenRoot(int drive, int flags) const;
     void TakeUp(int drive, HeldRoot opened);
     void CheckRoot(int drive);
     Place HeldPlace(int drive);
     OpenedChild OpenChild(const Place& place, const std::string& dosName);
     bool StillNamed(const Place& parent, const std::string& dosName, EntryStat& known);
-    void EnterCached(Place& place, const std::string& dosName);
+    const CachedDirectory& EnterCached(Place& place, const std::string& dosName);
     bool KeptLevelHolds(size_t level, const std::string& dosName);
     void KeepRoot(int drive);
     void KeepLevels(const std::vector<std::string>& components, bool checked);
@@ -111,10 +129,17 @@ class DirectoryWalker {
     NameCache names_;
     KeptChain kept_;
     std::map<CacheKey, CachedDirectory> cache_;
+    // The directory EnterForRun entered last, by its host path from the root.
+    struct RunDirectory {
+        CacheKey key;
+        std::string hostPath;
+        std::shared_ptr<const Fd> fd;
+        EntryStat at;
+    };
+    RunDirectory run_;
     int sessions_ = 0;
-    // Subdirectories of the directories listed, by DOS path: the inode their
-    // parent's listing gave. Each goes once it is listed.
-    std::unordered_map<std::string, uint64_t> noted_;
+    int steps_ = 0;
+    uint64_t step_ = 0;      // numbers the steps (and rechecks); 0 is none
     bool pathOpens_ = true;  // the host opens a path beneath a handle without links or mounts
 };
 

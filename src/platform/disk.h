@@ -179,8 +179,24 @@ class Disk {
     }
 
     // Beyond DOS, for safe file operations.
+    // Within a file step (a run's work on one file) the drive's root and the
+    // directories its paths lead through are checked at their first use, as
+    // every call outside a step checks them, and then used unchecked until
+    // the step ends; a rename checks them again first. Steps nest.
+    virtual void OpenFileStep() {}
+    virtual void CloseFileStep() {}
+    // Within a step: what was checked is checked again at its next use.
+    virtual void RecheckDirectories() {}
     // The status of the entry a DOS path names, or nullopt when there is none.
     virtual std::optional<FileStatus> Status(std::string_view path) = 0;
+    // The status of a DOS directory (with or without its last backslash), or
+    // nullopt where the path leads to no directory.
+    virtual std::optional<FileStatus> DirectoryStatus(std::string_view directory) {
+        if (directory.size() > 3 && directory.back() == '\\') directory.remove_suffix(1);
+        std::optional<FileStatus> status = Status(directory);
+        if (status && !status->isDirectory) return std::nullopt;
+        return status;
+    }
     // A path naming the host name of the source file inside a DOS directory
     // (ending with a backslash): a copy or move keeps its source's host name.
     // The result is accepted by every operation that takes a path.
@@ -199,15 +215,33 @@ class Disk {
     // directory, readable by its owner only, and returns a path naming it.
     // Until it is renamed or deleted, a signal that stops the program removes it.
     virtual std::string CreateTemporary(std::string_view directory) = 0;
+    // As CreateTemporary, the new file left open for reading and writing
+    // under `fileNumber`.
+    virtual std::string CreateOpenTemporary(std::string_view directory, int fileNumber) {
+        std::string path = CreateTemporary(directory);
+        Open(path, OpenMode::Binary, fileNumber);
+        return path;
+    }
     // Gives an open copy what the host keeps of its open source beyond the
     // bytes: the exact modification time, the permission bits (never set-id)
-    // and, where the program may, the owner and group.
-    virtual void KeepSourceMetadata(int sourceFile, int copyFile) = 0;
+    // and, where the program may, the owner and group; then the read-only
+    // attribute of `attributes` clears the owner's write bit, and its
+    // absence sets it.
+    virtual void KeepSourceMetadata(int sourceFile, int copyFile, int attributes) = 0;
     // Whether the host would let the program remove the file: its directory
     // writable (also as a mount) and, in a sticky directory, the file or the
     // directory the program's own, and neither the file immutable or
     // append-only nor the directory append-only.
     virtual bool MayRemove(std::string_view path) = 0;
+    // Looks at the entry a DOS path names, as Status does, and deletes it, as
+    // Delete does, only when `wanted` accepts what was seen: a run's delete of
+    // a file it must first know to be the one it means. Gives what was seen.
+    virtual std::optional<FileStatus> DeleteIf(
+        std::string_view path, const std::function<bool(const FileStatus&)>& wanted) {
+        std::optional<FileStatus> status = Status(path);
+        if (status && wanted(*status)) Delete(path);
+        return status;
+    }
     // Renames within one drive, replacing the target.
     virtual void Rename(std::string_view from, std::string_view to) = 0;
     // Renames within one drive unless the target name is taken, even by an
@@ -225,6 +259,18 @@ class ListingSession {
     ~ListingSession() { disk_.CloseListingSession(); }
     ListingSession(const ListingSession&) = delete;
     ListingSession& operator=(const ListingSession&) = delete;
+
+  private:
+    Disk& disk_;
+};
+
+// A file step for the life of a scope.
+class FileStep {
+  public:
+    explicit FileStep(Disk& disk) : disk_(disk) { disk_.OpenFileStep(); }
+    ~FileStep() { disk_.CloseFileStep(); }
+    FileStep(const FileStep&) = delete;
+    FileStep& operator=(const FileStep&) = delete;
 
   private:
     Disk& disk_;

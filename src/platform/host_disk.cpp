@@ -88,15 +88,28 @@ class HostDisk : public Disk {
         walker_.names().KeepOnly(directory, dosNames);
     }
 
+    void OpenFileStep() override { walker_.OpenStep(); }
+    void CloseFileStep() override { walker_.CloseStep(); }
+    void RecheckDirectories() override { walker_.Recheck(); }
     std::optional<FileStatus> Status(std::string_view path) override;
+    std::optional<FileStatus> DirectoryStatus(std::string_view directory) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
     std::optional<std::string> DosNameOfHostName(std::string_view directory,
                                                  std::string_view hostName) override;
-    std::string CreateTemporary(std::string_view directory) override;
-    void KeepSourceMetadata(int sourceFile, int copyFile) override {
+    std::string CreateTemporary(std::string_view directory) override {
+        return MakeTemporary(directory, 0);
+    }
+    std::string CreateOpenTemporary(std::string_view directory, int fileNumber) override {
+        files_.CheckUnused(fileNumber);
+        return MakeTemporary(directory, fileNumber);
+    }
+    void KeepSourceMetadata(int sourceFile, int copyFile, int attributes) override {
         KeepMetadata(files_.File(sourceFile).fd.get(), files_.File(copyFile).fd.get(),
+                     !IsReadOnly(static_cast<uint8_t>(attributes)),
                      "file " + std::to_string(copyFile));
     }
+    std::optional<FileStatus> DeleteIf(
+        std::string_view path, const std::function<bool(const FileStatus&)>& wanted) override;
     bool MayRemove(std::string_view path) override;
     void Rename(std::string_view from, std::string_view to) override {
         RenameEntry(from, to, true);
@@ -122,9 +135,22 @@ class HostDisk : public Disk {
     };
 
     ParsedPath Parse(std::string_view path, bool wantLeaf) const;
+    // What a rename moves: its directory (held or owned) and host name.
+    struct RenameSource {
+        std::shared_ptr<const Fd> hold;
+        Fd place;
+        int directory = -1;
+        std::string host;
+    };
+    RenameSource SourceOf(const ParsedPath& source, std::string_view from);
     bool RenameEntry(std::string_view from, std::string_view to, bool replace);
+    // A new temporary file, left open under `fileNumber` unless it is 0.
+    std::string MakeTemporary(std::string_view directory, int fileNumber);
+    bool DeleteHeldTemporary(std::string_view path);
     Resolved Resolve(ParsedPath parsed);
     Resolved Resolve(std::string_view path, Leaf leaf);
+    // The status of a name looked up in its directory, or nullopt when there is none.
+    std::optional<EntryStat> LookAt(const Resolved& r, std::string_view path);
     // The drive a Disk call names by number: 0 for the current one.
     int DriveOf(int number) const { return number == 0 ? current_ : number; }
     std::vector<std::string>& DirectoriesOf(int drive) { return directories_[drive - 1]; }
@@ -134,6 +160,7 @@ class HostDisk : public Disk {
         if (heldTemporary_.empty() || (!path.empty() && path != heldTemporary_)) return;
         ReleaseTemporaryFile();
         heldTemporary_.clear();
+        heldTemporaryDirectory_.reset();
     }
 
     DirectoryWalker walker_;
@@ -141,6 +168,9 @@ class HostDisk : public Disk {
     HostDiskTuning tuning_;
     std::unique_ptr<ReadAhead> readAhead_;  // while a session walks a drive
     std::string heldTemporary_;
+    // The directory it was made in, whatever its path names since.
+    std::shared_ptr<const Fd> heldTemporaryDirectory_;
+    std::string heldTemporaryHost_;
     int current_ = 3;  // C:
     std::array<std::vector<std::string>, kDriveCount> directories_;
     DirectorySearch search_;
@@ -193,6 +223,12 @@ struct stat EntryOf(const Place& place, const std::string& host, HostAction acti
     if (::fstatat(place.fd.get(), host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         RaiseErrno(errno, action, std::string(path));
     return st;
+}
+
+// Whether `host` in the open directory is a directory (never through a link).
+bool TakenByDirectory(int directory, const std::string& host) {
+    struct stat st {};
+    return ::fstatat(directory, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Drives and directories.
@@ -255,14 +291,14 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
                            const std::function<bool(std::string_view dosName)>& wanted,
                            std::vector<FoundEntry>& out, DotEntries dots) {
     out.clear();
-    if (readAhead_) readAhead_->Advance();
     try {
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
-        ListPlace(place, walker_.names(), attributes, wanted, out, dots);
+        std::optional<ListingAhead> ahead;
+        if (readAhead_) ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
+        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead ? &*ahead : nullptr);
         if (walker_.InSession()) {
             walker_.names().Listed(std::string(directory), place);
-            walker_.NoteSubdirectories(place);
         }
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
@@ -279,8 +315,17 @@ void HostDisk::CloseListingSession() {
 void HostDisk::ExpectWalk(int drive, std::function<bool(std::string_view)> wantedExtension) {
     readAhead_.reset();
     if (!walker_.InSession() || tuning_.readAheadThreads == 0 || !walker_.Mapped(drive)) return;
-    readAhead_ = std::make_unique<ReadAhead>(*map_.roots[static_cast<size_t>(drive - 1)],
-                                             std::move(wantedExtension), tuning_.readAheadThreads);
+    try {
+        // The readers open what they read from the root the walk holds.
+        const Place root = walker_.Root(drive);
+        EntryStat at;
+        at.st = root.st;
+        at.mount = root.rootMount;
+        readAhead_ = std::make_unique<ReadAhead>(root.hold, at, std::move(wantedExtension),
+                                                 tuning_.readAheadThreads);
+    } catch (const HostError&) {
+        // A drive not there now: the walk finds it so, with nothing read ahead.
+    }
 }
 
 // Space.
@@ -335,6 +380,7 @@ void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {
 }
 
 void HostDisk::Delete(std::string_view path) {
+    if (DeleteHeldTemporary(path)) return;
     const Resolved r = Resolve(path, Leaf::Optional);
     const std::string& host = Existing(r.host, ErrorCode::FileNotFound, path);
     const struct stat st = EntryOf(r.place, host, HostAction::File, path);
@@ -348,6 +394,23 @@ void HostDisk::Delete(std::string_view path) {
     ForgetTemporary(path);
 }
 
+// The program's own temporary file goes from the directory it was made in,
+// even where that directory was renamed or replaced since, and whatever
+// attributes it was given: nothing else is ever removed this way.
+bool HostDisk::DeleteHeldTemporary(std::string_view path) {
+    if (heldTemporary_.empty() || path != heldTemporary_ || !heldTemporaryDirectory_) return false;
+    const std::string& host = heldTemporaryHost_;
+    struct stat st {};
+    const int directory = heldTemporaryDirectory_->get();
+    if (::fstatat(directory, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
+    if (::unlinkat(directory, host.c_str(), 0) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    ForgetTemporary();
+    return true;
+}
+
 bool HostDisk::MayRemove(std::string_view path) {
     const Resolved r = Resolve(path, Leaf::Optional);
     if (!r.host) return true;  // nothing there to keep: the removal finds it gone
@@ -358,20 +421,66 @@ bool HostDisk::MayRemove(std::string_view path) {
 
 // Beyond DOS.
 
-std::optional<FileStatus> HostDisk::Status(std::string_view path) {
-    const Resolved r = Resolve(path, Leaf::Optional);
-    if (r.parsed.leaf.empty()) return StatusOf(r.place.st);
+std::optional<EntryStat> HostDisk::LookAt(const Resolved& r, std::string_view path) {
     if (!r.host) return std::nullopt;
     EntryStat entry;
     if (StatEntry(r.place.fd.get(), r.host->c_str(), entry) != 0) {
         if (errno == ENOENT) return std::nullopt;
         RaiseErrno(errno, HostAction::File, std::string(path));
     }
+    return entry;
+}
+
+FileStatus StatusIn(const EntryStat& entry, const Place& place) {
     FileStatus status = StatusOf(entry.st, entry.birth);
     // What lies on another mount is no part of the drive: a system entry to DOS.
-    if (!OnMount(entry, r.place.rootDevice, r.place.rootMount))
+    if (!OnMount(entry, place.rootDevice, place.rootMount))
         status.attribute = Bit(DosAttribute::System);
     return status;
+}
+
+std::optional<FileStatus> HostDisk::Status(std::string_view path) {
+    const Resolved r = Resolve(path, Leaf::Optional);
+    if (r.parsed.leaf.empty()) return StatusOf(r.place.st);
+    const std::optional<EntryStat> entry = LookAt(r, path);
+    if (!entry) return std::nullopt;
+    return StatusIn(*entry, r.place);
+}
+
+// One look-up of the directory for both the look and the delete, and one
+// status of the file: the file deleted is the one `wanted` was shown, unless
+// it was replaced in the moment between.
+std::optional<FileStatus> HostDisk::DeleteIf(std::string_view path,
+                                             const std::function<bool(const FileStatus&)>& wanted) {
+    Resolved r{Parse(path, true), {}, {}};
+    r.place = walker_.EnterForRun(r.parsed.drive, r.parsed.directories);
+    if (r.parsed.leaf.empty()) {
+        const FileStatus directory = StatusOf(r.place.st);
+        if (wanted(directory)) Raise(ErrorCode::FileNotFound, std::string(path));
+        return directory;
+    }
+    r.host = walker_.names().HostNameOf(r.place, r.parsed.leaf);
+    const std::optional<EntryStat> entry = LookAt(r, path);
+    if (!entry) return std::nullopt;
+    const FileStatus status = StatusIn(*entry, r.place);
+    if (!wanted(status)) return status;
+    if (!S_ISREG(entry->st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
+    if (!(entry->st.st_mode & S_IWUSR)) Raise(ErrorCode::PermissionDenied, std::string(path));
+    if (::unlinkat(r.place.fd.get(), r.host->c_str(), 0) != 0)
+        RaiseErrno(errno == EBUSY ? EACCES : errno, HostAction::File, std::string(path));
+    ForgetTemporary(path);
+    return status;
+}
+
+std::optional<FileStatus> HostDisk::DirectoryStatus(std::string_view directory) {
+    try {
+        const ParsedPath parsed = Parse(directory, false);
+        return StatusOf(walker_.Enter(parsed.drive, parsed.directories).st);
+    } catch (const HostError& e) {
+        // Nothing there, or no directory: no status.
+        if (!e.Is(ErrorCode::PathNotFound)) throw;
+        return std::nullopt;
+    }
 }
 
 std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {
@@ -391,9 +500,10 @@ std::optional<std::string> HostDisk::DosNameOfHostName(std::string_view director
     }
 }
 
-std::string HostDisk::CreateTemporary(std::string_view directory) {
+std::string HostDisk::MakeTemporary(std::string_view directory, int fileNumber) {
     const ParsedPath parsed = Parse(directory, false);
     Place place = walker_.Enter(parsed.drive, parsed.directories);
+    const int access = fileNumber == 0 ? O_WRONLY : O_RDWR;
     for (int attempt = 0; attempt < 100; ++attempt) {
         uint32_t random = 0;
         if (::getrandom(&random, sizeof random, 0) != sizeof random)
@@ -403,7 +513,7 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
         const std::string name = TemporaryName(random);
         const StoppingSignalsDeferred deferred;
         Fd fd(::openat(place.fd.get(), name.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                       access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid()) {
             if (errno == EEXIST) continue;
             RaiseErrno(errno, HostAction::File, place.DosPath());
@@ -412,9 +522,34 @@ std::string HostDisk::CreateTemporary(std::string_view directory) {
         HoldTemporaryFile(place.fd.get(), name);
         walker_.names().Named(place, name);
         heldTemporary_ = JoinToken(place.DosPath(), name);
+        heldTemporaryDirectory_ = place.hold;
+        heldTemporaryHost_ = name;
+        if (fileNumber != 0) files_.Add(fileNumber, std::move(fd), true);
         return heldTemporary_;
     }
     Raise(ErrorCode::PathFileAccessError, place.DosPath());
+}
+
+// The directory and host name of what a rename moves: the program's own
+// temporary file from the directory it was made in, whatever that
+// directory's path names since; anything else as its path names it now.
+HostDisk::RenameSource HostDisk::SourceOf(const ParsedPath& source, std::string_view from) {
+    RenameSource found;
+    if (from == heldTemporary_ && heldTemporaryDirectory_) {
+        found.hold = heldTemporaryDirectory_;
+        found.host = heldTemporaryHost_;
+    } else {
+        Resolved s = Resolve(source);
+        found.host = Existing(s.host, ErrorCode::FileNotFound, from);
+        found.hold = s.place.hold;
+        found.place = std::move(s.place.fd);
+    }
+    found.directory = found.place.valid() ? found.place.get() : found.hold->get();
+    struct stat st {};
+    if (::fstatat(found.directory, found.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(from));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(from));
+    return found;
 }
 
 bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool replace) {
@@ -423,29 +558,36 @@ bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool repl
     if (source.drive != target.drive) Raise(ErrorCode::PathFileAccessError, "rename across drives");
     if (source.leaf.empty() || target.leaf.empty())
         Raise(ErrorCode::PathFileAccessError, std::string(to));
-    const Resolved s = Resolve(source);
-    const std::string& sourceHost = Existing(s.host, ErrorCode::FileNotFound, from);
-    if (!S_ISREG(EntryOf(s.place, sourceHost, HostAction::File, from).st_mode))
-        Raise(ErrorCode::PathFileAccessError, std::string(from));
+    // Even within a step: what is renamed into place lands in the directory
+    // its path names now, never in one renamed or replaced meanwhile.
+    walker_.Recheck();
+    const RenameSource s = SourceOf(source, from);
+    const std::string& sourceHost = s.host;
 
     const Resolved t = Resolve(target);
     std::string targetHost = t.host.value_or(t.parsed.leaf);
     if (IsEncoded(targetHost)) targetHost = DecodeHostName(targetHost);
-    struct stat existing {};
-    const bool taken =
-        ::fstatat(t.place.fd.get(), targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (taken && S_ISDIR(existing.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(to));
-    if (taken && !replace) return false;
-    const int fromDirectory = s.place.fd.get();
+    const int fromDirectory = s.directory;
     const int toDirectory = t.place.fd.get();
     // The name must still be free as the rename happens: never replace what
     // arrived meanwhile. A file system without that check gets the plain rename.
     int done = replace ? -1
                        : ::renameat2(fromDirectory, sourceHost.c_str(), toDirectory,
                                      targetHost.c_str(), RENAME_NOREPLACE);
-    if (done != 0 && !replace && errno == EEXIST) return false;
-    if (done != 0 && (replace || errno == EINVAL))
+    if (done != 0 && !replace && errno == EEXIST) {
+        if (TakenByDirectory(toDirectory, targetHost))
+            Raise(ErrorCode::PathFileAccessError, std::string(to));
+        return false;
+    }
+    if (done != 0 && (replace || errno == EINVAL)) {
+        struct stat existing {};
+        const bool taken =
+            ::fstatat(toDirectory, targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+        if (taken && S_ISDIR(existing.st_mode))
+            Raise(ErrorCode::PathFileAccessError, std::string(to));
+        if (taken && !replace) return false;
         done = ::renameat(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str());
+    }
     if (done != 0) RaiseErrno(errno == EXDEV ? EBUSY : errno, HostAction::File, std::string(to));
     ForgetTemporary(from);
     walker_.names().Named(t.place, targetHost);

@@ -97,7 +97,7 @@ FileStatus StatusOf(const struct stat& st, const BirthTime& birth) {
     return s;
 }
 
-void KeepMetadata(int source, int copy, const std::string& path) {
+void KeepMetadata(int source, int copy, bool ownerWrites, const std::string& path) {
     struct stat st {};
     if (::fstat(source, &st) != 0) RaiseErrno(errno, HostAction::File, path);
     const timespec times[2] = {st.st_atim, st.st_mtim};
@@ -108,9 +108,16 @@ void KeepMetadata(int source, int copy, const std::string& path) {
     if (!groupKept) groupKept = ::fchown(copy, static_cast<uid_t>(-1), st.st_gid) == 0;
     mode_t mode = st.st_mode & 0777;
     if (!groupKept) mode &= ~(S_IRWXG & ~((mode & S_IRWXO) << 3));
+    mode = ownerWrites ? (mode | S_IWUSR) : (mode & ~S_IWUSR);
     // A file system without permission bits keeps the temporary's 0600:
-    // never more open than the source.
-    (void)::fchmod(copy, mode);
+    // never more open than the source. The owner's write bit is the DOS
+    // read-only attribute, which such a file system may still keep.
+    if (::fchmod(copy, mode) == 0) return;
+    struct stat now {};
+    if (::fstat(copy, &now) != 0) RaiseErrno(errno, HostAction::File, path);
+    const mode_t old = now.st_mode & 07777;
+    const mode_t only = ownerWrites ? (old | S_IWUSR) : (old & ~S_IWUSR);
+    if (only != old && ::fchmod(copy, only) != 0) RaiseErrno(errno, HostAction::File, path);
 }
 
 bool MayRemoveFrom(int directory, uid_t owner) {

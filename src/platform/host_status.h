@@ -55,8 +55,9 @@ void SetOwnerWrite(int directory, const std::string& host, bool writable, const 
 // `source`, its owner and group where the host lets the program set them, and
 // its permission bits without the set-id and sticky bits. Group bits are kept
 // only with the group: a copy left in the program's own group gets no more
-// for its group than the source gives others.
-void KeepMetadata(int source, int copy, const std::string& path);
+// for its group than the source gives others. The owner's write bit is then
+// set or cleared as `ownerWrites` says.
+void KeepMetadata(int source, int copy, bool ownerWrites, const std::string& path);
 
 // Whether the program may remove an entry owned by `owner` from the open
 // directory: write and search rights there (a read-only mount refuses them),

@@ -68,6 +68,7 @@ TEST(CopyEngine, CopiesInPiecesKeepTheStampSetTheAttributesAndReportProgress) {
     const std::vector<Case> cases = {
         {"empty", 0, 1 << 20, kArchiveOnly, ""},
         {"one piece exactly", 32767, 1 << 20, kArchiveOnly, ""},
+        {"large pieces, a tail", (2 << 20) + 5, 1 << 20, kArchiveOnly, ""},
         {"small buffers, a tail", 10'001, 1000, kArchiveOnly, ""},
         {"one-byte buffers", 7, 1, kArchiveOnly, ""},
         {"replaces a longer file", 100, 1 << 20, kArchiveOnly, Bytes(5000, 9)},
@@ -93,12 +94,14 @@ TEST(CopyEngine, CopiesInPiecesKeepTheStampSetTheAttributesAndReportProgress) {
         EXPECT_EQ(copy.readOnly, c.attributes == kArchiveReadOnly) << c.name;
         ASSERT_TRUE(out.placed) << c.name;
         EXPECT_EQ(out.placed->inode, copy.inode) << c.name;
-        // Progress climbs to the whole length in pieces no larger than the buffer.
+        // Progress climbs to the whole length in pieces no larger than the
+        // buffer: the free memory, or a MiB where the designed 32,767 fit.
+        const int64_t buffer = c.freeMemory >= 32767 ? 1 << 20 : c.freeMemory;
         int64_t before = 0;
         for (const auto& [done, total] : reports) {
             EXPECT_EQ(total, static_cast<int64_t>(c.length)) << c.name;
             EXPECT_GT(done, before) << c.name;
-            EXPECT_LE(done - before, std::max<int64_t>(1, std::min<int64_t>(c.freeMemory, 32767)));
+            EXPECT_LE(done - before, buffer) << c.name;
             before = done;
         }
         EXPECT_EQ(before, static_cast<int64_t>(c.length)) << c.name;
@@ -187,7 +190,7 @@ TEST(CopyEngine, FailuresLeaveNoTemporaryAndTheEarlierFileAsItWas) {
     // The disk fills while the copy is written: the error reaches the caller.
     {
         Drives d;
-        d.Source("W.BAK", Bytes(70'000));
+        d.Source("W.BAK", Bytes((1 << 20) + 70'000));  // more than one piece
         d.tmp.Write("d/OUT/W.BAK", "earlier");
         int writes = 0;
         d.disk.beforeWrite = [&](int) {

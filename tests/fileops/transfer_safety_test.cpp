@@ -241,6 +241,110 @@ TEST_F(TransferSafety, AMoveKeepsASourceWrittenToDuringTheCopy) {
     }
 }
 
+// A front end that calls `shown` each time the screen is shown.
+struct Watching : FrontEnd {
+    std::function<void()> shown;
+    void Present(const Console&) override { shown(); }
+};
+
+// The destination directory renamed away and another made under its name
+// while a run goes on: every copy lands in the directory the path names, and
+// nothing more is put in the one renamed away, whether the swap comes while
+// a copy is written, just before it is put in place, or between two files.
+TEST(TransferSafetyRun, ADestinationReplacedDuringARunGetsNoFileOfIt) {
+    enum class When { Writing, Renaming, BetweenFiles };
+    for (const When when : {When::Writing, When::Renaming, When::BetweenFiles}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.MakeDir("d/OUT");
+        tmp.Write("c/SRC/A.BAK", "first");
+        tmp.Write("c/SRC/B.BAK", "second");
+        f.Add("C:\\SRC\\A.BAK", 32);
+        f.Add("C:\\SRC\\B.BAK", 32);
+        bool swapped = false;
+        const auto swap = [&] {
+            if (swapped) return;
+            swapped = true;
+            fs::rename(f.dRoot + "/OUT", f.dRoot + "/OLD");
+            tmp.Write("d/OUT/B.BAK", "older");  // replaced as in any destination
+        };
+        Watching watching;
+        watching.shown = [&] {
+            if (f.program.TextAt(21, 8, 12) == "C:\\SRC\\B.BAK") swap();
+        };
+        if (when == When::Writing) f.disk.beforeWrite = [&](int) { swap(); };
+        if (when == When::Renaming)
+            f.disk.beforeRename = [&](std::string_view, std::string_view) { swap(); };
+        if (when == When::BetweenFiles) f.program.console.AttachFrontEnd(&watching);
+        f.g.FileOperation = Operation::Copy;
+        f.g.DestinationPath = "D:\\OUT\\";
+        GroupRun(f.g);
+        f.program.console.AttachFrontEnd(nullptr);
+        EXPECT_TRUE(swapped);
+        // A copy in place before the swap went with its directory.
+        const bool firstBefore = when == When::BetweenFiles;
+        EXPECT_EQ(Names(f.dRoot + "/OLD"),
+                  firstBefore ? std::vector<std::string>{"A.BAK"} : std::vector<std::string>{});
+        EXPECT_EQ(Names(f.dRoot + "/OUT"), firstBefore
+                                               ? std::vector<std::string>{"B.BAK"}
+                                               : (std::vector<std::string>{"A.BAK", "B.BAK"}));
+        EXPECT_EQ(tmp.Read(firstBefore ? "d/OLD/A.BAK" : "d/OUT/A.BAK"), "first");
+        EXPECT_EQ(tmp.Read("d/OUT/B.BAK"), "second");
+    }
+}
+
+// A file the copy was to replace, its directory renamed away and another
+// made under its name while the copy is written: the file of that name in
+// the new directory was never looked at, and is kept, as is the old one.
+TEST(TransferSafetyRun, AFileInADestinationSwappedDuringTheCopyIsNotReplaced) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("d/OUT/A.BAK", "older");
+    tmp.Write("c/SRC/A.BAK", "first");
+    const int slot = f.Add("C:\\SRC\\A.BAK", 32);
+    f.disk.beforeWrite = [&](int) {
+        f.disk.beforeWrite = nullptr;
+        fs::rename(f.dRoot + "/OUT", f.dRoot + "/OLD");
+        tmp.Write("d/OUT/A.BAK", "unseen");
+    };
+    f.g.FileOperation = Operation::Move;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "unseen");
+    EXPECT_EQ(Names(f.dRoot + "/OLD"), std::vector<std::string>{"A.BAK"});
+    EXPECT_EQ(tmp.Read("d/OLD/A.BAK"), "older");
+    EXPECT_EQ(tmp.Read("c/SRC/A.BAK"), "first");
+    EXPECT_EQ(f.Attr(slot), std::string("  "));
+}
+
+// The destination drive's root renamed away and another directory put in its
+// place while a copy is written: the drive is not ready, and neither root
+// gets the copy or its temporary file.
+TEST(TransferSafetyRun, ADestinationRootReplacedDuringACopyGetsNothing) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    tmp.Write("c/SRC/A.BAK", "first");
+    f.Add("C:\\SRC\\A.BAK", 32);
+    f.disk.beforeWrite = [&](int) {
+        f.disk.beforeWrite = nullptr;
+        fs::rename(f.dRoot, tmp / "moved");
+        tmp.MakeDir("d/OUT");
+    };
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\OUT\\";
+    int code = 0;
+    try {
+        GroupRun(f.g);
+    } catch (const HostError& e) {
+        code = e.Code();
+    }
+    EXPECT_EQ(code, 71);
+    EXPECT_EQ(Names(tmp / "moved/OUT"), std::vector<std::string>{});
+    EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{});
+}
+
 // Modified since the search (size or modification time): no longer the file
 // the user saw listed, so delete and move leave it, pending; a copy takes it.
 TEST(TransferSafetyRun, AFileModifiedSinceTheSearchIsOnlyCopied) {

@@ -208,7 +208,11 @@ TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
     InitColourScheme(f.g);
     f.g.FileOperation = Operation::Copy;
     // Each piece written takes 100 ms of the fake clock.
-    f.disk.beforeWrite = [&](int) { f.program.clock.Advance(100); };
+    int pieces = 0;
+    f.disk.beforeWrite = [&](int) {
+        ++pieces;
+        f.program.clock.Advance(100);
+    };
     std::string line;
     for (int i = 0; i < 66; ++i) line += static_cast<char>('A' + i % 26);
     for (const int64_t length : {int64_t{17} << 20, int64_t{16} << 20}) {
@@ -218,6 +222,7 @@ TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
         ShowTransferPath(f.g, line);                          // a path as long as the line
         FrameRecorder frames;
         f.program.console.AttachFrontEnd(&frames);
+        pieces = 0;
         TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", 32);
         f.program.console.AttachFrontEnd(nullptr);
         EXPECT_EQ(fs::file_size(Dst(name)), static_cast<uintmax_t>(length));
@@ -228,10 +233,12 @@ TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
             if (figure.back() == '%') shown.push_back(std::stoi(figure));
         }
         if (length > (16 << 20)) {
-            // 17 MiB in pieces of 100 ms: at most four figures a second.
-            ASSERT_GE(shown.size(), 20u);
-            EXPECT_LE(shown.size(), 60u * 4u);
-            EXPECT_LE(shown.front(), 1);
+            // Pieces of 100 ms: a figure at most every 250 ms, but one then.
+            const auto quarters = static_cast<size_t>(pieces) * 100 / 250;
+            ASSERT_GE(pieces, 4);
+            EXPECT_GE(shown.size(), quarters);
+            EXPECT_LE(shown.size(), quarters + 2);
+            EXPECT_LE(shown.front(), 100 / pieces + 1);  // the first piece's share
             EXPECT_EQ(shown.back(), 100);
             EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
             ASSERT_FALSE(frames.frames.empty());

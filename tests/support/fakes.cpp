@@ -91,7 +91,7 @@ class NoDisk : public Disk {
     std::optional<FileStatus> Status(std::string_view) override { return std::nullopt; }
     std::string JoinHostName(std::string_view, std::string_view) override { None(); }
     std::string CreateTemporary(std::string_view) override { None(); }
-    void KeepSourceMetadata(int, int) override { None(); }
+    void KeepSourceMetadata(int, int, int) override { None(); }
     bool MayRemove(std::string_view) override { None(); }
     void Rename(std::string_view, std::string_view) override { None(); }
     bool RenameIfFree(std::string_view, std::string_view) override { None(); }

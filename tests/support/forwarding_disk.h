@@ -24,7 +24,8 @@ class ForwardingDisk : public Disk {
     // Called before each Rename and RenameIfFree with its two paths (may throw, as a full disk
     // would).
     std::function<void(std::string_view, std::string_view)> beforeRename;
-    // Called before each Delete with its path, and each DriveSpace with its drive.
+    // Called before each Delete (and each delete DeleteIf makes) with its path,
+    // and each DriveSpace with its drive.
     std::function<void(std::string_view)> beforeDelete;
     std::function<void(int)> beforeDriveSpace;
     // Called before each ListEntries with its directory.
@@ -97,7 +98,13 @@ class ForwardingDisk : public Disk {
         keptNames[std::string(directory)] = dosNames;
         inner_.KeepNames(directory, dosNames);
     }
+    void OpenFileStep() override { inner_.OpenFileStep(); }
+    void CloseFileStep() override { inner_.CloseFileStep(); }
+    void RecheckDirectories() override { inner_.RecheckDirectories(); }
     std::optional<FileStatus> Status(std::string_view p) override { return inner_.Status(p); }
+    std::optional<FileStatus> DirectoryStatus(std::string_view d) override {
+        return inner_.DirectoryStatus(d);
+    }
     std::string JoinHostName(std::string_view d, std::string_view s) override {
         return inner_.JoinHostName(d, s);
     }
@@ -105,7 +112,20 @@ class ForwardingDisk : public Disk {
         return inner_.DosNameOfHostName(d, h);
     }
     std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
-    void KeepSourceMetadata(int s, int c) override { inner_.KeepSourceMetadata(s, c); }
+    std::string CreateOpenTemporary(std::string_view d, int n) override {
+        std::string path = inner_.CreateOpenTemporary(d, n);
+        openPaths[n] = path;
+        return path;
+    }
+    void KeepSourceMetadata(int s, int c, int a) override { inner_.KeepSourceMetadata(s, c, a); }
+    std::optional<FileStatus> DeleteIf(
+        std::string_view p, const std::function<bool(const FileStatus&)>& wanted) override {
+        return inner_.DeleteIf(p, [&](const FileStatus& status) {
+            const bool deleting = wanted(status);
+            if (deleting && beforeDelete) beforeDelete(p);
+            return deleting;
+        });
+    }
     bool MayRemove(std::string_view p) override { return inner_.MayRemove(p); }
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
