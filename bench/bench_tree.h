@@ -94,7 +94,9 @@ class RandomDates {
         const int year = r.Below(40);
         const int month = r.Below(12);
         const int day = r.Below(28);
-        std::time_t& t = known_[static_cast<size_t>((year * 12 + month) * 28 + day)];
+        const auto at = static_cast<size_t>(year) * 12 * 28 + static_cast<size_t>(month) * 28 +
+                        static_cast<size_t>(day);
+        std::time_t& t = known_[at];
         if (t == kUnknown) {
             std::tm tm{};
             tm.tm_year = 85 + year;
@@ -109,7 +111,7 @@ class RandomDates {
 
   private:
     static constexpr std::time_t kUnknown = -1;
-    std::vector<std::time_t> known_ = std::vector<std::time_t>(40 * 12 * 28, kUnknown);
+    std::vector<std::time_t> known_ = std::vector<std::time_t>(size_t{40} * 12 * 28, kUnknown);
 };
 
 inline std::string StampOf(const TreeShape& s) {
