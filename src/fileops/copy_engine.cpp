@@ -153,6 +153,9 @@ Buffers BuffersFor(int64_t freeMemory) {
 // another program, say) may be the only copy of something, and is kept.
 bool PutInPlace(Disk& disk, const std::string& temporary, const CopyPlan& plan) {
     if (!plan.existing) return disk.RenameIfFree(temporary, plan.destination);
+    // The file to be replaced is looked at in the directory the path names
+    // now, as the rename will be.
+    disk.RecheckDirectories();
     const std::optional<FileStatus> now = disk.Status(plan.destination);
     if (!now) return disk.RenameIfFree(temporary, plan.destination);
     const MatchIdentity seen = IdentityOf(*plan.existing);

@@ -185,6 +185,8 @@ class Disk {
     // the step ends; a rename checks them again first. Steps nest.
     virtual void OpenFileStep() {}
     virtual void CloseFileStep() {}
+    // Within a step: what was checked is checked again at its next use.
+    virtual void RecheckDirectories() {}
     // The status of the entry a DOS path names, or nullopt when there is none.
     virtual std::optional<FileStatus> Status(std::string_view path) = 0;
     // The status of a DOS directory (with or without its last backslash), or

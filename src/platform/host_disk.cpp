@@ -90,6 +90,7 @@ class HostDisk : public Disk {
 
     void OpenFileStep() override { walker_.OpenStep(); }
     void CloseFileStep() override { walker_.CloseStep(); }
+    void RecheckDirectories() override { walker_.Recheck(); }
     std::optional<FileStatus> Status(std::string_view path) override;
     std::optional<FileStatus> DirectoryStatus(std::string_view directory) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
@@ -298,7 +299,6 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
         ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead ? &*ahead : nullptr);
         if (walker_.InSession()) {
             walker_.names().Listed(std::string(directory), place);
-            walker_.NoteSubdirectories(place);
         }
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
