@@ -16,6 +16,7 @@
 // another copy of the same tree.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,20 @@ class SteadyClock : public kestrix::Clock {
 
 double Seconds(Timer::time_point start) {
     return std::chrono::duration<double>(Timer::now() - start).count();
+}
+
+// The processor time, user and system, of this process and of the children
+// it has waited for: a figure the other programs on a shared machine disturb
+// less than the wall time.
+double CpuSeconds() {
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage r{};
+        ::getrusage(who, &r);
+        total += static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                 static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
 }
 
 void Shell(const std::string& command) {
@@ -206,6 +221,7 @@ struct Contender {
     std::function<void()> prepare;
     std::function<void()> work;
     std::vector<double> seconds;
+    std::vector<double> cpu;
     std::function<void()> check = [] {};  // after the timing: the work was done right
 };
 
@@ -214,9 +230,11 @@ void RunAlternating(std::vector<Contender>& contenders, int runs) {
         for (size_t k = 0; k < contenders.size(); ++k) {
             Contender& c = contenders[(static_cast<size_t>(r) + k) % contenders.size()];
             c.prepare();
+            const double cpu = CpuSeconds();
             const auto start = Timer::now();
             c.work();
             c.seconds.push_back(Seconds(start));
+            c.cpu.push_back(CpuSeconds() - cpu);
             c.check();
         }
 }
@@ -225,8 +243,8 @@ void Report(const std::string& what, const std::vector<Contender>& contenders) {
     std::printf("%s\n", what.c_str());
     for (const Contender& c : contenders) {
         const bench::Spread s = bench::SpreadOf(c.seconds);
-        std::printf("  %-8s median %8.3f s  min %8.3f  max %8.3f\n", c.name.c_str(), s.median,
-                    s.min, s.max);
+        std::printf("  %-8s median %8.3f s  min %8.3f  max %8.3f  cpu median %.3f s\n",
+                    c.name.c_str(), s.median, s.min, s.max, bench::SpreadOf(c.cpu).median);
     }
     const double ours = bench::SpreadOf(contenders[0].seconds).median;
     for (size_t i = 1; i < contenders.size(); ++i)
@@ -273,9 +291,10 @@ void CopyBench(const fs::path& work, const std::string& what, int files, size_t 
              p.Run(Operation::Copy, "C:\\OUT\\");
          },
          {},
+         {},
          same},
-        {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}, same},
-        {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}, same},
+        {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}, {}, same},
+        {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}, {}, same},
     };
     RunAlternating(contenders, runs);
     Report(what, contenders);
@@ -312,10 +331,12 @@ void DeleteBench(const fs::path& work, int files, int runs) {
              p.Fill(root, paths);
              p.Run(Operation::Delete, "");
          },
+         {},
          {}},
         {"find",
          [&] { MakeDeleteTree(root, files); },
          [&] { Shell("find " + Quote(root) + " -iname '*.bak' -delete"); },
+         {},
          {}},
     };
     RunAlternating(contenders, runs);
