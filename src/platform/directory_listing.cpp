@@ -45,10 +45,16 @@ void AddUnfilled(std::string_view dos, std::vector<FoundEntry>& out) {
 
 // The entry as the host has it now, unless it is no longer what the listing
 // saw or is not part of the drive.
+// `ahead`: its status as the listing read ahead took it, if it did.
 void AddFilled(const Place& place, const HostListing& listing, const HostEntry& e,
-               std::vector<FoundEntry>& out) {
+               const ListingAhead::Status* ahead, std::vector<FoundEntry>& out) {
     EntryStat entry;
-    if (StatEntry(place.fd.get(), listing.CName(e), entry) != 0) return;
+    if (ahead) {
+        if (!ahead->found) return;
+        entry = ahead->at;
+    } else if (StatEntry(place.fd.get(), listing.CName(e), entry) != 0) {
+        return;
+    }
     const struct stat& st = entry.st;
     const bool isDirectory = e.type == DT_DIR;
     if (!(isDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) ||
@@ -64,9 +70,9 @@ void AddFilled(const Place& place, const HostListing& listing, const HostEntry& 
 
 void ListPlace(const Place& place, NameCache& names, int attributes,
                const std::function<bool(std::string_view dosName)>& wanted,
-               std::vector<FoundEntry>& out, DotEntries dots) {
+               std::vector<FoundEntry>& out, DotEntries dots, ListingAhead* ahead) {
     out.clear();
-    const HostListing& listing = names.Read(place);
+    const HostListing& listing = names.Read(place, ahead ? &ahead->listing : nullptr);
     const bool directories = IsDirectory(static_cast<uint8_t>(attributes));
     out.reserve(listing.entries.size() + 2);
     if (directories && !place.components.empty() && dots == DotEntries::Listed)
@@ -82,7 +88,7 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
         if (!isDirectory && !wanted(dos))
             AddUnfilled(dos, out);
         else
-            AddFilled(place, listing, e, out);
+            AddFilled(place, listing, e, ahead ? ahead->StatusOf(e) : nullptr, out);
     }
 }
 

@@ -10,14 +10,16 @@
 #include "platform/directory_names.h"
 #include "platform/directory_place.h"
 #include "platform/disk.h"
+#include "platform/listing_ahead.h"
 
 namespace kestrix {
 
 // What Disk::ListEntries gives for the directory; files `wanted` rejects are
-// left unfilled.
+// left unfilled. `ahead`: the directory's listing as read ahead (taken), for
+// its entries and the statuses it holds.
 void ListPlace(const Place& place, NameCache& names, int attributes,
                const std::function<bool(std::string_view dosName)>& wanted,
-               std::vector<FoundEntry>& out, DotEntries dots);
+               std::vector<FoundEntry>& out, DotEntries dots, ListingAhead* ahead = nullptr);
 
 // A search pattern taken apart: the directory (up to its last backslash or
 // colon) and the names, upper-cased.

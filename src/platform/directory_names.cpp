@@ -7,24 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/ascii.h"
 #include "platform/errno_codes.h"
+#include "platform/host_entries.h"
 #include "platform/host_status.h"
 
 namespace kestrix {
-
-namespace {
-
-// The entry's type, asked of the host where the listing does not say.
-unsigned char TypeOf(int directory, const dirent64& d) {
-    if (d.d_type != DT_UNKNOWN) return d.d_type;
-    struct stat st {};
-    if (::fstatat(directory, d.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
-    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-}
-
-}  // namespace
 
 void NameCache::ReadEntries(const Place& place) {
     listing_.text.clear();
@@ -33,34 +23,19 @@ void NameCache::ReadEntries(const Place& place) {
     if (place.streamUsed && ::lseek(fd, 0, SEEK_SET) != 0)
         RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
     place.streamUsed = true;
-    for (;;) {
-        const ssize_t n = ::getdents64(fd, direntBuffer_.data(), direntBuffer_.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
-        if (n == 0) break;
-        for (ssize_t at = 0; at < n;) {
-            const auto* d = reinterpret_cast<const dirent64*>(direntBuffer_.data() + at);
-            at += d->d_reclen;
-            if (d->d_name[0] == '.') continue;  // hidden, and "." and ".."
-            const unsigned char type = TypeOf(fd, *d);
-            if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
-            const size_t length = std::strlen(d->d_name);
-            listing_.entries.push_back({static_cast<uint32_t>(listing_.text.size()),
-                                        static_cast<uint32_t>(length),
-                                        type,
-                                        {},
-                                        d->d_ino});
-            listing_.text.append(d->d_name, length + 1);
-        }
-    }
+    if (const int error = ReadHostEntries(fd, direntBuffer_, listing_))
+        RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
 }
 
-void NameCache::Refresh(const Place& place, Names& names) {
+void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
     timespec readAt{};
     clock_gettime(CLOCK_REALTIME, &readAt);
     // Its times from before this reading; no older than when it was reached.
     const struct stat& before = place.st;
-    ReadEntries(place);
+    if (given)
+        listing_ = std::move(*given);
+    else
+        ReadEntries(place);
     // In host name order, as listings give them and new names are named.
     HostListing& listing = listing_;
     std::sort(listing.entries.begin(), listing.entries.end(),
@@ -86,8 +61,8 @@ void NameCache::Refresh(const Place& place, Names& names) {
     names.readAt = readAt;
 }
 
-const HostListing& NameCache::Read(const Place& place) {
-    Refresh(place, Of(place));
+const HostListing& NameCache::Read(const Place& place, HostListing* given) {
+    Refresh(place, Of(place), given);
     return listing_;
 }
 

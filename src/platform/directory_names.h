@@ -34,8 +34,10 @@ struct HostListing {
 class NameCache {
   public:
     // Reads the directory and names what is new in it. The listing and its
-    // DOS names stay valid until the next call on the cache.
-    const HostListing& Read(const Place& place);
+    // DOS names stay valid until the next call on the cache. `given`: its
+    // entries as read through another handle of the same directory, taken
+    // instead of reading them again.
+    const HostListing& Read(const Place& place, HostListing* given = nullptr);
     // The host name of a DOS name (or of a host-name token) in the directory,
     // reading it again unless it has plainly not changed since it was last read.
     std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
@@ -82,7 +84,7 @@ class NameCache {
 
     Names& Of(const Place& place) { return names_[{place.st.st_dev, place.st.st_ino}]; }
     void ReadEntries(const Place& place);
-    void Refresh(const Place& place, Names& names);
+    void Refresh(const Place& place, Names& names, HostListing* given = nullptr);
 
     std::unordered_map<Key, Names, KeyHash> names_;
     std::unordered_map<std::string, Key> listed_;  // by DOS path

@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 
 #include "platform/errno_codes.h"
 #include "platform/error_codes.h"
+#include "platform/open_beneath.h"
 
 namespace kestrix {
 
@@ -142,7 +141,8 @@ bool DirectoryWalker::StillNamed(const Place& parent, const std::string& dosName
     return true;
 }
 
-void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
+const DirectoryWalker::CachedDirectory& DirectoryWalker::EnterCached(Place& place,
+                                                                     const std::string& dosName) {
     CacheKey key{place.drive, place.components};
     key.second.push_back(dosName);
     auto it = cache_.find(key);
@@ -163,6 +163,7 @@ void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
     place.st = cached.at.st;
     place.streamUsed = true;  // its entries may have been read through it before
     place.components.push_back(dosName);
+    return cached;
 }
 
 std::optional<Place> DirectoryWalker::EnterHostPath(int drive, std::string_view relativeHostPath) {
@@ -184,6 +185,36 @@ std::optional<Place> DirectoryWalker::EnterHostPath(int drive, std::string_view 
 Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& components) {
     Place place = Root(drive);
     for (const auto& c : components) EnterCached(place, c);
+    return place;
+}
+
+Place DirectoryWalker::EnterForRun(int drive, const std::vector<std::string>& components) {
+    const bool kept = !components.empty() && Mapped(drive) && Held(drive).fd &&
+                      run_.key.first == drive && run_.key.second == components;
+    EntryStat now;
+    // One look from the held root: the path may lead elsewhere through a link
+    // on the way, but then only to this very directory, itself no link.
+    if (kept &&
+        StatAt(Held(drive).fd->get(), run_.hostPath.c_str(), AT_SYMLINK_NOFOLLOW, now) == 0 &&
+        SameDirectory(now, run_.at)) {
+        run_.at = now;
+        Place place = HeldPlace(drive);
+        place.fd = Fd::Borrowed(run_.fd->get());
+        place.hold = run_.fd;
+        place.st = now.st;
+        place.components = components;
+        return place;
+    }
+    run_ = {};
+    Place place = Root(drive);
+    std::string hostPath;
+    const CachedDirectory* last = nullptr;
+    for (const auto& c : components) {
+        last = &EnterCached(place, c);
+        if (!hostPath.empty()) hostPath += '/';
+        hostPath += last->host;
+    }
+    if (last) run_ = {{drive, components}, std::move(hostPath), last->fd, last->at};
     return place;
 }
 
@@ -293,11 +324,7 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
     std::string path;
     for (size_t i = 1; i < kept_.levels.size(); ++i) path.append(kept_.levels[i].host).append("/");
     path.append(*host);
-    open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
-    Fd fd(static_cast<int>(
-        ::syscall(SYS_openat2, kept_.levels[0].fd.get(), path.c_str(), &how, sizeof how)));
+    Fd fd = OpenBeneath(kept_.levels[0].fd.get(), path);
     if (!fd.valid()) {
         if (errno == ENOSYS || errno == EPERM) pathOpens_ = false;  // none, or refused by a filter
         return false;

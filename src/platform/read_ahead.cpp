@@ -1,33 +1,55 @@
 #include "platform/read_ahead.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <system_error>
 #include <utility>
 
 #include "platform/dos_names.h"
-#include "platform/fd.h"
+#include "platform/host_entries.h"
+#include "platform/open_beneath.h"
 
 namespace kestrix {
 
 namespace {
 
 constexpr unsigned kMostThreads = 8;
-// A directory read this fast (its listing and its files' status) came from
+// A directory read this fast (its listing and its entries' status) came from
 // the cache; after this many in a row the tree is taken to be there, and
 // reading ahead would only compete with the walk for the processor.
 constexpr auto kCachedBase = std::chrono::microseconds(30);
 constexpr auto kCachedEntry = std::chrono::microseconds(2);
 constexpr int kCachedInARow = 256;
+// The listings held for the walk at most; beyond it the readers wait.
+constexpr size_t kMostBytes = size_t{16} << 20;
+// A directory changed this little before it was read may change again within
+// the same tick of the host's clock unseen: its listing is not handed over.
+constexpr long kSettledNs = 20'000'000;
+
+bool Before(const timespec& t, const timespec& limit) {
+    return t.tv_sec < limit.tv_sec || (t.tv_sec == limit.tv_sec && t.tv_nsec < limit.tv_nsec);
+}
+
+// Its times are older than `now` (the host's coarse clock before it was
+// reached) by more than a tick: any later change gives it other times.
+bool Settled(const struct stat& st, timespec now) {
+    now.tv_nsec -= kSettledNs;
+    if (now.tv_nsec < 0) {
+        now.tv_nsec += 1'000'000'000;
+        --now.tv_sec;
+    }
+    return Before(st.st_mtim, now) && Before(st.st_ctim, now);
+}
+
+size_t BytesOf(const ListingAhead& l) {
+    return sizeof l + l.listing.text.capacity() + l.listing.entries.capacity() * sizeof(HostEntry) +
+           l.statuses.capacity() * sizeof(ListingAhead::Status);
+}
 
 }  // namespace
 
@@ -36,13 +58,16 @@ unsigned ReadAheadThreads() {
     return cores <= 1 ? 0 : std::min(cores - 1, kMostThreads);
 }
 
-ReadAhead::ReadAhead(std::string root, WantedExtension wanted, unsigned threads, size_t window)
-    : wanted_(std::move(wanted)),
-      window_(std::max<size_t>(window, 1)),
-      batch_(std::max<size_t>(window_ / 8, 1)) {
-    struct stat st {};
-    if (::stat(root.c_str(), &st) == 0) device_ = st.st_dev;
-    queue_.push_back({std::move(root), false, {}});
+ReadAhead::ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt,
+                     WantedExtension wanted, unsigned threads, size_t window)
+    : root_(std::move(root)),
+      device_(rootAt.st.st_dev),
+      mount_(rootAt.mount),
+      wanted_(std::move(wanted)),
+      window_(std::max<size_t>(window, 1)) {
+    queue_.push_back({});
+    queue_.front().inode = rootAt.st.st_ino;
+    byInode_[rootAt.st.st_ino] = 0;
     // Signals stay with the program's own thread (a resize, an interrupt):
     // the readers start with every signal blocked.
     sigset_t all;
@@ -65,97 +90,161 @@ ReadAhead::~ReadAhead() {
     threads_.clear();  // joins
 }
 
-void ReadAhead::Advance() {
-    const size_t walked = walked_.fetch_add(1) + 1;
-    // The lock only when readers wait for the walk, and only once it has
-    // come a batch nearer: they wait only when a whole window ahead.
-    if (walked >= resumeAt_.load() && waitingForWalk_.exchange(false)) {
-        const std::lock_guard lock(mutex_);
-        ready_.notify_all();
-    }
-}
-
 size_t ReadAhead::DirectoriesRead() const {
     const std::lock_guard lock(mutex_);
     return read_;
+}
+
+size_t ReadAhead::ListingsTaken() const {
+    const std::lock_guard lock(mutex_);
+    return taken_;
+}
+
+// A directory is handed out once it is queued, within the window, and the
+// listings held leave room.
+bool ReadAhead::MayHandOut() const {
+    return next_ < first_ + queue_.size() && next_ < walked_ + window_ && bytes_ < kMostBytes;
 }
 
 void ReadAhead::Work(const std::stop_token& stop) {
     std::vector<char> buffer(size_t{32} * 1024);
     std::unique_lock lock(mutex_);
     for (;;) {
-        // A directory is handed out once it is queued and within the window.
-        const bool waiting = ready_.wait(lock, stop, [this] {
-            if (inCache_ || next_ >= first_ + queue_.size()) return inCache_;
-            if (next_ < walked_.load() + window_) return true;
-            // Set before the walk's count is read again, so that no step is missed.
-            resumeAt_ = next_ + batch_ - std::min(next_ + batch_, window_);
-            waitingForWalk_ = true;
-            return next_ < walked_.load() + window_;
-        });
-        if (!waiting || inCache_) return;
+        if (!ready_.wait(lock, stop, [this] { return inCache_ || MayHandOut(); }) || inCache_)
+            return;
         const size_t number = next_++;
-        const std::string path = queue_[number - first_].path;
+        At(number).state = State::Reading;
+        const std::string path = At(number).path;
         lock.unlock();
-        bool cached = false;
-        std::vector<std::string> subdirectories = Read(path, buffer, cached);
+        Reading reading = Read(path, buffer);
         lock.lock();
-        cachedInARow_ = cached ? cachedInARow_ + 1 : 0;
+        cachedInARow_ = reading.cached ? cachedInARow_ + 1 : 0;
         if (cachedInARow_ >= kCachedInARow) inCache_ = true;
-        Directory& d = queue_[number - first_];
-        d.subdirectories = std::move(subdirectories);
-        d.done = true;
-        ++read_;
-        if (Commit() || inCache_) ready_.notify_all();
+        Store(number, std::move(reading));
+        ready_.notify_all();
     }
+}
+
+void ReadAhead::Store(size_t number, Reading reading) {
+    Directory& d = At(number);
+    d.state = State::Read;
+    d.subdirectories = std::move(reading.subdirectories);
+    ++read_;
+    if (!d.passed && reading.listing) {
+        d.listing = std::move(reading.listing);
+        d.bytes = reading.bytes;
+        bytes_ += d.bytes;
+    }
+    Commit();
 }
 
 bool ReadAhead::Commit() {
     bool queued = false;
-    while (!queue_.empty() && queue_.front().done) {
-        Directory d = std::move(queue_.front());
+    while (committed_ < first_ + queue_.size() && At(committed_).state == State::Read) {
+        Directory& d = At(committed_++);
+        if (d.passed) continue;
+        for (Subdirectory& s : d.subdirectories) {
+            byInode_.insert_or_assign(s.inode, first_ + queue_.size());
+            Directory& child = queue_.emplace_back();
+            child.path = d.path.empty() ? std::move(s.name) : d.path + "/" + s.name;
+            child.inode = s.inode;
+            queued = true;
+        }
+        d.subdirectories = {};
+    }
+    while (!queue_.empty() && first_ < committed_ && first_ < walked_) {
+        Directory& d = queue_.front();
+        bytes_ -= d.bytes;
+        const auto it = byInode_.find(d.inode);
+        if (it != byInode_.end() && it->second == first_) byInode_.erase(it);
         queue_.pop_front();
         ++first_;
-        for (const std::string& name : d.subdirectories)
-            queue_.push_back({d.path + "/" + name, false, {}});
-        queued = queued || !d.subdirectories.empty();
     }
     return queued;
 }
 
-std::vector<std::string> ReadAhead::Read(const std::string& path, std::vector<char>& buffer,
-                                         bool& cached) const {
-    std::vector<std::string> subdirectories;
+void ReadAhead::PassTo(size_t number) {
+    for (size_t n = walked_; n < number; ++n) {
+        Directory& d = At(n);
+        d.passed = true;
+        bytes_ -= d.bytes;
+        d.bytes = 0;
+        d.listing.reset();
+        if (d.state == State::Queued) d.state = State::Read;  // nothing to read there
+    }
+    next_ = std::max(next_, number);
+    walked_ = std::max(walked_, number);
+}
+
+std::optional<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t rootDevice,
+                                            uint64_t rootMount) {
+    std::unique_lock lock(mutex_);
+    const auto it = byInode_.find(opened.st_ino);
+    // Once the tree is found in the cache the walk reads on by itself.
+    if (inCache_ || it == byInode_.end() || it->second < walked_) return std::nullopt;
+    const size_t number = it->second;
+    PassTo(number);
+    if (At(number).state == State::Queued) {
+        // The walk is ahead of the readers: it reads this one itself, as they
+        // would, so that they go on below it.
+        next_ = number + 1;
+        At(number).state = State::Reading;
+        const std::string path = At(number).path;
+        lock.unlock();
+        Reading reading = Read(path, buffer_);
+        lock.lock();
+        Store(number, std::move(reading));
+    }
+    ready_.wait(lock, [&] { return At(number).state == State::Read; });
+    Directory& d = At(number);
+    std::optional<ListingAhead> listing = std::move(d.listing);
+    d.listing.reset();
+    bytes_ -= d.bytes;
+    d.bytes = 0;
+    walked_ = number + 1;
+    Commit();
+    ready_.notify_all();  // the window has moved
+    if (!listing) return std::nullopt;
+    const EntryStat& at = listing->at;
+    if (at.st.st_dev != opened.st_dev || at.st.st_ino != opened.st_ino ||
+        !OnMount(at, rootDevice, rootMount) || !SameTime(at.st.st_mtim, opened.st_mtim) ||
+        !SameTime(at.st.st_ctim, opened.st_ctim))
+        return std::nullopt;
+    ++taken_;
+    return listing;
+}
+
+ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& buffer) const {
+    Reading reading;
     const auto start = std::chrono::steady_clock::now();
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat directory {};
-    if (!fd.valid() || ::fstat(fd.get(), &directory) != 0) return subdirectories;
-    // Never into another mount, as the walk.
-    if (directory.st_dev != device_) return subdirectories;
-    std::vector<std::pair<std::string, unsigned char>> entries;
-    for (;;) {
-        const ssize_t n = ::getdents64(fd.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        for (ssize_t at = 0; at < n;) {
-            const auto* e = reinterpret_cast<const dirent64*>(buffer.data() + at);
-            at += e->d_reclen;
-            if (e->d_name[0] != '.') entries.emplace_back(e->d_name, e->d_type);  // else hidden
-        }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    // Opened as the walk opens it: from the held root, never through a link
+    // or into another mount.
+    const Fd fd = OpenBeneath(root_->get(), path);
+    ListingAhead listing;
+    if (!fd.valid() || StatHandle(fd.get(), listing.at) != 0 || !S_ISDIR(listing.at.st.st_mode) ||
+        !OnMount(listing.at, device_, mount_) ||
+        ReadHostEntries(fd.get(), buffer, listing.listing) != 0)
+        return reading;
+    const HostListing& entries = listing.listing;
+    for (const HostEntry& e : entries.entries) {
+        const bool directory = e.type == DT_DIR;
+        if (directory) reading.subdirectories.push_back({std::string(entries.Name(e)), e.inode});
+        if (!directory && !wanted_(DosExtensionOf(entries.Name(e)))) continue;
+        ListingAhead::Status& status = listing.statuses.emplace_back();
+        status.offset = e.offset;
+        status.found = StatEntry(fd.get(), entries.CName(e), status.at) == 0;
     }
-    for (const auto& [name, type] : entries) {
-        const bool unknown = type == DT_UNKNOWN;
-        if (type == DT_DIR) {
-            subdirectories.push_back(name);
-        } else if (unknown || (type == DT_REG && wanted_(DosExtensionOf(name)))) {
-            struct stat st {};
-            const bool found = ::fstatat(fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-            if (found && unknown && S_ISDIR(st.st_mode)) subdirectories.push_back(name);
-        }
+    reading.cached = std::chrono::steady_clock::now() - start <
+                     kCachedBase + entries.entries.size() * kCachedEntry;
+    std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),
+              [](const Subdirectory& a, const Subdirectory& b) { return a.name < b.name; });
+    if (Settled(listing.at.st, now)) {
+        reading.bytes = BytesOf(listing);
+        reading.listing = std::move(listing);
     }
-    cached = std::chrono::steady_clock::now() - start < kCachedBase + entries.size() * kCachedEntry;
-    std::sort(subdirectories.begin(), subdirectories.end());
-    return subdirectories;
+    return reading;
 }
 
 }  // namespace kestrix

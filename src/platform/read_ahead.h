@@ -1,22 +1,33 @@
 #pragma once
 // Reading a drive's tree ahead of a breadth-first walk on a few threads: each
-// directory's entries and the status of the files the walk will ask about,
-// in the walk's order and a bounded distance ahead of it, so that the walk
-// finds them in the host's caches. It only warms caches: what the walk reads
-// and the order it reads in stay its own.
+// directory's entries and the status of its subdirectories and of the files
+// the walk will ask about, in the walk's order and a bounded distance ahead
+// of it. The walk takes a listing read ahead in place of reading the
+// directory itself only where it is of the very directory the walk has just
+// opened, unchanged since; anything else it reads itself, so what it finds
+// and the order it finds it in stay its own.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "platform/fd.h"
+#include "platform/host_status.h"
+#include "platform/listing_ahead.h"
 
 namespace kestrix {
 
@@ -28,47 +39,77 @@ class ReadAhead {
     // Whether the files of a DOS extension (up to three characters) will be asked about.
     using WantedExtension = std::function<bool(std::string_view extension)>;
 
-    // Starts reading below the host directory `root`, at most `window`
-    // directories ahead of the walk.
-    ReadAhead(std::string root, WantedExtension wanted, unsigned threads, size_t window = 4096);
+    // Starts reading below the held root directory `root` (as `rootAt` gives
+    // it), at most `window` directories ahead of the walk.
+    ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt, WantedExtension wanted,
+              unsigned threads, size_t window = 4096);
     ~ReadAhead();  // stops the threads and waits for them
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // The walk has read one more directory: the reading may go one further.
-    void Advance();
-    // Directories read so far (for tests and benchmarks).
+    // The walk is about to list the directory it opened, whose status is
+    // `opened`, on the drive whose root has `rootDevice` and `rootMount`:
+    // its listing where one was read ahead of the same directory (device,
+    // inode, mount) and it has not changed since, else nullopt. The
+    // directories the walk passes over are not read further down.
+    std::optional<ListingAhead> Take(const struct stat& opened, dev_t rootDevice,
+                                     uint64_t rootMount);
+
+    // Directories read so far, and listings the walk took (for tests and benchmarks).
     size_t DirectoriesRead() const;
+    size_t ListingsTaken() const;
 
   private:
+    enum class State { Queued, Reading, Read };
+    struct Subdirectory {
+        std::string name;
+        uint64_t inode;  // as the listing gave it
+    };
     struct Directory {
-        std::string path;
-        bool done = false;
-        std::vector<std::string> subdirectories;  // in host name order
+        std::string path;  // below the root; empty for the root
+        uint64_t inode = 0;
+        State state = State::Queued;
+        bool passed = false;  // the walk went past it: nothing below it is wanted
+        std::vector<Subdirectory> subdirectories;  // in host name order
+        std::optional<ListingAhead> listing;       // none where it may not be taken
+        size_t bytes = 0;
+    };
+    // What reading one directory gave.
+    struct Reading {
+        std::vector<Subdirectory> subdirectories;
+        std::optional<ListingAhead> listing;
+        bool cached = false;  // it came from the host's cache
+        size_t bytes = 0;
     };
 
     void Work(const std::stop_token& stop);
-    // Lists one directory and takes the status of its wanted files; its
-    // subdirectories, and whether its listing came from the cache.
-    std::vector<std::string> Read(const std::string& path, std::vector<char>& buffer,
-                                  bool& cached) const;
-    // Queues the subdirectories of the directories done, in queue order;
-    // whether it queued any.
+    bool MayHandOut() const;
+    Reading Read(const std::string& path, std::vector<char>& buffer) const;
+    void Store(size_t number, Reading reading);
+    // Queues the subdirectories of the directories read, in queue order, and
+    // lets go of what the walk has passed; whether it queued any.
     bool Commit();
+    Directory& At(size_t number) { return queue_[number - first_]; }
+    // The walk goes on at `number`: those before it are passed.
+    void PassTo(size_t number);
 
+    const std::shared_ptr<const Fd> root_;
+    const dev_t device_;
+    const uint64_t mount_;
     const WantedExtension wanted_;
-    dev_t device_ = 0;  // the root's, set before the threads start
     const size_t window_;
-    const size_t batch_;  // directories the walk comes nearer before waiting readers go on
     mutable std::mutex mutex_;
     std::condition_variable_any ready_;
-    std::deque<Directory> queue_;    // from the first not yet committed
-    size_t first_ = 0;               // queue number of queue_.front()
-    size_t next_ = 0;                // the next to hand out
-    std::atomic<size_t> walked_{0};  // directories the walk has read
-    std::atomic<bool> waitingForWalk_{false};
-    std::atomic<size_t> resumeAt_{0};  // the walk's count at which waiting readers go on
+    std::deque<Directory> queue_;  // from the first not yet both committed and passed
+    std::unordered_map<uint64_t, size_t> byInode_;  // queue numbers of queue_'s directories
+    size_t first_ = 0;                              // queue number of queue_.front()
+    size_t committed_ = 0;                          // directories whose subdirectories are queued
+    size_t next_ = 0;                               // the next to hand out
+    size_t walked_ = 0;  // the walk has passed every directory before this one
+    size_t bytes_ = 0;   // of the listings held
     size_t read_ = 0;
+    size_t taken_ = 0;
+    std::vector<char> buffer_ = std::vector<char>(size_t{32} * 1024);  // the walk's own reading
     int cachedInARow_ = 0;
     bool inCache_ = false;  // the tree is in the host's cache: nothing to read ahead
     std::vector<std::jthread> threads_;

@@ -529,6 +529,9 @@ void WriteMixedTree(const TempDir& root) {
 
 TEST_F(TreeSearchTest, ReadingAheadChangesNothingInTheResultsOrTheirOrder) {
     WriteMixedTree(root);
+    // Settled past the host's clock tick, so that the listings read ahead are
+    // handed to the walk rather than read again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     const auto run = [&](unsigned threads) {
         Console console;
         ScriptedKeyboard keys(clockForRuns_);
@@ -555,6 +558,35 @@ TEST_F(TreeSearchTest, ReadingAheadChangesNothingInTheResultsOrTheirOrder) {
     const std::vector<std::string> alone = run(0);
     ASSERT_GT(alone.size(), 1500u + 150u + 300u);  // files, directories and many matches
     for (const unsigned threads : {1u, 4u, 8u}) EXPECT_EQ(run(threads), alone) << threads;
+}
+
+// What was read ahead of the walk is of no use once the directory changed or
+// another took its name: each is listed as it is when its turn comes.
+TEST_F(TreeSearchTest, ADirectoryChangedOrReplacedDuringTheSearchIsListedAsItIsThen) {
+    TempDir away;
+    root.Write("A/a.bak");
+    root.Write("B/old.bak");
+    root.Write("C/c.bak");
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    TestProgram p(DriveC(root));
+    ForwardingDisk watched(*p.disk);
+    Host host{p.console, p.keys,  p.clock,         p.sound,
+              p.printer, watched, MemoryFigures{}, std::string{}};
+    GlobalState g(host);
+    GiveCapacity(g, 300);
+    SelectOnly(g, 3);
+    AddExtension(g, "BAK");
+    watched.beforeList = [&](std::string_view directory) {
+        if (directory != "C:\\A") return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // all read ahead by now
+        root.Write("A/new.bak");
+        std::filesystem::rename(root / "B", away / "B");
+        root.Write("B/new.bak");
+    };
+    SearchProgress quiet;
+    SearchDrives(g, quiet);
+    EXPECT_EQ(MatchPaths(g), (std::vector<std::string>{"C:\\A\\A.BAK", "C:\\A\\NEW.BAK",
+                                                       "C:\\B\\NEW.BAK", "C:\\C\\C.BAK"}));
 }
 
 TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
