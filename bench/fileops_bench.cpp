@@ -166,6 +166,25 @@ void Check(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error(what);
 }
 
+// The program's hints for a long file: two windows of 128 MiB ahead of the
+// reading at its start, one more each time a window has been read.
+class Ahead {
+  public:
+    static constexpr off_t kWindow = off_t{128} << 20;
+    Ahead(int fd, off_t length) : fd_(fd), next_(length > kWindow ? kWindow : length + 1) {
+        if (length > kWindow) ::posix_fadvise(fd_, 0, 2 * kWindow, POSIX_FADV_WILLNEED);
+    }
+    void At(off_t done) {
+        if (done < next_) return;
+        ::posix_fadvise(fd_, next_ + kWindow, kWindow, POSIX_FADV_WILLNEED);
+        next_ += kWindow;
+    }
+
+  private:
+    int fd_;
+    off_t next_;
+};
+
 // The copy's own calls, made directly: the least any verified copy can cost.
 void FloorCopyFile(const fs::path& source, const fs::path& directory, int directoryFd,
                    std::vector<char>& a, std::vector<char>& b) {
@@ -173,21 +192,27 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     Check(in >= 0 && out >= 0, "floor: cannot open " + source.string());
-    for (ssize_t n = 0; (n = ::read(in, a.data(), a.size())) > 0;)
+    struct stat st {};
+    ::fstat(in, &st);
+    Ahead copying(in, st.st_size);
+    off_t done = 0;
+    for (ssize_t n = 0; copying.At(done), (n = ::read(in, a.data(), a.size())) > 0; done += n)
         Check(::write(out, a.data(), static_cast<size_t>(n)) == n, "floor: short write");
     Check(::fsync(out) == 0, "floor: fsync");
     ::posix_fadvise(out, 0, 0, POSIX_FADV_DONTNEED);
     ::lseek(in, 0, SEEK_SET);
     ::lseek(out, 0, SEEK_SET);
-    for (;;) {
+    Ahead sourceAhead(in, st.st_size), copyAhead(out, st.st_size);
+    for (done = 0;;) {
+        sourceAhead.At(done);
+        copyAhead.At(done);
         const ssize_t n = ::read(in, a.data(), a.size());
         if (n <= 0) break;
         Check(::read(out, b.data(), static_cast<size_t>(n)) == n &&
                   std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) == 0,
               "floor: read-back differs");
+        done += n;
     }
-    struct stat st {};
-    ::fstat(in, &st);
     const timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
     ::fchmod(out, st.st_mode & 07777);
