@@ -219,27 +219,7 @@ Place DirectoryWalker::EnterForRun(int drive, const std::vector<std::string>& co
 }
 
 void DirectoryWalker::CloseSession() {
-    if (sessions_ > 0 && --sessions_ == 0) {
-        kept_.Drop();
-        noted_.clear();
-    }
-}
-
-namespace {
-
-std::string ChildPath(const Place& place, std::string_view dosName) {
-    std::string path = place.DosPath();
-    if (!place.components.empty()) path += '\\';
-    return path.append(dosName);
-}
-
-}  // namespace
-
-void DirectoryWalker::NoteSubdirectories(const Place& place) {
-    const HostListing& listing = names_.LastRead();
-    for (const HostEntry& e : listing.entries)
-        if (e.type == DT_DIR && !e.dos.empty())
-            noted_.insert_or_assign(ChildPath(place, e.dos), e.inode);
+    if (sessions_ > 0 && --sessions_ == 0) kept_.Drop();
 }
 
 void DirectoryWalker::KeepRoot(int drive) {
@@ -334,12 +314,8 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
         return false;
     // The entry the kept directory's listing gave, or failing that (a host
     // whose listings give other numbers, a second listing) one in it now.
-    const auto noted = noted_.find(ChildPath(place, dosName));
-    bool listedThere = false;
-    if (noted != noted_.end()) {
-        listedThere = noted->second == at.st.st_ino;
-        noted_.erase(noted);
-    }
+    const uint64_t noted = names_.TakeListedInode(place, dosName);
+    const bool listedThere = noted != 0 && noted == at.st.st_ino;
     EntryStat parent;
     if (!listedThere &&
         (StatAt(fd.get(), "..", AT_SYMLINK_NOFOLLOW, parent) != 0 ||

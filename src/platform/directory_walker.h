@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/directory_names.h"
@@ -64,9 +63,6 @@ class DirectoryWalker {
     void CloseSession();
 
     NameCache& names() { return names_; }
-    // Within a session, after `place` was listed: its subdirectories as the
-    // listing gave them, to tell them by when they are listed in turn.
-    void NoteSubdirectories(const Place& place);
 
   private:
     // A drive's root as it was when it was taken up.
@@ -143,10 +139,7 @@ class DirectoryWalker {
     RunDirectory run_;
     int sessions_ = 0;
     int steps_ = 0;
-    uint64_t step_ = 0;  // numbers the steps (and rechecks); 0 is none
-    // Subdirectories of the directories listed, by DOS path: the inode their
-    // parent's listing gave. Each goes once it is listed.
-    std::unordered_map<std::string, uint64_t> noted_;
+    uint64_t step_ = 0;      // numbers the steps (and rechecks); 0 is none
     bool pathOpens_ = true;  // the host opens a path beneath a handle without links or mounts
 };
 
