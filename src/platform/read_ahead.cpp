@@ -26,7 +26,7 @@ constexpr auto kCachedBase = std::chrono::microseconds(30);
 constexpr auto kCachedEntry = std::chrono::microseconds(2);
 constexpr int kCachedInARow = 256;
 // The listings held for the walk at most; beyond it the readers wait.
-constexpr size_t kMostBytes = size_t{16} << 20;
+constexpr size_t kMostBytes = size_t{6} << 20;
 // A directory changed this little before it was read may change again within
 // the same tick of the host's clock unseen: its listing is not handed over.
 constexpr long kSettledNs = 20'000'000;
@@ -86,7 +86,7 @@ ReadAhead::ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt,
 
 ReadAhead::~ReadAhead() {
     for (std::jthread& t : threads_) t.request_stop();
-    ready_.notify_all();
+    work_.notify_all();
     threads_.clear();  // joins
 }
 
@@ -110,19 +110,25 @@ void ReadAhead::Work(const std::stop_token& stop) {
     std::vector<char> buffer(size_t{32} * 1024);
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (!ready_.wait(lock, stop, [this] { return inCache_ || MayHandOut(); }) || inCache_)
-            return;
+        ++idle_;
+        const bool woken = work_.wait(lock, stop, [this] { return inCache_ || MayHandOut(); });
+        --idle_;
+        if (!woken || inCache_) return;
         const size_t number = next_++;
         At(number).state = State::Reading;
         const std::string path = At(number).path;
+        WakeReader();  // for what is left
         lock.unlock();
         Reading reading = Read(path, buffer);
         lock.lock();
         cachedInARow_ = reading.cached ? cachedInARow_ + 1 : 0;
         if (cachedInARow_ >= kCachedInARow) inCache_ = true;
         Store(number, std::move(reading));
-        ready_.notify_all();
     }
+}
+
+void ReadAhead::WakeReader() {
+    if (idle_ > 0 && MayHandOut()) work_.notify_one();
 }
 
 void ReadAhead::Store(size_t number, Reading reading) {
@@ -136,10 +142,10 @@ void ReadAhead::Store(size_t number, Reading reading) {
         bytes_ += d.bytes;
     }
     Commit();
+    if (number == awaited_) readDone_.notify_one();
 }
 
-bool ReadAhead::Commit() {
-    bool queued = false;
+void ReadAhead::Commit() {
     while (committed_ < first_ + queue_.size() && At(committed_).state == State::Read) {
         Directory& d = At(committed_++);
         if (d.passed) continue;
@@ -148,7 +154,6 @@ bool ReadAhead::Commit() {
             Directory& child = queue_.emplace_back();
             child.path = d.path.empty() ? std::move(s.name) : d.path + "/" + s.name;
             child.inode = s.inode;
-            queued = true;
         }
         d.subdirectories = {};
     }
@@ -160,7 +165,7 @@ bool ReadAhead::Commit() {
         queue_.pop_front();
         ++first_;
     }
-    return queued;
+    WakeReader();
 }
 
 void ReadAhead::PassTo(size_t number) {
@@ -195,15 +200,16 @@ std::optional<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t roo
         lock.lock();
         Store(number, std::move(reading));
     }
-    ready_.wait(lock, [&] { return At(number).state == State::Read; });
+    awaited_ = number;
+    readDone_.wait(lock, [&] { return At(number).state == State::Read; });
+    awaited_ = SIZE_MAX;
     Directory& d = At(number);
     std::optional<ListingAhead> listing = std::move(d.listing);
     d.listing.reset();
     bytes_ -= d.bytes;
     d.bytes = 0;
     walked_ = number + 1;
-    Commit();
-    ready_.notify_all();  // the window has moved
+    Commit();  // the window has moved
     if (!listing) return std::nullopt;
     const EntryStat& at = listing->at;
     if (at.st.st_dev != opened.st_dev || at.st.st_ino != opened.st_ino ||

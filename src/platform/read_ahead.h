@@ -87,8 +87,10 @@ class ReadAhead {
     Reading Read(const std::string& path, std::vector<char>& buffer) const;
     void Store(size_t number, Reading reading);
     // Queues the subdirectories of the directories read, in queue order, and
-    // lets go of what the walk has passed; whether it queued any.
-    bool Commit();
+    // lets go of what the walk has passed.
+    void Commit();
+    // Wakes a waiting reader where there is something for it.
+    void WakeReader();
     Directory& At(size_t number) { return queue_[number - first_]; }
     // The walk goes on at `number`: those before it are passed.
     void PassTo(size_t number);
@@ -99,8 +101,11 @@ class ReadAhead {
     const WantedExtension wanted_;
     const size_t window_;
     mutable std::mutex mutex_;
-    std::condition_variable_any ready_;
-    std::deque<Directory> queue_;  // from the first not yet both committed and passed
+    std::condition_variable_any work_;  // for the readers: more to read, or the end
+    std::condition_variable readDone_;  // for the walk: the directory it waits for is read
+    unsigned idle_ = 0;                 // readers waiting for work
+    size_t awaited_ = SIZE_MAX;         // the directory the walk waits for
+    std::deque<Directory> queue_;       // from the first not yet both committed and passed
     std::unordered_map<uint64_t, size_t> byInode_;  // queue numbers of queue_'s directories
     size_t first_ = 0;                              // queue number of queue_.front()
     size_t committed_ = 0;                          // directories whose subdirectories are queued
