@@ -153,6 +153,9 @@ Buffers BuffersFor(int64_t freeMemory) {
 // another program, say) may be the only copy of something, and is kept.
 bool PutInPlace(Disk& disk, const std::string& temporary, const CopyPlan& plan) {
     if (!plan.existing) return disk.RenameIfFree(temporary, plan.destination);
+    // The file to be replaced is looked at in the directory the path names
+    // now, as the rename will be.
+    disk.RecheckDirectories();
     const std::optional<FileStatus> now = disk.Status(plan.destination);
     if (!now) return disk.RenameIfFree(temporary, plan.destination);
     const MatchIdentity seen = IdentityOf(*plan.existing);
@@ -173,6 +176,15 @@ CopyOutcome Ended(CopyResult result) {
     return outcome;
 }
 
+// What a status seen at a match's path says of the file `expected` was taken from.
+MatchState StateOf(const FileStatus& status, const MatchIdentity* expected) {
+    const bool other = status.isDirectory || IsSystem(status.attribute) ||
+                       (expected && !IsSameFile(*expected, status));
+    if (other) return MatchState::Replaced;
+    if (expected && !IsUnchanged(*expected, status)) return MatchState::Changed;
+    return MatchState::Present;
+}
+
 }  // namespace
 
 MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity* expected) {
@@ -185,24 +197,27 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
         return {MatchState::Replaced, {}};
     }
     if (!status) return {MatchState::Gone, {}};
-    const bool other = status->isDirectory || IsSystem(status->attribute) ||
-                       (expected && !IsSameFile(*expected, *status));
-    if (other) return {MatchState::Replaced, *status};
-    if (expected && !IsUnchanged(*expected, *status)) return {MatchState::Changed, *status};
-    return {MatchState::Present, *status};
+    return {StateOf(*status, expected), *status};
 }
 
 DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentity* expected) {
-    // The table may be stale: look at the file itself just before deleting.
-    const MatchLookup found = LookUpMatch(disk, path, expected);
-    if (found.state == MatchState::Gone) return DeleteOutcome::Gone;
-    // A file written to since it was seen is not the file the user chose.
-    if (found.state == MatchState::Replaced || found.state == MatchState::Changed)
-        return DeleteOutcome::Replaced;
-    if (IsReadOnly(found.status.attribute)) return DeleteOutcome::ReadOnly;
+    // The table may be stale: the file itself is looked at just before it is deleted.
+    std::optional<MatchState> state;
+    bool readOnly = false;
+    const auto deletable = [&](const FileStatus& status) {
+        state = StateOf(status, expected);
+        readOnly = IsReadOnly(status.attribute);
+        return state == MatchState::Present && !readOnly;
+    };
     try {
-        disk.Delete(path);
+        if (!disk.DeleteIf(path, deletable)) return DeleteOutcome::Gone;
     } catch (const HostError& e) {
+        // Before the look: its directory is gone, or is no directory now, so
+        // the path names nothing found.
+        if (!state) {
+            if (e.Is(ErrorCode::PathNotFound)) return DeleteOutcome::Replaced;
+            throw;
+        }
         // Removed meanwhile (or listed twice): what the user wanted is done.
         if (e.Is(ErrorCode::FileNotFound)) return DeleteOutcome::Gone;
         // The host will not let it go (a read-only directory or file system
@@ -210,7 +225,9 @@ DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentit
         if (e.Is(ErrorCode::PermissionDenied)) return DeleteOutcome::ReadOnly;
         throw;
     }
-    return DeleteOutcome::Deleted;
+    // A file written to since it was seen is not the file the user chose.
+    if (state != MatchState::Present) return DeleteOutcome::Replaced;
+    return readOnly ? DeleteOutcome::ReadOnly : DeleteOutcome::Deleted;
 }
 
 CopyPlan CopyEngine::Plan(const CopyRequest& request) {

@@ -16,6 +16,58 @@
 
 namespace kestrix {
 
+namespace {
+
+// The first eight bytes of a name as a number that orders as the names do,
+// so that most comparisons of a sort need not reach the text.
+uint64_t SortKey(const char* name, size_t length) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < length ? static_cast<unsigned char>(name[i]) : 0u);
+    return key;
+}
+
+// In host name order, as listings give them and new names are named. Names
+// hold no NUL, so equal keys mean equal first eight bytes (or equal names).
+void SortByName(HostListing& listing) {
+    for (HostEntry& e : listing.entries) e.key = SortKey(listing.CName(e), e.length);
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [&listing](const HostEntry& a, const HostEntry& b) {
+                  if (a.key != b.key) return a.key < b.key;
+                  const std::string_view x = listing.Name(a);
+                  const std::string_view y = listing.Name(b);
+                  return x.substr(std::min<size_t>(8, x.size())) <
+                         y.substr(std::min<size_t>(8, y.size()));
+              });
+}
+
+}  // namespace
+
+NameCache::Names& NameCache::Of(const Place& place) {
+    const dev_t device = place.st.st_dev;
+    const ino_t inode = place.st.st_ino;
+    uint32_t slot = index_.Find(device, inode);
+    if (slot != IdentityIndex::kNone) return tables_[slot];
+    if (freeTables_.empty()) {
+        slot = static_cast<uint32_t>(tables_.size());
+        tables_.emplace_back();
+    } else {
+        slot = freeTables_.back();
+        freeTables_.pop_back();
+    }
+    index_.Put(device, inode, slot);
+    return tables_[slot];
+}
+
+void NameCache::Forget(const Key& key) {
+    const uint32_t slot = index_.Find(key.device, key.inode);
+    if (slot == IdentityIndex::kNone) return;
+    index_.Erase(key.device, key.inode);
+    if (lastRead_ == &tables_[slot]) lastRead_ = nullptr;
+    tables_[slot] = Names{};
+    freeTables_.push_back(slot);
+}
+
 void NameCache::ReadEntries(const Place& place) {
     listing_.text.clear();
     listing_.entries.clear();
@@ -36,29 +88,44 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
         listing_ = std::move(*given);
     else
         ReadEntries(place);
-    // In host name order, as listings give them and new names are named.
     HostListing& listing = listing_;
-    std::sort(listing.entries.begin(), listing.entries.end(),
-              [&listing](const HostEntry& a, const HostEntry& b) {
-                  return listing.Name(a) < listing.Name(b);
-              });
-    std::vector<std::string_view> fresh;
-    const bool firstReading = names.table.size() == 0;
-    for (HostEntry& e : listing.entries) {
-        if (!firstReading)
-            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
-        if (e.dos.empty()) fresh.emplace_back(listing.Name(e));
+    SortByName(listing);
+    DosNameTable& table = names.table;
+    // Each entry's place in the table, looked up once: the names already
+    // given, then the new ones as they are given.
+    positions_.clear();
+    fresh_.clear();
+    freshAt_.clear();
+    const bool firstReading = table.size() == 0;
+    for (const HostEntry& e : listing.entries) {
+        const uint32_t at = firstReading ? DosNameTable::kNone : table.Position(listing.Name(e));
+        if (at == DosNameTable::kNone) {
+            freshAt_.push_back(static_cast<uint32_t>(positions_.size()));
+            fresh_.emplace_back(listing.Name(e));
+        }
+        positions_.push_back(at);
     }
-    if (!fresh.empty()) {
-        names.table.AddViews(std::move(fresh));
-        // Adding may move the table's text: look every name up again.
-        for (HostEntry& e : listing.entries)
-            e.dos = names.table.DosName(listing.Name(e)).value_or(std::string_view{});
+    if (!fresh_.empty()) {
+        table.AddSorted(fresh_, given_);
+        for (size_t k = 0; k < freshAt_.size(); ++k) positions_[freshAt_[k]] = given_[k];
     }
+    // Views into the table only now: adding may have moved its text.
+    for (size_t i = 0; i < listing.entries.size(); ++i) {
+        HostEntry& e = listing.entries[i];
+        const uint32_t at = positions_[i];
+        e.dos = at == DosNameTable::kNone ? std::string_view{} : table.DosAt(at);
+    }
+    lastRead_ = &names;
     names.read = true;
     names.modified = before.st_mtim;
     names.changed = before.st_ctim;
     names.readAt = readAt;
+}
+
+uint64_t NameCache::TakeListedInode(const Place& place, const std::string& dosName) {
+    const uint32_t slot = index_.Find(place.st.st_dev, place.st.st_ino);
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return 0;
+    return tables_[slot].table.TakeInode(dosName);
 }
 
 const HostListing& NameCache::Read(const Place& place, HostListing* given) {
@@ -107,6 +174,14 @@ void NameCache::Named(const Place& place, const std::string& host) {
 
 void NameCache::Listed(std::string dosPath, const Place& place) {
     listed_.insert_or_assign(std::move(dosPath), Key{place.st.st_dev, place.st.st_ino});
+    // The inodes its listing gave its subdirectories, to tell them by when
+    // they are entered in turn.
+    Names& names = Of(place);
+    if (&names != lastRead_) return;
+    for (size_t i = 0; i < listing_.entries.size(); ++i)
+        if (listing_.entries[i].type == DT_DIR && positions_[i] != DosNameTable::kNone)
+            names.table.NoteInode(positions_[i], listing_.entries[i].inode);
+    names.notedIn = session_;
 }
 
 bool NameCache::ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode) const {
@@ -120,15 +195,19 @@ bool NameCache::ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode
 void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
     const auto note = listed_.find(std::string(dosPath));
     if (note == listed_.end()) return;
-    const auto names = names_.find(note->second);
+    const Key key = note->second;
     if (dosNames.empty()) {
-        if (names != names_.end()) names_.erase(names);
+        Forget(key);
         listed_.erase(note);
-    } else if (names != names_.end()) {
-        names->second.table.Retain(dosNames);
-        // No longer all of the directory: a name not in it is looked for again.
-        names->second.read = false;
+        return;
     }
+    const uint32_t slot = index_.Find(key.device, key.inode);
+    if (slot == IdentityIndex::kNone) return;
+    Names& names = tables_[slot];
+    if (lastRead_ == &names) lastRead_ = nullptr;  // its positions change
+    names.table.Retain(dosNames);
+    // No longer all of the directory: a name not in it is looked for again.
+    names.read = false;
 }
 
 }  // namespace kestrix

@@ -3,6 +3,7 @@
 // a directory's entries through its handle.
 
 #include <ctime>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "platform/directory_place.h"
 #include "platform/dos_names.h"
+#include "platform/identity_index.h"
 
 namespace kestrix {
 
@@ -20,6 +22,7 @@ struct HostEntry {
     unsigned char type;    // DT_REG or DT_DIR
     std::string_view dos;  // empty: no DOS name
     uint64_t inode;        // as the listing gave it
+    uint64_t key = 0;      // orders as the name's first eight bytes do (set to sort)
 };
 
 // The visible entries of one directory read, in host name order, their names
@@ -55,7 +58,13 @@ class NameCache {
     // Keeps only the given DOS names of a directory noted as listed; with no
     // names, its whole table goes and so does the note.
     void KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames);
-    void ForgetListed() { listed_.clear(); }
+    void ForgetListed() {
+        listed_.clear();
+        ++session_;
+    }
+    // The inode the directory's listing in this session gave its
+    // subdirectory of that DOS name, once (0: none noted, or taken already).
+    uint64_t TakeListedInode(const Place& place, const std::string& dosName);
     // What the last Read gave.
     const HostListing& LastRead() const { return listing_; }
     // The device and inode of the directory last listed under the DOS path.
@@ -69,26 +78,32 @@ class NameCache {
         timespec modified{};
         timespec changed{};
         timespec readAt{};
+        uint64_t notedIn = 0;  // the session whose listing noted its subdirectories' inodes
     };
     struct Key {
         dev_t device;
         ino_t inode;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>{}(static_cast<uint64_t>(k.inode) * 1000003u ^
-                                         static_cast<uint64_t>(k.device));
-        }
     };
 
-    Names& Of(const Place& place) { return names_[{place.st.st_dev, place.st.st_ino}]; }
+    Names& Of(const Place& place);
+    void Forget(const Key& key);
     void ReadEntries(const Place& place);
     void Refresh(const Place& place, Names& names, HostListing* given = nullptr);
 
-    std::unordered_map<Key, Names, KeyHash> names_;
+    // The tables by directory identity; a table forgotten leaves its slot
+    // to the next directory.
+    IdentityIndex index_;
+    std::deque<Names> tables_;
+    std::vector<uint32_t> freeTables_;
     std::unordered_map<std::string, Key> listed_;  // by DOS path
     HostListing listing_;
+    const Names* lastRead_ = nullptr;  // whose names the listing and positions_ are
+    uint64_t session_ = 1;             // ends with each ForgetListed
+    // Kept from one reading to the next so that a reading allocates nothing.
+    std::vector<uint32_t> positions_;
+    std::vector<std::string_view> fresh_;
+    std::vector<uint32_t> freshAt_;
+    std::vector<uint32_t> given_;
     std::vector<char> direntBuffer_ = std::vector<char>(std::size_t{32} * 1024);
 };
 

@@ -141,7 +141,8 @@ bool DirectoryWalker::StillNamed(const Place& parent, const std::string& dosName
     return true;
 }
 
-void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
+const DirectoryWalker::CachedDirectory& DirectoryWalker::EnterCached(Place& place,
+                                                                     const std::string& dosName) {
     CacheKey key{place.drive, place.components};
     key.second.push_back(dosName);
     auto it = cache_.find(key);
@@ -162,6 +163,7 @@ void DirectoryWalker::EnterCached(Place& place, const std::string& dosName) {
     place.st = cached.at.st;
     place.streamUsed = true;  // its entries may have been read through it before
     place.components.push_back(dosName);
+    return cached;
 }
 
 std::optional<Place> DirectoryWalker::EnterHostPath(int drive, std::string_view relativeHostPath) {
@@ -186,28 +188,38 @@ Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& componen
     return place;
 }
 
-void DirectoryWalker::CloseSession() {
-    if (sessions_ > 0 && --sessions_ == 0) {
-        kept_.Drop();
-        noted_.clear();
+Place DirectoryWalker::EnterForRun(int drive, const std::vector<std::string>& components) {
+    const bool kept = !components.empty() && Mapped(drive) && Held(drive).fd &&
+                      run_.key.first == drive && run_.key.second == components;
+    EntryStat now;
+    // One look from the held root: the path may lead elsewhere through a link
+    // on the way, but then only to this very directory, itself no link.
+    if (kept &&
+        StatAt(Held(drive).fd->get(), run_.hostPath.c_str(), AT_SYMLINK_NOFOLLOW, now) == 0 &&
+        SameDirectory(now, run_.at)) {
+        run_.at = now;
+        Place place = HeldPlace(drive);
+        place.fd = Fd::Borrowed(run_.fd->get());
+        place.hold = run_.fd;
+        place.st = now.st;
+        place.components = components;
+        return place;
     }
+    run_ = {};
+    Place place = Root(drive);
+    std::string hostPath;
+    const CachedDirectory* last = nullptr;
+    for (const auto& c : components) {
+        last = &EnterCached(place, c);
+        if (!hostPath.empty()) hostPath += '/';
+        hostPath += last->host;
+    }
+    if (last) run_ = {{drive, components}, std::move(hostPath), last->fd, last->at};
+    return place;
 }
 
-namespace {
-
-std::string ChildPath(const Place& place, std::string_view dosName) {
-    std::string path = place.DosPath();
-    if (!place.components.empty()) path += '\\';
-    return path.append(dosName);
-}
-
-}  // namespace
-
-void DirectoryWalker::NoteSubdirectories(const Place& place) {
-    const HostListing& listing = names_.LastRead();
-    for (const HostEntry& e : listing.entries)
-        if (e.type == DT_DIR && !e.dos.empty())
-            noted_.insert_or_assign(ChildPath(place, e.dos), e.inode);
+void DirectoryWalker::CloseSession() {
+    if (sessions_ > 0 && --sessions_ == 0) kept_.Drop();
 }
 
 void DirectoryWalker::KeepRoot(int drive) {
@@ -302,12 +314,8 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
         return false;
     // The entry the kept directory's listing gave, or failing that (a host
     // whose listings give other numbers, a second listing) one in it now.
-    const auto noted = noted_.find(ChildPath(place, dosName));
-    bool listedThere = false;
-    if (noted != noted_.end()) {
-        listedThere = noted->second == at.st.st_ino;
-        noted_.erase(noted);
-    }
+    const uint64_t noted = names_.TakeListedInode(place, dosName);
+    const bool listedThere = noted != 0 && noted == at.st.st_ino;
     EntryStat parent;
     if (!listedThere &&
         (StatAt(fd.get(), "..", AT_SYMLINK_NOFOLLOW, parent) != 0 ||

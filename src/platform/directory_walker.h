@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/directory_names.h"
@@ -35,6 +34,12 @@ class DirectoryWalker {
     // is none). The directories on the way stay open for the next use of the
     // same path, each checked against the one above it at every use.
     Place Enter(int drive, const std::vector<std::string>& components);
+    // As Enter, for the files of a run, which go from directory to directory
+    // in table order. The directory is kept from one use to the next; each
+    // further use checks in one call that its host path from the held root
+    // still names it on the root's mount, and only a run come to another
+    // directory checks the root's path and each directory on the way.
+    Place EnterForRun(int drive, const std::vector<std::string>& components);
     void EnterChild(Place& place, const std::string& dosName);
     // The directory of a host path below the drive's root ("a/b"), or nullopt
     // where a name on the way has no DOS name.
@@ -58,9 +63,6 @@ class DirectoryWalker {
     void CloseSession();
 
     NameCache& names() { return names_; }
-    // Within a session, after `place` was listed: its subdirectories as the
-    // listing gave them, to tell them by when they are listed in turn.
-    void NoteSubdirectories(const Place& place);
 
   private:
     // A drive's root as it was when it was taken up.
@@ -114,7 +116,7 @@ class DirectoryWalker {
     Place HeldPlace(int drive);
     OpenedChild OpenChild(const Place& place, const std::string& dosName);
     bool StillNamed(const Place& parent, const std::string& dosName, EntryStat& known);
-    void EnterCached(Place& place, const std::string& dosName);
+    const CachedDirectory& EnterCached(Place& place, const std::string& dosName);
     bool KeptLevelHolds(size_t level, const std::string& dosName);
     void KeepRoot(int drive);
     void KeepLevels(const std::vector<std::string>& components, bool checked);
@@ -127,12 +129,17 @@ class DirectoryWalker {
     NameCache names_;
     KeptChain kept_;
     std::map<CacheKey, CachedDirectory> cache_;
+    // The directory EnterForRun entered last, by its host path from the root.
+    struct RunDirectory {
+        CacheKey key;
+        std::string hostPath;
+        std::shared_ptr<const Fd> fd;
+        EntryStat at;
+    };
+    RunDirectory run_;
     int sessions_ = 0;
     int steps_ = 0;
-    uint64_t step_ = 0;  // numbers the steps (and rechecks); 0 is none
-    // Subdirectories of the directories listed, by DOS path: the inode their
-    // parent's listing gave. Each goes once it is listed.
-    std::unordered_map<std::string, uint64_t> noted_;
+    uint64_t step_ = 0;      // numbers the steps (and rechecks); 0 is none
     bool pathOpens_ = true;  // the host opens a path beneath a handle without links or mounts
 };
 

@@ -185,6 +185,8 @@ class Disk {
     // the step ends; a rename checks them again first. Steps nest.
     virtual void OpenFileStep() {}
     virtual void CloseFileStep() {}
+    // Within a step: what was checked is checked again at its next use.
+    virtual void RecheckDirectories() {}
     // The status of the entry a DOS path names, or nullopt when there is none.
     virtual std::optional<FileStatus> Status(std::string_view path) = 0;
     // The status of a DOS directory (with or without its last backslash), or
@@ -231,6 +233,15 @@ class Disk {
     // directory the program's own, and neither the file immutable or
     // append-only nor the directory append-only.
     virtual bool MayRemove(std::string_view path) = 0;
+    // Looks at the entry a DOS path names, as Status does, and deletes it, as
+    // Delete does, only when `wanted` accepts what was seen: a run's delete of
+    // a file it must first know to be the one it means. Gives what was seen.
+    virtual std::optional<FileStatus> DeleteIf(
+        std::string_view path, const std::function<bool(const FileStatus&)>& wanted) {
+        std::optional<FileStatus> status = Status(path);
+        if (status && wanted(*status)) Delete(path);
+        return status;
+    }
     // Renames within one drive, replacing the target.
     virtual void Rename(std::string_view from, std::string_view to) = 0;
     // Renames within one drive unless the target name is taken, even by an

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace kestrix {
 
@@ -11,31 +12,6 @@ namespace {
 
 char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool ValidPart(std::string_view part, size_t longest) {
-    if (part.empty() || part.size() > longest) return false;
-    return std::all_of(part.begin(), part.end(), IsDosNameCharacter);
-}
-
-// The first `limit` valid characters of a text, upper-cased.
-std::string ValidCharacters(std::string_view text, size_t limit) {
-    std::string out;
-    for (char c : text) {
-        if (out.size() == limit) break;
-        const char u = Upper(c);
-        if (IsDosNameCharacter(u)) out.push_back(u);
-    }
-    return out;
-}
-
-int Digits(int n) {
-    int digits = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++digits;
-    }
-    return digits;
 }
 
 // One part of an 8.3 name against its pattern part, as DOS does it: "*"
@@ -77,24 +53,54 @@ bool IsDosNameCharacter(char c) {
     return kDosNameCharacters[static_cast<unsigned char>(c)];
 }
 
-std::optional<std::string> ValidDosForm(std::string_view name) {
-    if (name.size() > 12) return std::nullopt;  // eight, a dot and three at most
-    std::string upper(name);
-    std::transform(upper.begin(), upper.end(), upper.begin(), Upper);
-    const size_t dot = upper.find('.');
-    const std::string_view all(upper);
-    if (dot == std::string::npos) {
-        if (!ValidPart(all, 8)) return std::nullopt;
-    } else if (!ValidPart(all.substr(0, dot), 8) || !ValidPart(all.substr(dot + 1), 3)) {
-        return std::nullopt;
+namespace {
+
+// The valid upper-case 8.3 form of a name into `out` (twelve places); its
+// length, 0 when the name has none.
+size_t ValidFormInto(std::string_view name, char* out) {
+    const size_t n = name.size();
+    if (n == 0 || n > 12) return 0;  // eight, a dot and three at most
+    size_t dot = std::string_view::npos;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = Upper(name[i]);
+        if (c == '.') {
+            if (dot != std::string_view::npos) return 0;
+            dot = i;
+        } else if (!IsDosNameCharacter(c)) {
+            return 0;
+        }
+        out[i] = c;
     }
-    return upper;
+    if (dot == std::string_view::npos) return n <= 8 ? n : 0;
+    const size_t extension = n - dot - 1;
+    return dot >= 1 && dot <= 8 && extension >= 1 && extension <= 3 ? n : 0;
+}
+
+// The first `limit` valid characters of a text, upper-cased, into `out`; how many.
+size_t ValidCharactersInto(std::string_view text, size_t limit, char* out) {
+    size_t length = 0;
+    for (const char c : text) {
+        if (length == limit) break;
+        const char u = Upper(c);
+        if (IsDosNameCharacter(u)) out[length++] = u;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::optional<std::string> ValidDosForm(std::string_view name) {
+    std::array<char, 12> form{};
+    const size_t length = ValidFormInto(name, form.data());
+    if (length == 0) return std::nullopt;
+    return std::string(form.data(), length);
 }
 
 std::string DosExtensionOf(std::string_view hostName) {
     const size_t lastDot = hostName.rfind('.');
     if (lastDot == std::string_view::npos) return {};
-    return ValidCharacters(hostName.substr(lastDot + 1), 3);
+    std::array<char, 3> ext{};
+    return {ext.data(), ValidCharactersInto(hostName.substr(lastDot + 1), 3, ext.data())};
 }
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
@@ -109,12 +115,36 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
 }
 
 void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
-    std::erase_if(hostNames,
-                  [this](std::string_view h) { return Contains(h) || h.size() > 0xFFFF; });
+    std::erase_if(hostNames, [this](std::string_view h) { return Contains(h); });
     if (hostNames.empty()) return;
     if (!std::is_sorted(hostNames.begin(), hostNames.end()))
         std::sort(hostNames.begin(), hostNames.end());
     hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
+    std::vector<uint32_t> positions;
+    AddSorted(hostNames, positions);
+}
+
+namespace {
+
+// One new host name while a table names them.
+struct NewName {
+    std::string_view host;
+    size_t hostHash = 0;
+    size_t formHash = 0;
+    std::array<char, 12> form{};
+    uint8_t formLength = 0;  // 0: no valid form
+    uint32_t first = 0;      // the first new name with the same form
+    uint32_t sharing = 0;    // of the first: how many new names share its form
+    std::string_view Form() const { return {form.data(), formLength}; }
+};
+
+}  // namespace
+
+void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
+                             std::vector<uint32_t>& positions) {
+    positions.assign(hostNames.size(), kNone);
+    if (hostNames.empty()) return;
+    const bool wasEmpty = names_.empty();
     Grow(names_.size() + hostNames.size());
     // Room for all the new names at once, growing as a vector would.
     size_t text = text_.size();
@@ -124,39 +154,41 @@ void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
     if (names > names_.capacity()) names_.reserve(std::max(names, names_.capacity() * 2));
 
     // A valid form shows as itself only when no other new name shares it and
-    // no name already given is the same.
+    // no name already given is the same. How many new names share each form
+    // is counted in an open-addressed index of the first name that has it.
     const size_t count = hostNames.size();
-    std::vector<std::optional<std::string>> forms;
-    forms.reserve(count);
-    for (const std::string_view h : hostNames) forms.push_back(ValidDosForm(h));
-    // How many new names share each form, counted in an open-addressed index
-    // of the first name that has it.
+    std::vector<NewName> fresh(count);
     size_t slots = 16;
     while (slots < count * 2) slots *= 2;
     std::vector<uint32_t> firstWith(slots, 0);  // position + 1; 0 is empty
-    std::vector<uint32_t> sharing(count, 0);
-    std::vector<uint32_t> first(count, 0);
     for (size_t i = 0; i < count; ++i) {
-        if (!forms[i]) continue;
-        size_t slot = std::hash<std::string_view>{}(*forms[i]) & (slots - 1);
-        while (firstWith[slot] != 0 && *forms[firstWith[slot] - 1] != *forms[i])
+        NewName& n = fresh[i];
+        n.host = hostNames[i];
+        n.hostHash = Hash(n.host);
+        n.formLength = static_cast<uint8_t>(ValidFormInto(n.host, n.form.data()));
+        if (n.formLength == 0) continue;
+        n.formHash = Hash(n.Form());
+        size_t slot = n.formHash & (slots - 1);
+        while (firstWith[slot] != 0 && fresh[firstWith[slot] - 1].Form() != n.Form())
             slot = (slot + 1) & (slots - 1);
         if (firstWith[slot] == 0) firstWith[slot] = static_cast<uint32_t>(i + 1);
-        first[i] = firstWith[slot] - 1;
-        ++sharing[first[i]];
+        n.first = firstWith[slot] - 1;
+        ++fresh[n.first].sharing;
     }
-    std::vector<bool> named(count, false);
     for (size_t i = 0; i < count; ++i) {
-        const auto& form = forms[i];
-        if (!form || sharing[first[i]] != 1 || Taken(*form)) continue;
-        Give(hostNames[i], *form);
-        named[i] = true;
+        const NewName& n = fresh[i];
+        if (n.formLength == 0 || n.host.size() > 0xFFFF || fresh[n.first].sharing != 1) continue;
+        // Forms unique among the new names can only meet names given before.
+        if (!wasEmpty && Find(byDos_, n.Form(), n.formHash, false) != kNone) continue;
+        positions[i] = Give(n.host, n.hostHash, n.Form(), n.formHash);
     }
     // Aliases after every plain name is in place, so that none collides.
+    ShortName alias;
+    size_t aliasHash = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (named[i]) continue;
-        const std::string alias = Alias(hostNames[i]);
-        if (!alias.empty()) Give(hostNames[i], alias);  // else numbers ran out: out of reach
+        if (positions[i] != kNone || fresh[i].host.size() > 0xFFFF) continue;
+        if (Alias(fresh[i].host, alias, aliasHash))  // else numbers ran out: out of reach
+            positions[i] = Give(fresh[i].host, fresh[i].hostHash, alias.View(), aliasHash);
     }
 }
 
@@ -164,35 +196,62 @@ void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
     DosNameTable kept;
     kept.Grow(dosNames.size());
     for (const std::string& dos : dosNames) {
-        const auto host = HostName(dos);
-        if (host && !kept.Taken(dos)) kept.Give(*host, dos);
+        const uint32_t i = Find(byDos_, dos, Hash(dos), false);
+        if (i == kNone || kept.Taken(dos)) continue;
+        const std::string_view host = HostOf(names_[i]);
+        const uint32_t at = kept.Give(host, Hash(host), dos, Hash(dos));
+        kept.names_[at].inode = names_[i].inode;
     }
     *this = std::move(kept);
 }
 
-std::string DosNameTable::Alias(std::string_view hostName) {
+uint64_t DosNameTable::TakeInode(std::string_view dosName) {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i == kNone) return 0;
+    return std::exchange(names_[i].inode, 0);
+}
+
+bool DosNameTable::Alias(std::string_view hostName, ShortName& alias, size_t& hash) {
     const size_t lastDot = hostName.rfind('.');
     const std::string_view stem =
         lastDot == std::string_view::npos ? hostName : hostName.substr(0, lastDot);
-    const std::string basis = ValidCharacters(stem, 6);
-    const std::string ext = lastDot == std::string_view::npos
-                                ? std::string{}
-                                : ValidCharacters(hostName.substr(lastDot + 1), 3);
-    int& next = nextNumber_.try_emplace(basis + "." + ext, 1).first->second;
+    std::array<char, 6> basis{};
+    const size_t basisLength = ValidCharactersInto(stem, basis.size(), basis.data());
+    std::array<char, 3> ext{};
+    const size_t extLength = lastDot == std::string_view::npos
+                                 ? 0
+                                 : ValidCharactersInto(hostName.substr(lastDot + 1), 3, ext.data());
+    std::string key(basis.data(), basisLength);  // short enough to need no allocation
+    key.push_back('.');
+    key.append(ext.data(), extLength);
+    int& next = nextNumber_.try_emplace(std::move(key), 1).first->second;
     for (int n = next; n <= 9'999'999; ++n) {
-        const size_t keep = std::min(basis.size(), static_cast<size_t>(7 - Digits(n)));
-        std::string alias = basis.substr(0, keep) + "~" + std::to_string(n);
-        if (!ext.empty()) alias += "." + ext;
-        if (!Taken(alias)) {
+        std::array<char, 8> digits{};
+        size_t digitCount = 0;
+        for (int rest = n; rest > 0; rest /= 10)
+            digits[digitCount++] = static_cast<char>('0' + rest % 10);
+        const size_t keep = std::min(basisLength, 7 - digitCount);
+        char* out = alias.text.data();
+        out = std::copy_n(basis.data(), keep, out);
+        *out++ = '~';
+        for (size_t d = digitCount; d > 0; --d) *out++ = digits[d - 1];
+        if (extLength > 0) {
+            *out++ = '.';
+            out = std::copy_n(ext.data(), extLength, out);
+        }
+        alias.length = static_cast<size_t>(out - alias.text.data());
+        hash = Hash(alias.View());
+        if (Find(byDos_, alias.View(), hash, false) == kNone) {
             next = n + 1;
-            return alias;
+            return true;
         }
     }
     next = 10'000'000;
-    return {};
+    return false;
 }
 
-void DosNameTable::Give(std::string_view hostName, std::string_view dosName) {
+uint32_t DosNameTable::Give(std::string_view hostName, size_t hostHash, std::string_view dosName,
+                            size_t dosHash) {
     Name n{};
     n.host = static_cast<uint32_t>(text_.size());
     n.hostLength = static_cast<uint16_t>(hostName.size());
@@ -202,8 +261,9 @@ void DosNameTable::Give(std::string_view hostName, std::string_view dosName) {
     text_.append(dosName);
     names_.push_back(n);
     const auto position = static_cast<uint32_t>(names_.size() - 1);
-    Insert(byHost_, position, true);
-    Insert(byDos_, position, false);
+    Insert(byHost_, position, hostHash);
+    Insert(byDos_, position, dosHash);
+    return position;
 }
 
 void DosNameTable::Grow(size_t names) {
@@ -213,25 +273,23 @@ void DosNameTable::Grow(size_t names) {
     byHost_.assign(slots, 0);
     byDos_.assign(slots, 0);
     for (uint32_t i = 0; i < names_.size(); ++i) {
-        Insert(byHost_, i, true);
-        Insert(byDos_, i, false);
+        Insert(byHost_, i, Hash(HostOf(names_[i])));
+        Insert(byDos_, i, Hash(DosOf(names_[i])));
     }
 }
 
-void DosNameTable::Insert(std::vector<uint32_t>& index, uint32_t name, bool byHost) {
-    const std::string_view key = byHost ? HostOf(names_[name]) : DosOf(names_[name]);
+void DosNameTable::Insert(std::vector<uint32_t>& index, uint32_t name, size_t hash) {
     const size_t mask = index.size() - 1;
-    size_t slot = std::hash<std::string_view>{}(key)&mask;
+    size_t slot = hash & mask;
     while (index[slot] != 0) slot = (slot + 1) & mask;
     index[slot] = name + 1;
 }
 
-uint32_t DosNameTable::Find(const std::vector<uint32_t>& index, std::string_view key,
+uint32_t DosNameTable::Find(const std::vector<uint32_t>& index, std::string_view key, size_t hash,
                             bool byHost) const {
     if (index.empty()) return kNone;
     const size_t mask = index.size() - 1;
-    for (size_t slot = std::hash<std::string_view>{}(key)&mask; index[slot] != 0;
-         slot = (slot + 1) & mask) {
+    for (size_t slot = hash & mask; index[slot] != 0; slot = (slot + 1) & mask) {
         const Name& n = names_[index[slot] - 1];
         if ((byHost ? HostOf(n) : DosOf(n)) == key) return index[slot] - 1;
     }
@@ -239,13 +297,13 @@ uint32_t DosNameTable::Find(const std::vector<uint32_t>& index, std::string_view
 }
 
 std::optional<std::string_view> DosNameTable::DosName(std::string_view hostName) const {
-    const uint32_t i = Find(byHost_, hostName, true);
+    const uint32_t i = Position(hostName);
     if (i == kNone) return std::nullopt;
     return DosOf(names_[i]);
 }
 
 std::optional<std::string_view> DosNameTable::HostName(std::string_view dosName) const {
-    const uint32_t i = Find(byDos_, dosName, false);
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
     if (i == kNone) return std::nullopt;
     return HostOf(names_[i]);
 }

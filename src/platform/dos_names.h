@@ -2,8 +2,11 @@
 // Host names as DOS shows them: upper-case 8.3 names, and BASIS~N.EXT aliases
 // for every host name that is not one, kept stable for a directory once given.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,10 +28,12 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 
 // The DOS names of one directory. Names once given hold for the table's life;
 // new host names are named in sorted order of host names. Kept compact (one
-// text for all names, open-addressed indexes): a whole drive's tables stay in
-// memory for the run.
+// text for all names, open-addressed indexes): the tables of the directories
+// a search still needs stay in memory.
 class DosNameTable {
   public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
     // Names every host name not yet named. A name whose valid upper-case form
     // is unique among the new names and not yet taken shows as that form;
     // the others get aliases. The table keeps copies of the names.
@@ -37,14 +42,27 @@ class DosNameTable {
     }
     // As Add, for names held elsewhere during the call.
     void AddViews(std::vector<std::string_view> hostNames);
+    // As Add, for names in sorted order, each once and none named yet: a
+    // directory's listing. `positions` gets the position of each one's name,
+    // kNone where it got none.
+    void AddSorted(std::span<const std::string_view> hostNames, std::vector<uint32_t>& positions);
     // nullopt when the host name has no DOS name yet. A view stays valid
     // until the next Add.
     std::optional<std::string_view> DosName(std::string_view hostName) const;
     std::optional<std::string_view> HostName(std::string_view dosName) const;
-    bool Contains(std::string_view hostName) const {
-        return Find(byHost_, hostName, true) != kNone;
+    // Where a host name's name is held (kNone: not named), and the DOS name held there.
+    uint32_t Position(std::string_view hostName) const {
+        return Find(byHost_, hostName, Hash(hostName), true);
     }
-    bool Taken(std::string_view dosName) const { return Find(byDos_, dosName, false) != kNone; }
+    std::string_view DosAt(uint32_t position) const { return DosOf(names_[position]); }
+    bool Contains(std::string_view hostName) const { return Position(hostName) != kNone; }
+    bool Taken(std::string_view dosName) const {
+        return Find(byDos_, dosName, Hash(dosName), false) != kNone;
+    }
+    // The inode a listing gave the entry held at a position, until it is taken
+    // once by its DOS name (0 when none is noted).
+    void NoteInode(uint32_t position, uint64_t inode) { names_[position].inode = inode; }
+    uint64_t TakeInode(std::string_view dosName);
     // Forgets every name but the given DOS names (those not in the table are
     // ignored). What is kept holds as before; a host name forgotten is named
     // afresh when it is added again, never with a name that is kept.
@@ -52,20 +70,30 @@ class DosNameTable {
     size_t size() const { return names_.size(); }
 
   private:
-    static constexpr uint32_t kNone = UINT32_MAX;
     struct Name {
         uint32_t host;
         uint32_t dos;
         uint16_t hostLength;
         uint8_t dosLength;
+        uint64_t inode;
     };
+    // A DOS name while it is made: at most eight, a dot and three.
+    struct ShortName {
+        std::array<char, 12> text{};
+        size_t length = 0;
+        std::string_view View() const { return {text.data(), length}; }
+    };
+    static size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
     std::string_view HostOf(const Name& n) const { return {text_.data() + n.host, n.hostLength}; }
     std::string_view DosOf(const Name& n) const { return {text_.data() + n.dos, n.dosLength}; }
-    uint32_t Find(const std::vector<uint32_t>& index, std::string_view key, bool byHost) const;
-    void Insert(std::vector<uint32_t>& index, uint32_t name, bool byHost);
+    uint32_t Find(const std::vector<uint32_t>& index, std::string_view key, size_t hash,
+                  bool byHost) const;
+    void Insert(std::vector<uint32_t>& index, uint32_t name, size_t hash);
     void Grow(size_t names);
-    void Give(std::string_view hostName, std::string_view dosName);
-    std::string Alias(std::string_view hostName);
+    uint32_t Give(std::string_view hostName, size_t hostHash, std::string_view dosName,
+                  size_t dosHash);
+    // An alias not yet taken, and its hash; false when the numbers ran out.
+    bool Alias(std::string_view hostName, ShortName& alias, size_t& hash);
 
     std::string text_;
     std::vector<Name> names_;

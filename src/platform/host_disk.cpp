@@ -90,6 +90,7 @@ class HostDisk : public Disk {
 
     void OpenFileStep() override { walker_.OpenStep(); }
     void CloseFileStep() override { walker_.CloseStep(); }
+    void RecheckDirectories() override { walker_.Recheck(); }
     std::optional<FileStatus> Status(std::string_view path) override;
     std::optional<FileStatus> DirectoryStatus(std::string_view directory) override;
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
@@ -107,6 +108,8 @@ class HostDisk : public Disk {
                      !IsReadOnly(static_cast<uint8_t>(attributes)),
                      "file " + std::to_string(copyFile));
     }
+    std::optional<FileStatus> DeleteIf(
+        std::string_view path, const std::function<bool(const FileStatus&)>& wanted) override;
     bool MayRemove(std::string_view path) override;
     void Rename(std::string_view from, std::string_view to) override {
         RenameEntry(from, to, true);
@@ -146,6 +149,8 @@ class HostDisk : public Disk {
     bool DeleteHeldTemporary(std::string_view path);
     Resolved Resolve(ParsedPath parsed);
     Resolved Resolve(std::string_view path, Leaf leaf);
+    // The status of a name looked up in its directory, or nullopt when there is none.
+    std::optional<EntryStat> LookAt(const Resolved& r, std::string_view path);
     // The drive a Disk call names by number: 0 for the current one.
     int DriveOf(int number) const { return number == 0 ? current_ : number; }
     std::vector<std::string>& DirectoriesOf(int drive) { return directories_[drive - 1]; }
@@ -294,7 +299,6 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
         ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get());
         if (walker_.InSession()) {
             walker_.names().Listed(std::string(directory), place);
-            walker_.NoteSubdirectories(place);
         }
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
@@ -417,19 +421,54 @@ bool HostDisk::MayRemove(std::string_view path) {
 
 // Beyond DOS.
 
-std::optional<FileStatus> HostDisk::Status(std::string_view path) {
-    const Resolved r = Resolve(path, Leaf::Optional);
-    if (r.parsed.leaf.empty()) return StatusOf(r.place.st);
+std::optional<EntryStat> HostDisk::LookAt(const Resolved& r, std::string_view path) {
     if (!r.host) return std::nullopt;
     EntryStat entry;
     if (StatEntry(r.place.fd.get(), r.host->c_str(), entry) != 0) {
         if (errno == ENOENT) return std::nullopt;
         RaiseErrno(errno, HostAction::File, std::string(path));
     }
+    return entry;
+}
+
+FileStatus StatusIn(const EntryStat& entry, const Place& place) {
     FileStatus status = StatusOf(entry.st, entry.birth);
     // What lies on another mount is no part of the drive: a system entry to DOS.
-    if (!OnMount(entry, r.place.rootDevice, r.place.rootMount))
+    if (!OnMount(entry, place.rootDevice, place.rootMount))
         status.attribute = Bit(DosAttribute::System);
+    return status;
+}
+
+std::optional<FileStatus> HostDisk::Status(std::string_view path) {
+    const Resolved r = Resolve(path, Leaf::Optional);
+    if (r.parsed.leaf.empty()) return StatusOf(r.place.st);
+    const std::optional<EntryStat> entry = LookAt(r, path);
+    if (!entry) return std::nullopt;
+    return StatusIn(*entry, r.place);
+}
+
+// One look-up of the directory for both the look and the delete, and one
+// status of the file: the file deleted is the one `wanted` was shown, unless
+// it was replaced in the moment between.
+std::optional<FileStatus> HostDisk::DeleteIf(std::string_view path,
+                                             const std::function<bool(const FileStatus&)>& wanted) {
+    Resolved r{Parse(path, true), {}, {}};
+    r.place = walker_.EnterForRun(r.parsed.drive, r.parsed.directories);
+    if (r.parsed.leaf.empty()) {
+        const FileStatus directory = StatusOf(r.place.st);
+        if (wanted(directory)) Raise(ErrorCode::FileNotFound, std::string(path));
+        return directory;
+    }
+    r.host = walker_.names().HostNameOf(r.place, r.parsed.leaf);
+    const std::optional<EntryStat> entry = LookAt(r, path);
+    if (!entry) return std::nullopt;
+    const FileStatus status = StatusIn(*entry, r.place);
+    if (!wanted(status)) return status;
+    if (!S_ISREG(entry->st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
+    if (!(entry->st.st_mode & S_IWUSR)) Raise(ErrorCode::PermissionDenied, std::string(path));
+    if (::unlinkat(r.place.fd.get(), r.host->c_str(), 0) != 0)
+        RaiseErrno(errno == EBUSY ? EACCES : errno, HostAction::File, std::string(path));
+    ForgetTemporary(path);
     return status;
 }
 

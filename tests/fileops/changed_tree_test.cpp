@@ -11,11 +11,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "fileops/delete_file.h"
 #include "fileops/fileops_fixture.h"
 #include "fileops/runs.h"
+#include "platform/console.h"
 #include "search/search_helpers.h"
 #include "search/tree_search.h"
 #include "support/isolated.h"
@@ -246,6 +248,57 @@ TEST(ChangedTree, ADestinationNameHeldByNoFileIsKept) {
             // No temporary copy is left, and the run went on.
             EXPECT_EQ(Names(tmp / "d/OUT"), (std::vector<std::string>{"F.BAK", "LAST.BAK"}))
                 << what;
+        }
+    }
+}
+
+// Runs a change the moment the screen is next shown: between two files of a run.
+class ChangeOnNextShow : public FrontEnd {
+  public:
+    std::function<void()> change;
+    void Present(const Console&) override {
+        if (!change) return;
+        const std::function<void()> now = std::move(change);
+        change = nullptr;
+        now();
+    }
+};
+
+// A delete run keeps the directory of one file for the next; a directory on
+// the way moved away (and another put in its place) between two deletes is
+// never used in its old place, and a file of the same name in its new place
+// is not the file found.
+TEST(ChangedTree, ADirectoryChangedBetweenTwoDeletesIsNeverUsedInItsOldPlace) {
+    for (const std::string level : {"A/B", "A"}) {
+        for (const bool replaced : {false, true}) {
+            SCOPED_TRACE(level + (replaced ? ", replaced" : ", moved"));
+            TempDir tmp;
+            FileOpsProgram f(tmp.path());
+            tmp.Write("c/A/B/F1.BAK", "first");
+            tmp.Write("c/A/B/F2.BAK", "second");
+            tmp.MakeDir("outside");
+            const int first = f.Add("C:\\A\\B\\F1.BAK", 32);
+            const int second = f.Add("C:\\A\\B\\F2.BAK", 32);
+            ChangeOnNextShow shown;
+            f.program.console.AttachFrontEnd(&shown);
+            f.disk.beforeDelete = [&](std::string_view path) {
+                if (path.ends_with("F1.BAK"))
+                    shown.change = [&] {
+                        fs::rename(tmp / ("c/" + level), tmp / "outside/moved");
+                        if (replaced) tmp.Write("c/A/B/F2.BAK", "new");
+                    };
+            };
+            f.g.FileOperation = Operation::Delete;
+
+            EXPECT_NO_THROW(GroupRun(f.g));
+            f.program.console.AttachFrontEnd(nullptr);
+            EXPECT_EQ(f.Attr(first), "**");
+            EXPECT_EQ(f.Attr(second), "  ");
+            const std::string oldPlace = level == "A" ? "outside/moved/B" : "outside/moved";
+            EXPECT_EQ(Names(tmp / oldPlace), std::vector<std::string>{"F2.BAK"});
+            if (replaced) {
+                EXPECT_EQ(tmp.Read("c/A/B/F2.BAK"), "new");
+            }
         }
     }
 }

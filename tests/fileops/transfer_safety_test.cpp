@@ -294,6 +294,57 @@ TEST(TransferSafetyRun, ADestinationReplacedDuringARunGetsNoFileOfIt) {
     }
 }
 
+// A file the copy was to replace, its directory renamed away and another
+// made under its name while the copy is written: the file of that name in
+// the new directory was never looked at, and is kept, as is the old one.
+TEST(TransferSafetyRun, AFileInADestinationSwappedDuringTheCopyIsNotReplaced) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("d/OUT/A.BAK", "older");
+    tmp.Write("c/SRC/A.BAK", "first");
+    const int slot = f.Add("C:\\SRC\\A.BAK", 32);
+    f.disk.beforeWrite = [&](int) {
+        f.disk.beforeWrite = nullptr;
+        fs::rename(f.dRoot + "/OUT", f.dRoot + "/OLD");
+        tmp.Write("d/OUT/A.BAK", "unseen");
+    };
+    f.g.FileOperation = Operation::Move;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "unseen");
+    EXPECT_EQ(Names(f.dRoot + "/OLD"), std::vector<std::string>{"A.BAK"});
+    EXPECT_EQ(tmp.Read("d/OLD/A.BAK"), "older");
+    EXPECT_EQ(tmp.Read("c/SRC/A.BAK"), "first");
+    EXPECT_EQ(f.Attr(slot), std::string("  "));
+}
+
+// The destination drive's root renamed away and another directory put in its
+// place while a copy is written: the drive is not ready, and neither root
+// gets the copy or its temporary file.
+TEST(TransferSafetyRun, ADestinationRootReplacedDuringACopyGetsNothing) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    tmp.Write("c/SRC/A.BAK", "first");
+    f.Add("C:\\SRC\\A.BAK", 32);
+    f.disk.beforeWrite = [&](int) {
+        f.disk.beforeWrite = nullptr;
+        fs::rename(f.dRoot, tmp / "moved");
+        tmp.MakeDir("d/OUT");
+    };
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\OUT\\";
+    int code = 0;
+    try {
+        GroupRun(f.g);
+    } catch (const HostError& e) {
+        code = e.Code();
+    }
+    EXPECT_EQ(code, 71);
+    EXPECT_EQ(Names(tmp / "moved/OUT"), std::vector<std::string>{});
+    EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{});
+}
+
 // Modified since the search (size or modification time): no longer the file
 // the user saw listed, so delete and move leave it, pending; a copy takes it.
 TEST(TransferSafetyRun, AFileModifiedSinceTheSearchIsOnlyCopied) {

@@ -134,6 +134,23 @@ TEST(HostDiskNames, AliasesHoldForTheRunAndFollowSortedOrderOnAFreshRun) {
     EXPECT_EQ(ReadAll(*fresh, "C:\\README~2"), "r");
 }
 
+// Alias numbers follow the host names' byte order, also past the eighth byte
+// and for bytes above 127.
+TEST(HostDiskNames, AliasNumbersFollowByteOrderOfNamesAlikeInTheirFirstBytes) {
+    const struct {
+        const char* host;
+        const char* dos;
+    } cases[] = {
+        {"Photograph 10.jpeg", "PHOTOG~1.JPE"},      {"Photograph 2.jpeg", "PHOTOG~2.JPE"},
+        {"Photograph\xc3\xa9.jpeg", "PHOTOG~4.JPE"}, {"Photograph.jpeg", "PHOTOG~3.JPE"},
+        {"Photogr\xc3\xa9.jpeg", "PHOTOG~5.JPE"},    {"Photo.jpeg", "PHOTO~1.JPE"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) dir.Write(c.host, c.host);
+    auto disk = MakeHostDisk(DriveC(dir));
+    for (const auto& c : cases) EXPECT_EQ(ReadAll(*disk, std::string("C:\\") + c.dos), c.host);
+}
+
 TEST(HostDiskSearch, HiddenAndSystemEntriesAreNeverListed) {
     TempDir dir;
     dir.Write("SUB/FILE.TXT", "x");

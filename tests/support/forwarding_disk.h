@@ -24,7 +24,8 @@ class ForwardingDisk : public Disk {
     // Called before each Rename and RenameIfFree with its two paths (may throw, as a full disk
     // would).
     std::function<void(std::string_view, std::string_view)> beforeRename;
-    // Called before each Delete with its path, and each DriveSpace with its drive.
+    // Called before each Delete (and each delete DeleteIf makes) with its path,
+    // and each DriveSpace with its drive.
     std::function<void(std::string_view)> beforeDelete;
     std::function<void(int)> beforeDriveSpace;
     // Called before each ListEntries with its directory.
@@ -99,6 +100,7 @@ class ForwardingDisk : public Disk {
     }
     void OpenFileStep() override { inner_.OpenFileStep(); }
     void CloseFileStep() override { inner_.CloseFileStep(); }
+    void RecheckDirectories() override { inner_.RecheckDirectories(); }
     std::optional<FileStatus> Status(std::string_view p) override { return inner_.Status(p); }
     std::optional<FileStatus> DirectoryStatus(std::string_view d) override {
         return inner_.DirectoryStatus(d);
@@ -116,6 +118,14 @@ class ForwardingDisk : public Disk {
         return path;
     }
     void KeepSourceMetadata(int s, int c, int a) override { inner_.KeepSourceMetadata(s, c, a); }
+    std::optional<FileStatus> DeleteIf(
+        std::string_view p, const std::function<bool(const FileStatus&)>& wanted) override {
+        return inner_.DeleteIf(p, [&](const FileStatus& status) {
+            const bool deleting = wanted(status);
+            if (deleting && beforeDelete) beforeDelete(p);
+            return deleting;
+        });
+    }
     bool MayRemove(std::string_view p) override { return inner_.MayRemove(p); }
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
