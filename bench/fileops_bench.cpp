@@ -9,9 +9,10 @@
 // dropped from the cache, read back and compared with the source, given the
 // source's time stamp and attributes, renamed into place and its directory
 // flushed. References: an equal-work floor making exactly those calls itself
-// (the same pieces, the same read-ahead requests), and the tools (cp --preserve=timestamps, sync of
-// each copy, the copies dropped from the cache, diff -rq against the source). Sources are dropped
-// from the cache before every run, so every program reads them from the device.
+// (the same pieces, the same read-ahead requests), and the tools
+// (cp --preserve=timestamps, sync of each copy, the copies dropped from the
+// cache, diff -rq against the source). Sources are dropped from the cache
+// before every run, so every program reads them from the device.
 // Deletes: the matches of a tree (every tenth file) against find -delete over
 // another copy of the same tree. The program's own search fills its table
 // before the timing, as a delete run always follows a search; find searches
