@@ -184,12 +184,21 @@ void NameCache::Listed(std::string dosPath, const Place& place) {
     names.notedIn = session_;
 }
 
-bool NameCache::ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode) const {
-    const auto note = listed_.find(dosPath);
-    if (note == listed_.end()) return false;
-    device = note->second.device;
-    inode = note->second.inode;
-    return true;
+void NameCache::ListedBelow(const struct stat& parent, std::string_view dosName, ino_t inode) {
+    const uint32_t slot = index_.Find(parent.st_dev, parent.st_ino);
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return;
+    tables_[slot].table.NoteListed(dosName, inode);
+}
+
+std::optional<std::string> NameCache::ListedChild(const struct stat& parent,
+                                                  std::string_view dosName, ino_t& inode) const {
+    const uint32_t slot = index_.Find(parent.st_dev, parent.st_ino);
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return std::nullopt;
+    std::string_view host;
+    uint64_t listed = 0;
+    if (!tables_[slot].table.Listed(dosName, host, listed) || listed == 0) return std::nullopt;
+    inode = static_cast<ino_t>(listed);
+    return std::string(host);
 }
 
 void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {

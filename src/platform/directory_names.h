@@ -67,8 +67,14 @@ class NameCache {
     uint64_t TakeListedInode(const Place& place, const std::string& dosName);
     // What the last Read gave.
     const HostListing& LastRead() const { return listing_; }
-    // The device and inode of the directory last listed under the DOS path.
-    bool ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode) const;
+    // A subdirectory of the directory `parent` names (by device and inode)
+    // just listed: its inode as its listing saw it.
+    void ListedBelow(const struct stat& parent, std::string_view dosName, ino_t inode);
+    // The host name of a subdirectory listed in this session, and the inode
+    // its listing saw; nullopt when it was not, or the parent was not listed
+    // in this session before it.
+    std::optional<std::string> ListedChild(const struct stat& parent, std::string_view dosName,
+                                           ino_t& inode) const;
 
   private:
     // The names of one host directory and when they were last read from it.

@@ -201,8 +201,23 @@ void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
         const std::string_view host = HostOf(names_[i]);
         const uint32_t at = kept.Give(host, Hash(host), dos, Hash(dos));
         kept.names_[at].inode = names_[i].inode;
+        kept.names_[at].listed = names_[i].listed;
     }
     *this = std::move(kept);
+}
+
+void DosNameTable::NoteListed(std::string_view dosName, uint64_t inode) {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i != kNone) names_[i].listed = inode;
+}
+
+bool DosNameTable::Listed(std::string_view dosName, std::string_view& hostName,
+                          uint64_t& inode) const {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i == kNone) return false;
+    hostName = HostOf(names_[i]);
+    inode = names_[i].listed;
+    return true;
 }
 
 uint64_t DosNameTable::TakeInode(std::string_view dosName) {

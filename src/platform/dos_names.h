@@ -60,9 +60,18 @@ class DosNameTable {
         return Find(byDos_, dosName, Hash(dosName), false) != kNone;
     }
     // The inode a listing gave the entry held at a position, until it is taken
-    // once by its DOS name (0 when none is noted).
-    void NoteInode(uint32_t position, uint64_t inode) { names_[position].inode = inode; }
+    // once by its DOS name (0 when none is noted); what was noted of it as
+    // listed itself goes.
+    void NoteInode(uint32_t position, uint64_t inode) {
+        names_[position].inode = inode;
+        names_[position].listed = 0;
+    }
     uint64_t TakeInode(std::string_view dosName);
+    // The inode of a subdirectory as its own listing saw it (0: none noted).
+    void NoteListed(std::string_view dosName, uint64_t inode);
+    // The host name of a DOS name, and what NoteListed noted of it; false
+    // when the name is not in the table.
+    bool Listed(std::string_view dosName, std::string_view& hostName, uint64_t& inode) const;
     // Forgets every name but the given DOS names (those not in the table are
     // ignored). What is kept holds as before; a host name forgotten is named
     // afresh when it is added again, never with a name that is kept.
@@ -76,6 +85,7 @@ class DosNameTable {
         uint16_t hostLength;
         uint8_t dosLength;
         uint64_t inode;
+        uint64_t listed;
     };
     // A DOS name while it is made: at most eight, a dot and three.
     struct ShortName {
