@@ -18,6 +18,8 @@ namespace kestrix {
 
 namespace {
 
+constexpr size_t kKeptRoom = 16384;  // names a reading's working room is kept for
+
 // The first eight bytes of a name as a number that orders as the names do,
 // so that most comparisons of a sort need not reach the text.
 uint64_t SortKey(const char* name, size_t length) {
@@ -106,7 +108,7 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
         positions_.push_back(at);
     }
     if (!fresh_.empty()) {
-        table.AddSorted(fresh_, given_);
+        table.AddSorted(fresh_, given_, scratch_);
         for (size_t k = 0; k < freshAt_.size(); ++k) positions_[freshAt_[k]] = given_[k];
     }
     // Views into the table only now: adding may have moved its text.
@@ -116,6 +118,12 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
         e.dos = at == DosNameTable::kNone ? std::string_view{} : table.DosAt(at);
     }
     lastRead_ = &names;
+    if (fresh_.capacity() > kKeptRoom) {
+        // The room a very large directory needed is not kept for the rest of the run.
+        fresh_ = {};
+        freshAt_ = {};
+        given_ = {};
+    }
     names.read = true;
     names.modified = before.st_mtim;
     names.changed = before.st_ctim;
@@ -202,7 +210,7 @@ std::optional<std::string> NameCache::ListedChild(const struct stat& parent,
 }
 
 void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
-    const auto note = listed_.find(std::string(dosPath));
+    const auto note = listed_.find(dosPath);
     if (note == listed_.end()) return;
     const Key key = note->second;
     if (dosNames.empty()) {

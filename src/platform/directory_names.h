@@ -101,7 +101,14 @@ class NameCache {
     IdentityIndex index_;
     std::deque<Names> tables_;
     std::vector<uint32_t> freeTables_;
-    std::unordered_map<std::string, Key> listed_;  // by DOS path
+    // Looked up by a caller's view of the path without a copy of it.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    std::unordered_map<std::string, Key, PathHash, std::equal_to<>> listed_;  // by DOS path
     HostListing listing_;
     const Names* lastRead_ = nullptr;  // whose names the listing and positions_ are
     uint64_t session_ = 1;             // ends with each ForgetListed
@@ -110,6 +117,7 @@ class NameCache {
     std::vector<std::string_view> fresh_;
     std::vector<uint32_t> freshAt_;
     std::vector<uint32_t> given_;
+    DosNameTable::Scratch scratch_;
     std::vector<char> direntBuffer_ = std::vector<char>(std::size_t{32} * 1024);
 };
 

@@ -31,8 +31,18 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 // text for all names, open-addressed indexes): the tables of the directories
 // a search still needs stay in memory.
 class DosNameTable {
+    struct NewName;
+
   public:
     static constexpr uint32_t kNone = UINT32_MAX;
+    // Working room for AddSorted, kept by a caller that names many
+    // directories so that naming one allocates nothing.
+    class Scratch {
+        friend class DosNameTable;
+        static constexpr size_t kKept = 4096;  // names whose room outlasts the call
+        std::vector<NewName> fresh;
+        std::vector<uint32_t> firstWith;
+    };
 
     // Names every host name not yet named. A name whose valid upper-case form
     // is unique among the new names and not yet taken shows as that form;
@@ -45,7 +55,8 @@ class DosNameTable {
     // As Add, for names in sorted order, each once and none named yet: a
     // directory's listing. `positions` gets the position of each one's name,
     // kNone where it got none.
-    void AddSorted(std::span<const std::string_view> hostNames, std::vector<uint32_t>& positions);
+    void AddSorted(std::span<const std::string_view> hostNames, std::vector<uint32_t>& positions,
+                   Scratch& scratch);
     // nullopt when the host name has no DOS name yet. A view stays valid
     // until the next Add.
     std::optional<std::string_view> DosName(std::string_view hostName) const;
@@ -79,6 +90,17 @@ class DosNameTable {
     size_t size() const { return names_.size(); }
 
   private:
+    // One new host name while it is named.
+    struct NewName {
+        std::string_view host;
+        size_t hostHash = 0;
+        size_t formHash = 0;
+        std::array<char, 12> form{};
+        uint8_t formLength = 0;  // 0: no valid form
+        uint32_t first = 0;      // the first new name with the same form
+        uint32_t sharing = 0;    // of the first: how many new names share its form
+        std::string_view Form() const { return {form.data(), formLength}; }
+    };
     struct Name {
         uint32_t host;
         uint32_t dos;
@@ -93,7 +115,7 @@ class DosNameTable {
         size_t length = 0;
         std::string_view View() const { return {text.data(), length}; }
     };
-    static size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static size_t Hash(std::string_view key);
     std::string_view HostOf(const Name& n) const { return {text_.data() + n.host, n.hostLength}; }
     std::string_view DosOf(const Name& n) const { return {text_.data() + n.dos, n.dosLength}; }
     uint32_t Find(const std::vector<uint32_t>& index, std::string_view key, size_t hash,
@@ -110,8 +132,17 @@ class DosNameTable {
     // Slots hold a name's position + 1; 0 is empty.
     std::vector<uint32_t> byHost_;
     std::vector<uint32_t> byDos_;
-    // Per basis and extension, the smallest number that may still be free.
-    std::unordered_map<std::string, int> nextNumber_;
+    // Per basis and extension ("BASIS.EXT"), the smallest number that may
+    // still be free: the first few in a list, as a directory mostly has few.
+    struct Counter {
+        std::array<char, 10> key{};
+        uint8_t length = 0;
+        int next = 1;
+    };
+    static constexpr size_t kListedCounters = 16;
+    int& NextNumber(std::string_view key);
+    std::vector<Counter> counters_;
+    std::unordered_map<std::string, int> moreCounters_;
 };
 
 }  // namespace kestrix
