@@ -13,7 +13,9 @@
 // dropped from the cache, diff -rq against the source). Sources are dropped
 // from the cache before every run, so every program reads them from the device.
 // Deletes: the matches of a tree (every tenth file) against find -delete over
-// another copy of the same tree.
+// another copy of the same tree. The program's own search fills its table
+// before the timing, as a delete run always follows a search; find searches
+// and deletes in one.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +44,9 @@
 #include "platform/devices.h"
 #include "platform/host.h"
 #include "platform/host_disk.h"
+#include "search/match_table.h"
+#include "search/tree_search.h"
+#include "ui/search_progress_screen.h"
 
 namespace {
 
@@ -120,6 +125,21 @@ struct BenchProgram {
                 st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
                 {}};
         }
+    }
+    // Searches drive C: for every .BAK file, of any date.
+    void Search() {
+        SizeMatchTable(g);
+        ResetTables(g, g.StartCapacity);
+        g.DriveSelection[3] = 1;
+        g.ExtensionCount = 1;
+        g.ExtensionList.pattern[1][1] = 'B';
+        g.ExtensionList.pattern[1][2] = 'A';
+        g.ExtensionList.pattern[1][3] = 'K';
+        Assign(g.ExtensionList.limitMonth[1], "??");
+        Assign(g.ExtensionList.limitDay[1], "??");
+        Assign(g.ExtensionList.limitYear[1], "19??");
+        SearchProgressScreen progress(g);
+        SearchDrives(g, progress);
     }
     void Run(Operation operation, const std::string& destination) {
         g.FileOperation = operation;
@@ -303,16 +323,17 @@ std::vector<std::string> MakeDeleteTree(const fs::path& root, int files) {
 
 void DeleteBench(const fs::path& work, int files, int runs) {
     const fs::path root = work / "delete";
-    // The table is filled before the timing, as a search leaves it: its
-    // statuses are the search's work, not the delete's.
     std::unique_ptr<BenchProgram> program;
     std::vector<Contender> contenders = {
         {"kestrix",
          [&] {
              program.reset();
-             const std::vector<std::string> paths = MakeDeleteTree(root, files);
+             const size_t matches = MakeDeleteTree(root, files).size();
              program = std::make_unique<BenchProgram>(root);
-             program->Fill(root, paths);
+             program->Search();
+             Check(static_cast<size_t>(program->g.MatchCount) == matches,
+                   "the search found " + std::to_string(program->g.MatchCount) + " of " +
+                       std::to_string(matches) + " files");
          },
          [&] { program->Run(Operation::Delete, ""); },
          {}},
