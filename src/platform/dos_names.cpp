@@ -126,11 +126,7 @@ void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
     AddSorted(hostNames, positions, scratch);
 }
 
-void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
-                             std::vector<uint32_t>& positions, Scratch& scratch) {
-    positions.assign(hostNames.size(), kNone);
-    if (hostNames.empty()) return;
-    const bool wasEmpty = names_.empty();
+void DosNameTable::Reserve(std::span<const std::string_view> hostNames) {
     Grow(names_.size() + hostNames.size());
     // Room for all the new names at once, growing as a vector would.
     size_t text = text_.size();
@@ -138,10 +134,11 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     text_.reserve(text);
     const size_t names = names_.size() + hostNames.size();
     if (names > names_.capacity()) names_.reserve(std::max(names, names_.capacity() * 2));
+}
 
-    // A valid form shows as itself only when no other new name shares it and
-    // no name already given is the same. How many new names share each form
-    // is counted in an open-addressed index of the first name that has it.
+// How many new names share each valid form, counted in an open-addressed
+// index of the first name that has it.
+void DosNameTable::CountForms(std::span<const std::string_view> hostNames, Scratch& scratch) {
     const size_t count = hostNames.size();
     std::vector<NewName>& fresh = scratch.fresh;
     fresh.assign(count, NewName{});
@@ -163,7 +160,19 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
         n.first = firstWith[slot] - 1;
         ++fresh[n.first].sharing;
     }
-    for (size_t i = 0; i < count; ++i) {
+}
+
+void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
+                             std::vector<uint32_t>& positions, Scratch& scratch) {
+    positions.assign(hostNames.size(), kNone);
+    if (hostNames.empty()) return;
+    const bool wasEmpty = names_.empty();
+    Reserve(hostNames);
+    // A valid form shows as itself only when no other new name shares it and
+    // no name already given is the same.
+    CountForms(hostNames, scratch);
+    const std::vector<NewName>& fresh = scratch.fresh;
+    for (size_t i = 0; i < fresh.size(); ++i) {
         const NewName& n = fresh[i];
         if (n.formLength == 0 || n.host.size() > 0xFFFF || fresh[n.first].sharing != 1) continue;
         // Forms unique among the new names can only meet names given before.
@@ -173,7 +182,7 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     // Aliases after every plain name is in place, so that none collides.
     ShortName alias;
     size_t aliasHash = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < fresh.size(); ++i) {
         if (positions[i] != kNone || fresh[i].host.size() > 0xFFFF) continue;
         if (Alias(fresh[i].host, alias, aliasHash))  // else numbers ran out: out of reach
             positions[i] = Give(fresh[i].host, fresh[i].hostHash, alias.View(), aliasHash);

@@ -122,6 +122,8 @@ class DosNameTable {
                   bool byHost) const;
     void Insert(std::vector<uint32_t>& index, uint32_t name, size_t hash);
     void Grow(size_t names);
+    void Reserve(std::span<const std::string_view> hostNames);
+    static void CountForms(std::span<const std::string_view> hostNames, Scratch& scratch);
     uint32_t Give(std::string_view hostName, size_t hostHash, std::string_view dosName,
                   size_t dosHash);
     // An alias not yet taken, and its hash; false when the numbers ran out.
