@@ -18,6 +18,7 @@
 // and deletes in one.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,20 @@ class SteadyClock : public kestrix::Clock {
 
 double Seconds(Timer::time_point start) {
     return std::chrono::duration<double>(Timer::now() - start).count();
+}
+
+// The processor time, user and system, of this process and of the children
+// it has waited for: a figure the other programs on a shared machine disturb
+// less than the wall time.
+double CpuSeconds() {
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage r{};
+        ::getrusage(who, &r);
+        total += static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+                 static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
 }
 
 void Shell(const std::string& command) {
@@ -171,6 +186,25 @@ void Check(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error(what);
 }
 
+// The program's hints for a long file: two windows of 128 MiB ahead of the
+// reading at its start, one more each time a window has been read.
+class Ahead {
+  public:
+    static constexpr off_t kWindow = off_t{128} << 20;
+    Ahead(int fd, off_t length) : fd_(fd), next_(length > kWindow ? kWindow : length + 1) {
+        if (length > kWindow) ::posix_fadvise(fd_, 0, 2 * kWindow, POSIX_FADV_WILLNEED);
+    }
+    void At(off_t done) {
+        if (done < next_) return;
+        ::posix_fadvise(fd_, next_ + kWindow, kWindow, POSIX_FADV_WILLNEED);
+        next_ += kWindow;
+    }
+
+  private:
+    int fd_;
+    off_t next_;
+};
+
 // The copy's own calls, made directly: the least any verified copy can cost.
 void FloorCopyFile(const fs::path& source, const fs::path& directory, int directoryFd,
                    std::vector<char>& a, std::vector<char>& b) {
@@ -178,21 +212,27 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     Check(in >= 0 && out >= 0, "floor: cannot open " + source.string());
-    for (ssize_t n = 0; (n = ::read(in, a.data(), a.size())) > 0;)
+    struct stat st {};
+    ::fstat(in, &st);
+    Ahead copying(in, st.st_size);
+    off_t done = 0;
+    for (ssize_t n = 0; copying.At(done), (n = ::read(in, a.data(), a.size())) > 0; done += n)
         Check(::write(out, a.data(), static_cast<size_t>(n)) == n, "floor: short write");
     Check(::fsync(out) == 0, "floor: fsync");
     ::posix_fadvise(out, 0, 0, POSIX_FADV_DONTNEED);
     ::lseek(in, 0, SEEK_SET);
     ::lseek(out, 0, SEEK_SET);
-    for (;;) {
+    Ahead sourceAhead(in, st.st_size), copyAhead(out, st.st_size);
+    for (done = 0;;) {
+        sourceAhead.At(done);
+        copyAhead.At(done);
         const ssize_t n = ::read(in, a.data(), a.size());
         if (n <= 0) break;
         Check(::read(out, b.data(), static_cast<size_t>(n)) == n &&
                   std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) == 0,
               "floor: read-back differs");
+        done += n;
     }
-    struct stat st {};
-    ::fstat(in, &st);
     const timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
     ::fchmod(out, st.st_mode & 07777);
@@ -226,6 +266,7 @@ struct Contender {
     std::function<void()> prepare;
     std::function<void()> work;
     std::vector<double> seconds;
+    std::vector<double> cpu;
     std::function<void()> check = [] {};  // after the timing: the work was done right
 };
 
@@ -234,9 +275,11 @@ void RunAlternating(std::vector<Contender>& contenders, int runs) {
         for (size_t k = 0; k < contenders.size(); ++k) {
             Contender& c = contenders[(static_cast<size_t>(r) + k) % contenders.size()];
             c.prepare();
+            const double cpu = CpuSeconds();
             const auto start = Timer::now();
             c.work();
             c.seconds.push_back(Seconds(start));
+            c.cpu.push_back(CpuSeconds() - cpu);
             c.check();
         }
 }
@@ -245,8 +288,8 @@ void Report(const std::string& what, const std::vector<Contender>& contenders) {
     std::printf("%s\n", what.c_str());
     for (const Contender& c : contenders) {
         const bench::Spread s = bench::SpreadOf(c.seconds);
-        std::printf("  %-8s median %8.3f s  min %8.3f  max %8.3f\n", c.name.c_str(), s.median,
-                    s.min, s.max);
+        std::printf("  %-8s median %8.3f s  min %8.3f  max %8.3f  cpu median %.3f s\n",
+                    c.name.c_str(), s.median, s.min, s.max, bench::SpreadOf(c.cpu).median);
     }
     const double ours = bench::SpreadOf(contenders[0].seconds).median;
     for (size_t i = 1; i < contenders.size(); ++i)
@@ -293,9 +336,10 @@ void CopyBench(const fs::path& work, const std::string& what, int files, size_t 
              p.Run(Operation::Copy, "C:\\OUT\\");
          },
          {},
+         {},
          same},
-        {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}, same},
-        {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}, same},
+        {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}, {}, same},
+        {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}, {}, same},
     };
     RunAlternating(contenders, runs);
     Report(what, contenders);
@@ -336,10 +380,12 @@ void DeleteBench(const fs::path& work, int files, int runs) {
                        std::to_string(matches) + " files");
          },
          [&] { program->Run(Operation::Delete, ""); },
+         {},
          {}},
         {"find",
          [&] { MakeDeleteTree(root, files); },
          [&] { Shell("find " + Quote(root) + " -iname '*.bak' -delete"); },
+         {},
          {}},
     };
     RunAlternating(contenders, runs);

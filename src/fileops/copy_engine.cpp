@@ -91,10 +91,37 @@ bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
     return sa && sb && sa->SameFile(*sb);
 }
 
+// Reads of a file longer than a window ask for one to two windows ahead of
+// them: the device then serves many requests at once rather than the few
+// that the cache's own read-ahead keeps in flight, which left a loaded disk
+// idle between them. Shorter files are read as they come.
+class ReadAheadWindows {
+  public:
+    static constexpr int64_t kWindow = int64_t{128} << 20;
+
+    ReadAheadWindows(Disk& disk, int file, int64_t length)
+        : disk_(disk), file_(file), next_(length > kWindow ? kWindow : length + 1) {
+        if (length > kWindow) disk_.WillRead(file_, 0, 2 * kWindow);
+    }
+    // The reading has come to `done`.
+    void At(int64_t done) {
+        if (done < next_) return;
+        disk_.WillRead(file_, next_ + kWindow, kWindow);
+        next_ += kWindow;
+    }
+
+  private:
+    Disk& disk_;
+    int file_;
+    int64_t next_;
+};
+
 void CopyBytes(Disk& disk, int from, int to, int64_t length, int64_t bufferSize,
                const CopyProgress& progress) {
     std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize, length)));
+    ReadAheadWindows ahead(disk, from, length);
     for (int64_t copied = 0; copied < length;) {
+        ahead.At(copied);
         const auto count = static_cast<size_t>(std::min(bufferSize, length - copied));
         const size_t read = disk.ReadInto(from, std::span(buffer.data(), count));
         if (read == 0) return;  // the source shrank: the read-back will tell
@@ -110,7 +137,11 @@ bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
     const auto size = static_cast<size_t>(std::min(bufferSize, length));
     std::vector<char> a(size);
     std::vector<char> b(size);
+    ReadAheadWindows sourceAhead(disk, source, length);
+    ReadAheadWindows copyAhead(disk, copy, length);
     for (int64_t done = 0; done < length;) {
+        sourceAhead.At(done);
+        copyAhead.At(done);
         const auto count = static_cast<size_t>(std::min(bufferSize, length - done));
         if (disk.ReadInto(source, std::span(a.data(), count)) != count ||
             disk.ReadInto(copy, std::span(b.data(), count)) != count ||

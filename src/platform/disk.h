@@ -132,6 +132,13 @@ class Disk {
         return bytes.size();
     }
     virtual void WriteBytes(int fileNumber, std::string_view bytes) = 0;
+    // A hint: `length` bytes from `offset` of the file will be read soon, so
+    // the host may start fetching them. Nothing else changes.
+    virtual void WillRead(int fileNumber, int64_t offset, int64_t length) {
+        (void)fileNumber;
+        (void)offset;
+        (void)length;
+    }
     virtual std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) = 0;
     virtual void WriteRecord(int fileNumber, int recordNumber,
                              const std::array<char, 12>& record) = 0;

@@ -66,6 +66,9 @@ class HostDisk : public Disk {
     void WriteBytes(int fileNumber, std::string_view bytes) override {
         files_.WriteBytes(fileNumber, bytes);
     }
+    void WillRead(int fileNumber, int64_t offset, int64_t length) override {
+        files_.WillRead(fileNumber, offset, length);
+    }
     std::array<char, 12> ReadRecord(int fileNumber, int recordNumber) override {
         return files_.ReadRecord(fileNumber, recordNumber);
     }

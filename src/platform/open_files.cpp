@@ -117,6 +117,11 @@ void OpenFiles::WriteBytes(int number, std::string_view bytes) {
     }
 }
 
+void OpenFiles::WillRead(int number, int64_t offset, int64_t length) {
+    // A file system that takes no hints reads as it would have anyway.
+    ::posix_fadvise(File(number).fd.get(), offset, length, POSIX_FADV_WILLNEED);
+}
+
 int OpenFiles::SeekRecord(int number, int record) {
     const int fd = File(number).fd.get();
     if (record < 1) Raise(ErrorCode::IllegalFunctionCall, "record " + std::to_string(record));

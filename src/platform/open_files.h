@@ -55,6 +55,8 @@ class OpenFiles {
     std::string ReadBytes(int number, size_t count);
     size_t ReadInto(int number, std::span<char> buffer);
     void WriteBytes(int number, std::string_view bytes);
+    // Asks the host to start reading the range into the cache; a hint only.
+    void WillRead(int number, int64_t offset, int64_t length);
     // Record 1 is the first; a record past the end reads as NUL bytes, and
     // writing one extends the file.
     Record ReadRecord(int number, int record);

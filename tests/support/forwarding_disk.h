@@ -73,6 +73,7 @@ class ForwardingDisk : public Disk {
         if (beforeWrite) beforeWrite(n);
         inner_.WriteBytes(n, b);
     }
+    void WillRead(int n, int64_t o, int64_t l) override { inner_.WillRead(n, o, l); }
     std::array<char, 12> ReadRecord(int n, int r) override { return inner_.ReadRecord(n, r); }
     void WriteRecord(int n, int r, const std::array<char, 12>& rec) override {
         inner_.WriteRecord(n, r, rec);
