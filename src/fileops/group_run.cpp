@@ -24,6 +24,7 @@ void ShowRunHeading(GlobalState& g) {
 FlowState GroupRun(GlobalState& g) {
     ClearDestinationEditor(g);
     ShowRunHeading(g);
+    const RunOfFiles run(g.host.disk);
     const int last = std::min(g.MatchCount, MatchTableUpper(g));
     for (int i = 1; i <= last; ++i) {
         const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];

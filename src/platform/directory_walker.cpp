@@ -189,7 +189,7 @@ Place DirectoryWalker::Enter(int drive, const std::vector<std::string>& componen
 }
 
 Place DirectoryWalker::EnterForRun(int drive, const std::vector<std::string>& components) {
-    const bool kept = !components.empty() && Mapped(drive) && Held(drive).fd &&
+    const bool kept = runs_ > 0 && !components.empty() && Mapped(drive) && Held(drive).fd &&
                       run_.key.first == drive && run_.key.second == components;
     EntryStat now;
     // One look from the held root: the path may lead elsewhere through a link
@@ -214,7 +214,7 @@ Place DirectoryWalker::EnterForRun(int drive, const std::vector<std::string>& co
         if (!hostPath.empty()) hostPath += '/';
         hostPath += last->host;
     }
-    if (last) run_ = {{drive, components}, std::move(hostPath), last->fd, last->at};
+    if (last && runs_ > 0) run_ = {{drive, components}, std::move(hostPath), last->fd, last->at};
     return place;
 }
 

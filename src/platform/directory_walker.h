@@ -35,11 +35,16 @@ class DirectoryWalker {
     // same path, each checked against the one above it at every use.
     Place Enter(int drive, const std::vector<std::string>& components);
     // As Enter, for the files of a run, which go from directory to directory
-    // in table order. The directory is kept from one use to the next; each
-    // further use checks in one call that its host path from the held root
-    // still names it on the root's mount, and only a run come to another
-    // directory checks the root's path and each directory on the way.
+    // in table order. Within a run the directory is kept from one use to the
+    // next; each further use checks in one call that its host path from the
+    // held root still names it on the root's mount, and only a run come to
+    // another directory checks the root's path and each directory on the way.
     Place EnterForRun(int drive, const std::vector<std::string>& components);
+    // Runs nest; the last one's end lets the kept directory go.
+    void OpenRun() { ++runs_; }
+    void CloseRun() {
+        if (runs_ > 0 && --runs_ == 0) run_ = {};
+    }
     void EnterChild(Place& place, const std::string& dosName);
     // The directory of a host path below the drive's root ("a/b"), or nullopt
     // where a name on the way has no DOS name.
@@ -140,6 +145,7 @@ class DirectoryWalker {
         EntryStat at;
     };
     RunDirectory run_;
+    int runs_ = 0;
     int sessions_ = 0;
     int steps_ = 0;
     uint64_t step_ = 0;      // numbers the steps (and rechecks); 0 is none

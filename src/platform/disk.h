@@ -194,6 +194,13 @@ class Disk {
     virtual void CloseFileStep() {}
     // Within a step: what was checked is checked again at its next use.
     virtual void RecheckDirectories() {}
+    // Within a run of files (one group run), DeleteIf keeps the directory of
+    // one file for the next: a later delete there checks in one call that
+    // the directory's host path from the held root still names it, and only
+    // one in another directory checks the root's path and each directory on
+    // the way, as every delete outside a run does. Runs nest.
+    virtual void OpenRunOfFiles() {}
+    virtual void CloseRunOfFiles() {}
     // The status of the entry a DOS path names, or nullopt when there is none.
     virtual std::optional<FileStatus> Status(std::string_view path) = 0;
     // The status of a DOS directory (with or without its last backslash), or
@@ -266,6 +273,18 @@ class ListingSession {
     ~ListingSession() { disk_.CloseListingSession(); }
     ListingSession(const ListingSession&) = delete;
     ListingSession& operator=(const ListingSession&) = delete;
+
+  private:
+    Disk& disk_;
+};
+
+// A run of files for the life of a scope.
+class RunOfFiles {
+  public:
+    explicit RunOfFiles(Disk& disk) : disk_(disk) { disk_.OpenRunOfFiles(); }
+    ~RunOfFiles() { disk_.CloseRunOfFiles(); }
+    RunOfFiles(const RunOfFiles&) = delete;
+    RunOfFiles& operator=(const RunOfFiles&) = delete;
 
   private:
     Disk& disk_;

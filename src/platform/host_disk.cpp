@@ -93,6 +93,8 @@ class HostDisk : public Disk {
 
     void OpenFileStep() override { walker_.OpenStep(); }
     void CloseFileStep() override { walker_.CloseStep(); }
+    void OpenRunOfFiles() override { walker_.OpenRun(); }
+    void CloseRunOfFiles() override { walker_.CloseRun(); }
     void RecheckDirectories() override { walker_.Recheck(); }
     std::optional<FileStatus> Status(std::string_view path) override;
     std::optional<FileStatus> DirectoryStatus(std::string_view directory) override;

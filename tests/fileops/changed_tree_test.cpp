@@ -303,6 +303,32 @@ TEST(ChangedTree, ADirectoryChangedBetweenTwoDeletesIsNeverUsedInItsOldPlace) {
     }
 }
 
+// The directory kept within a run goes with the run: the next run checks the
+// drive's root first, and a root replaced in between is not ready.
+TEST(ChangedTree, TheNextRunChecksTheDrivesRootAfresh) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("c/D/A.BAK", "a");
+    tmp.Write("c/D/B.BAK", "b");
+    f.g.FileOperation = Operation::Delete;
+    const int a = f.Add("C:\\D\\A.BAK", 32);
+    GroupRun(f.g);
+    ASSERT_EQ(f.Attr(a), "**");
+    f.Add("C:\\D\\B.BAK", 32);
+    fs::rename(tmp / "c", tmp / "moved");
+    tmp.Write("c/D/B.BAK", "new");
+
+    int code = 0;
+    try {
+        GroupRun(f.g);
+    } catch (const HostError& e) {
+        code = e.Code();
+    }
+    EXPECT_EQ(code, 71);
+    EXPECT_EQ(tmp.Read("moved/D/B.BAK"), "b");
+    EXPECT_EQ(tmp.Read("c/D/B.BAK"), "new");
+}
+
 // Host names that differ only in case get aliases; each entry moves its own file.
 TEST(ChangedTree, CaseTwinsAreMovedEachAsItselfAndAListingTwiceIsDone) {
     TempDir tmp;

@@ -101,6 +101,8 @@ class ForwardingDisk : public Disk {
     }
     void OpenFileStep() override { inner_.OpenFileStep(); }
     void CloseFileStep() override { inner_.CloseFileStep(); }
+    void OpenRunOfFiles() override { inner_.OpenRunOfFiles(); }
+    void CloseRunOfFiles() override { inner_.CloseRunOfFiles(); }
     void RecheckDirectories() override { inner_.RecheckDirectories(); }
     std::optional<FileStatus> Status(std::string_view p) override { return inner_.Status(p); }
     std::optional<FileStatus> DirectoryStatus(std::string_view d) override {
