@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kestrix::bench {
@@ -82,30 +85,118 @@ inline std::string FileName(Random64& r, int i) {
     }
 }
 
-// Noon of a day from 1 Jan 1985 to 31 Dec 2024, local time.
-inline std::time_t RandomDate(Random64& r) {
-    std::tm tm{};
-    tm.tm_year = 85 + r.Below(40);
-    tm.tm_mon = r.Below(12);
-    tm.tm_mday = 1 + r.Below(28);
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
+// Noon of a day from 1 Jan 1985 to 31 Dec 2024, local time. The days are
+// converted once each: a tree of millions of files asks for the same
+// 13,440 days over and over, and mktime consults the time zone every call.
+class RandomDates {
+  public:
+    std::time_t Next(Random64& r) {
+        const int year = r.Below(40);
+        const int month = r.Below(12);
+        const int day = r.Below(28);
+        const auto at = static_cast<size_t>(year) * 12 * 28 + static_cast<size_t>(month) * 28 +
+                        static_cast<size_t>(day);
+        std::time_t& t = known_[at];
+        if (t == kUnknown) {
+            std::tm tm{};
+            tm.tm_year = 85 + year;
+            tm.tm_mon = month;
+            tm.tm_mday = 1 + day;
+            tm.tm_hour = 12;
+            tm.tm_isdst = -1;
+            t = std::mktime(&tm);
+        }
+        return t;
+    }
+
+  private:
+    static constexpr std::time_t kUnknown = -1;
+    std::vector<std::time_t> known_ = std::vector<std::time_t>(size_t{40} * 12 * 28, kUnknown);
+};
 
 inline std::string StampOf(const TreeShape& s) {
     return std::to_string(s.files) + " " + std::to_string(s.directories) + " " +
            std::to_string(s.seed);
 }
 
+// One file of the tree as drawn, before it is made.
+struct PlannedFile {
+    size_t directory = 0;
+    std::string name;
+    off_t size = 0;
+    std::time_t accessed = 0;
+    std::time_t modified = 0;
+    bool readOnly = false;
+};
+
+// The draws of file i, in the order the tree has always been drawn in (its
+// name before its directory), so that a tree of a given shape and seed stays
+// the same one.
+inline PlannedFile PlanFile(Random64& r, RandomDates& dates, const TreeShape& shape, int i) {
+    PlannedFile f;
+    f.name = FileName(r, i);
+    f.directory = static_cast<size_t>(r.Below(shape.directories));
+    f.size = r.Below(64);
+    f.accessed = dates.Next(r);
+    f.modified = dates.Next(r);
+    f.readOnly = r.Below(20) == 0;
+    return f;
+}
+
+// The length is set, not written: the search reads sizes and never contents,
+// and ten million files of a block each would fill some 40 GB.
+inline bool MakeFile(const std::string& directory, const PlannedFile& f) {
+    const std::string path = directory + "/" + f.name;
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const timespec times[2] = {{f.accessed, 0}, {f.modified, 0}};
+    const bool made = (f.size == 0 || ftruncate(fd, f.size) == 0) && futimens(fd, times) == 0 &&
+                      (!f.readOnly || fchmod(fd, 0444) == 0);
+    return close(fd) == 0 && made;
+}
+
+// Makes a batch of planned files on up to `threads` threads; the first
+// failure is reported once all have stopped.
+inline void MakeFiles(const std::vector<std::string>& dirs, const std::vector<PlannedFile>& batch,
+                      unsigned threads) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex m;
+    std::string failure;
+    const auto work = [&] {
+        constexpr size_t kChunk = 256;
+        for (size_t from = next.fetch_add(kChunk); from < batch.size() && !failed;
+             from = next.fetch_add(kChunk)) {
+            for (size_t k = from; k < std::min(from + kChunk, batch.size()); ++k) {
+                const PlannedFile& f = batch[k];
+                if (MakeFile(dirs[f.directory], f)) continue;
+                const std::lock_guard<std::mutex> lock(m);
+                if (!failed.exchange(true)) failure = dirs[f.directory] + "/" + f.name;
+                return;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    if (failed) throw std::runtime_error("cannot create " + failure);
+}
+
+// Threads that make files: creation in different directories scales on
+// this file system up to a few threads; beyond that the journal is the limit.
+inline unsigned BuildThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
 // Builds the tree under `root` (which must not exist or be an earlier tree of
-// the same shape, then it is kept).
-inline void GenerateTree(const std::string& root, const TreeShape& shape) {
+// the same shape, then it is kept). Returns whether it was built now.
+inline bool GenerateTree(const std::string& root, const TreeShape& shape) {
     const std::string stampPath = root + ".shape";  // beside the tree, not in it
     {
         std::ifstream in(stampPath);
         std::string stamp;
-        if (std::getline(in, stamp) && stamp == StampOf(shape)) return;
+        if (std::getline(in, stamp) && stamp == StampOf(shape)) return false;
     }
     if (access(root.c_str(), F_OK) == 0)
         throw std::runtime_error(root + " exists and is not a tree of this shape; remove it first");
@@ -124,20 +215,18 @@ inline void GenerateTree(const std::string& root, const TreeShape& shape) {
         if (mkdir(dirs.back().c_str(), 0755) != 0)
             throw std::runtime_error("cannot create " + dirs.back());
     }
-    for (int i = 0; i < shape.files; ++i) {
-        const std::string path =
-            dirs[static_cast<size_t>(r.Below(shape.directories))] + "/" + FileName(r, i);
-        const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        if (fd < 0) throw std::runtime_error("cannot create " + path);
-        const std::string body(static_cast<size_t>(r.Below(64)), 'x');
-        if (!body.empty() && write(fd, body.data(), body.size()) < 0)
-            throw std::runtime_error("cannot write " + path);
-        const timespec times[2] = {{RandomDate(r), 0}, {RandomDate(r), 0}};
-        futimens(fd, times);
-        if (r.Below(20) == 0) fchmod(fd, 0444);
-        close(fd);
+    // Files are drawn in order on this thread and made in batches on many.
+    RandomDates dates;
+    constexpr int kBatch = 1 << 18;
+    std::vector<PlannedFile> batch;
+    for (int first = 0; first < shape.files; first += kBatch) {
+        batch.clear();
+        for (int i = first; i < std::min(shape.files, first + kBatch); ++i)
+            batch.push_back(PlanFile(r, dates, shape, i));
+        MakeFiles(dirs, batch, BuildThreads());
     }
     std::ofstream(stampPath) << StampOf(shape) << "\n";
+    return true;
 }
 
 }  // namespace kestrix::bench

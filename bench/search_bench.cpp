@@ -8,9 +8,13 @@
 //   --dirs N   ... in N directories instead
 //   --runs N   timed runs of each program (default 5)
 //   --cold     drop the host's caches before every run (needs root)
+//   --limit MM-DD-YYYY  the search's date: files not newer than it (default
+//              06-30-1985, some 0.25% of the files: the table of 32,767
+//              holds every match of a tree of 10,000,000, so that no size
+//              times a search cut short by a full table)
 //   --root DIR where the tree is built and kept (default /tmp/kestrix-bench-N)
-// search_bench --one-search ROOT THREADS   one search (reading ahead on THREADS
-//   threads, 0: none), its figures on standard output
+// search_bench --one-search ROOT THREADS MM-DD-YYYY   one search (reading ahead
+//   on THREADS threads, 0: none), its figures on standard output
 
 #include <unistd.h>
 
@@ -67,9 +71,54 @@ class CountingScreen : public SearchProgressScreen {
     SearchCounts counts;
 };
 
-// One search as the program makes it, .BAK files not newer than 12-31-1989:
-// some 2.5% of the files, so that the table holds every match of 1,000,000.
-int OneSearch(const std::string& root, unsigned readAheadThreads) {
+// The date of the search: a month, a day and a year as the program takes them.
+struct LimitDate {
+    int month = 6;
+    int day = 30;
+    int year = 1985;
+};
+
+// Noon of the day `days` after d, local time.
+std::tm NoonAfter(const LimitDate& d, int days) {
+    std::tm tm{};
+    tm.tm_year = d.year - 1900;
+    tm.tm_mon = d.month - 1;
+    tm.tm_mday = d.day + days;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    std::mktime(&tm);
+    return tm;
+}
+
+LimitDate ParseLimit(const std::string& text) {
+    LimitDate d;
+    char tail = 0;
+    const bool read =
+        std::sscanf(text.c_str(), "%2d-%2d-%4d%c", &d.month, &d.day, &d.year, &tail) == 3;
+    // A day the calendar lacks (02-30) would come back as another one.
+    const std::tm same = NoonAfter(d, 0);
+    if (!read || d.year < 1980 || same.tm_mon != d.month - 1 || same.tm_mday != d.day)
+        throw std::runtime_error("a date is MM-DD-YYYY, not " + text);
+    return d;
+}
+
+std::string TextOf(const LimitDate& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.month, d.day, d.year);
+    return text;
+}
+
+// The day after: find and fd take "not newer than the limit" as modified
+// before the next midnight.
+std::string DayAfter(const LimitDate& d) {
+    const std::tm next = NoonAfter(d, 1);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &next);
+    return text;
+}
+
+// One search as the program makes it, .BAK files not newer than `limit`.
+int OneSearch(const std::string& root, unsigned readAheadThreads, const LimitDate& limit) {
     Console console;
     EnterKeyboard keyboard;
     FixedClock clock;
@@ -88,9 +137,10 @@ int OneSearch(const std::string& root, unsigned readAheadThreads) {
     g.ExtensionList.pattern[1][1] = 'B';
     g.ExtensionList.pattern[1][2] = 'A';
     g.ExtensionList.pattern[1][3] = 'K';
-    Assign(g.ExtensionList.limitMonth[1], "12");
-    Assign(g.ExtensionList.limitDay[1], "31");
-    Assign(g.ExtensionList.limitYear[1], "1989");
+    const std::string date = TextOf(limit);
+    Assign(g.ExtensionList.limitMonth[1], date.substr(0, 2));
+    Assign(g.ExtensionList.limitDay[1], date.substr(3, 2));
+    Assign(g.ExtensionList.limitYear[1], date.substr(6, 4));
     CountingScreen progress(g);
     SearchDrives(g, progress);
     std::printf("%d %lld %lld %d\n", g.MatchCount, static_cast<long long>(progress.counts.files),
@@ -103,6 +153,7 @@ struct Options {
     int directories = 0;  // 0: files / 20
     int runs = 5;
     bool cold = false;
+    LimitDate limit;
     std::string root;
 };
 
@@ -119,6 +170,8 @@ Options Parse(int argc, char** argv) {
             o.runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--root" && hasValue)
             o.root = argv[++i];
+        else if (a == "--limit" && hasValue)
+            o.limit = ParseLimit(argv[++i]);
         else if (a == "--cold")
             o.cold = true;
         else
@@ -130,8 +183,6 @@ Options Parse(int argc, char** argv) {
             "/tmp/kestrix-bench-" + std::to_string(o.files) + "-" + std::to_string(o.directories);
     return o;
 }
-
-constexpr const char* kBefore = "1990-01-01";
 
 std::string FdProgram() {
     for (const char* name : {"fdfind", "fd"})
@@ -155,16 +206,18 @@ std::string SelfPath() {
 }
 
 std::vector<Program> Programs(const Options& o) {
-    // find and fd take "not newer than 12-31-1989" as modified before 1990-01-01.
     // The program as it runs (reading ahead on the threads this host gets),
     // and on one thread alone.
+    const std::string limit = TextOf(o.limit);
+    const std::string before = DayAfter(o.limit);
     std::vector<Program> programs(3);
     programs[0].name = "kestrix";
-    programs[0].args = {SelfPath(), "--one-search", o.root, std::to_string(ReadAheadThreads())};
+    programs[0].args = {SelfPath(), "--one-search", o.root, std::to_string(ReadAheadThreads()),
+                        limit};
     programs[1].name = "kestrix-1";
-    programs[1].args = {SelfPath(), "--one-search", o.root, "0"};
+    programs[1].args = {SelfPath(), "--one-search", o.root, "0", limit};
     programs[2].name = "find";
-    programs[2].args = {"find", o.root, "-type", "f", "-iname", "*.bak", "!", "-newermt", kBefore};
+    programs[2].args = {"find", o.root, "-type", "f", "-iname", "*.bak", "!", "-newermt", before};
     const std::string fd = FdProgram();
     if (fd.empty()) {
         std::printf("fd not found (scripts/setup.sh bench installs it): timed without it\n");
@@ -172,7 +225,7 @@ std::vector<Program> Programs(const Options& o) {
     }
     const std::vector<std::string> fdArgs = {"--no-ignore", "--type", "f",
                                              "--extension", "bak",    "--changed-before",
-                                             kBefore,       ".",      o.root};
+                                             before,        ".",      o.root};
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (const unsigned threads : {1u, cores}) {
         Program p;
@@ -204,6 +257,8 @@ void PrintMachine(const Options& o, const bench::TreeShape& shape) {
                 o.root.c_str(), shape.files, shape.directories,
                 o.cold ? "cold (page cache, dentries and inodes dropped before each run)" : "warm",
                 o.runs);
+    std::printf("search: .BAK files not newer than %s (find and fd: modified before %s)\n",
+                TextOf(o.limit).c_str(), DayAfter(o.limit).c_str());
 }
 
 void PrintResults(const Options& o, const std::vector<Program>& programs) {
@@ -226,6 +281,11 @@ void PrintResults(const Options& o, const std::vector<Program>& programs) {
         return p.matches == programs[0].matches;
     });
     std::printf("matches %s\n", same ? "agree" : "DIFFER");
+    if (programs[0].matches + 1 >= programs[0].capacity)
+        std::printf(
+            "TABLE FULL: kestrix stopped at %ld matches, its time is of part of the tree; "
+            "give an earlier --limit\n",
+            programs[0].matches);
     // One row for the README's table.
     std::printf("| %d | %d | %s |", o.files, o.directories, o.cold ? "cold" : "warm");
     for (const Program& p : programs) {
@@ -241,8 +301,9 @@ void PrintResults(const Options& o, const std::vector<Program>& programs) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 4 && std::string(argv[1]) == "--one-search")
-            return OneSearch(argv[2], static_cast<unsigned>(std::atoi(argv[3])));
+        if (argc == 5 && std::string(argv[1]) == "--one-search")
+            return OneSearch(argv[2], static_cast<unsigned>(std::atoi(argv[3])),
+                             ParseLimit(argv[4]));
         const Options o = Parse(argc, argv);
         if (o.cold && !bench::CanDropCaches()) {
             std::printf(
@@ -254,8 +315,13 @@ int main(int argc, char** argv) {
         bench::TreeShape shape;
         shape.files = o.files;
         shape.directories = o.directories;
-        bench::GenerateTree(o.root, shape);
+        const auto start = std::chrono::steady_clock::now();
+        const bool built = bench::GenerateTree(o.root, shape);
         PrintMachine(o, shape);
+        if (built)
+            std::printf(
+                "tree built in %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         std::fflush(stdout);
 
         std::vector<Program> programs = Programs(o);
