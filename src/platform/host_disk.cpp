@@ -299,9 +299,9 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
     try {
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
-        std::optional<ListingAhead> ahead;
+        std::unique_ptr<ListingAhead> ahead;
         if (readAhead_) ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
-        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead ? &*ahead : nullptr);
+        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get());
         if (walker_.InSession()) {
             walker_.names().Listed(std::string(directory), place);
             walker_.Listed(place);
