@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -226,7 +227,7 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
     for (done = 0;;) {
         sourceAhead.At(done);
         copyAhead.At(done);
-        const ssize_t n = ::read(in, a.data(), a.size());
+        const ssize_t n = ::read(in, a.data(), b.size());
         if (n <= 0) break;
         Check(::read(out, b.data(), static_cast<size_t>(n)) == n &&
                   std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) == 0,
@@ -235,6 +236,7 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
     }
     const timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
+    Check(::fchown(out, st.st_uid, st.st_gid) == 0 || errno == EPERM, "floor: fchown");
     ::fchmod(out, st.st_mode & 07777);
     ::close(in);
     ::close(out);
@@ -244,7 +246,8 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
 }
 
 void FloorCopy(const fs::path& from, const fs::path& to) {
-    std::vector<char> a(size_t{1} << 20), b(size_t{1} << 20);
+    // The program's pieces: a MiB copied at a time, read back in halves.
+    std::vector<char> a(size_t{1} << 20), b(size_t{1} << 19);
     const int directoryFd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::vector<fs::path> sources;
     for (const auto& entry : fs::directory_iterator(from)) sources.push_back(entry.path());

@@ -16,11 +16,12 @@ namespace {
 
 constexpr int64_t kTransferCap = 32767;
 constexpr int64_t kVerifyCap = 16382;
-// Given room for the designed pieces, the copy and the read-back move larger
-// ones: writes of 32,767 bytes cut every page of the cache at another place,
-// which leaves the copy in small pages that take several times longer to
-// write out, drop and read back from the device than whole aligned MiBs.
-// The progress figure follows the pieces; only speed changes.
+// Where the free space holds a MiB, the copy moves whole aligned MiBs and the
+// read-back compares two halves of one: writes of 32,767 bytes cut every page
+// of the cache at another place, which left the copy in small pages that took
+// several times longer to write out, drop and read back from the device, and
+// 16 KiB reads kept the device waiting. The progress figure follows the
+// pieces; only speed changes. In less space the designed pieces stay.
 constexpr int64_t kHostPiece = int64_t{1} << 20;
 
 // The files one transfer opens, closed on every way out, and its temporary
@@ -175,8 +176,9 @@ struct Buffers {
     int64_t verify;
 };
 Buffers BuffersFor(int64_t freeMemory) {
-    return {freeMemory >= kTransferCap ? kHostPiece : std::max<int64_t>(1, freeMemory),
-            freeMemory > kVerifyCap ? kHostPiece : std::max<int64_t>(1, freeMemory / 2)};
+    if (freeMemory >= kHostPiece) return {kHostPiece, kHostPiece / 2};
+    return {std::max<int64_t>(1, std::min(freeMemory, kTransferCap)),
+            freeMemory > kVerifyCap ? kVerifyCap : std::max<int64_t>(1, freeMemory / 2)};
 }
 
 // Renames the verified copy to the destination name, replacing only the file
