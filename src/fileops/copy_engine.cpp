@@ -296,20 +296,20 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     const int from = files.Open(request.source, OpenMode::BinaryRead);
     // The copy is made under a temporary name, so that an earlier file of
     // the destination's name stays as it was until the copy is proven good.
-    int to = files.CreateTemporary(request.destination);
+    const int to = files.CreateTemporary(request.destination);
     const std::string& temporary = files.Temporary();
     CopyBytes(disk_, from, to, disk_.Length(from), buffers.copy, progress);
     disk_.Flush(to);  // the read-back must see the device, not the cache
-    files.CloseAll();
 
-    to = files.Open(temporary);
-    const int reread = files.Open(request.source, OpenMode::BinaryRead);
-    if (!SameBytes(disk_, reread, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
+    // Read back through the same handles: the copy from the device, compared
+    // with the very file it was made from.
+    disk_.Rewind(from);
+    disk_.Rewind(to);
+    if (!SameBytes(disk_, from, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
     // The exact time, owner and permission bits; the DOS read-only attribute
     // then sets the owner's write bit on top.
-    disk_.KeepSourceMetadata(reread, to, request.attributes);
-    files.Close(reread);
-    files.Close(to);
+    disk_.KeepSourceMetadata(from, to, request.attributes);
+    files.CloseAll();
     if (!PutInPlace(disk_, temporary, plan)) return Ended(CopyResult::Occupied);
     files.Kept();
     disk_.FlushDirectory(request.destination);

@@ -78,6 +78,7 @@ class HostDisk : public Disk {
     }
     int64_t Length(int fileNumber) override { return files_.Length(fileNumber); }
     int64_t Position(int fileNumber) override { return files_.Position(fileNumber); }
+    void Rewind(int fileNumber) override { files_.Rewind(fileNumber); }
     void Close(int fileNumber) override { files_.Close(fileNumber); }
     void Delete(std::string_view path) override;
 
