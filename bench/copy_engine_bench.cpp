@@ -30,14 +30,15 @@ using namespace kestrix;
 namespace fs = std::filesystem;
 using Timer = std::chrono::steady_clock;
 
-// The reference: the same steps through the POSIX calls, in the engine's 1 MiB pieces.
+// The reference: the same steps through the POSIX calls, in the engine's
+// pieces (a MiB copied at a time, read back in halves).
 void PlainCopy(const fs::path& from, const fs::path& dir) {
     const fs::path temporary = dir / ".copy.tmp";
     const fs::path target = dir / from.filename();
     const int in = ::open(from.c_str(), O_RDONLY);
     const int out = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) throw std::runtime_error("open failed");
-    std::vector<char> a(size_t{1} << 20), b(size_t{1} << 20);
+    std::vector<char> a(size_t{1} << 20), b(size_t{1} << 19);
     for (ssize_t n; (n = ::read(in, a.data(), a.size())) > 0;)
         if (::write(out, a.data(), static_cast<size_t>(n)) != n) throw std::runtime_error("write");
     ::fsync(out);

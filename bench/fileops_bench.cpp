@@ -8,10 +8,11 @@
 // Copies: the copy is made under a temporary name, flushed to the device and
 // dropped from the cache, read back and compared with the source, given the
 // source's time stamp and attributes, renamed into place and its directory
-// flushed. References: an equal-work floor making exactly those calls itself,
-// and the tools (cp --preserve=timestamps, sync of each copy, the copies
-// dropped from the cache, diff -rq against the source). Sources are dropped
-// from the cache before every run, so every program reads them from the device.
+// flushed. References: an equal-work floor making exactly those calls itself
+// (the same pieces, the same read-ahead requests), and the tools
+// (cp --preserve=timestamps, sync of each copy, the copies dropped from the
+// cache, diff -rq against the source). Sources are dropped from the cache
+// before every run, so every program reads them from the device.
 // Deletes: the matches of a tree (every tenth file) against find -delete over
 // another copy of the same tree. The program's own search fills its table
 // before the timing, as a delete run always follows a search; find searches
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -226,7 +228,7 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
     for (done = 0;;) {
         sourceAhead.At(done);
         copyAhead.At(done);
-        const ssize_t n = ::read(in, a.data(), a.size());
+        const ssize_t n = ::read(in, a.data(), b.size());
         if (n <= 0) break;
         Check(::read(out, b.data(), static_cast<size_t>(n)) == n &&
                   std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) == 0,
@@ -235,6 +237,7 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
     }
     const timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
+    Check(::fchown(out, st.st_uid, st.st_gid) == 0 || errno == EPERM, "floor: fchown");
     ::fchmod(out, st.st_mode & 07777);
     ::close(in);
     ::close(out);
@@ -244,7 +247,8 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
 }
 
 void FloorCopy(const fs::path& from, const fs::path& to) {
-    std::vector<char> a(size_t{1} << 20), b(size_t{1} << 20);
+    // The program's pieces: a MiB copied at a time, read back in halves.
+    std::vector<char> a(size_t{1} << 20), b(size_t{1} << 19);
     const int directoryFd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::vector<fs::path> sources;
     for (const auto& entry : fs::directory_iterator(from)) sources.push_back(entry.path());
@@ -327,20 +331,28 @@ void CopyBench(const fs::path& work, const std::string& what, int files, size_t 
     const auto same = [&] {
         Shell("diff -rq " + Quote(root / "SRC") + " " + Quote(out) + " >/dev/null");
     };
+    // The program's table is filled before the timing, as a run follows a search.
+    std::unique_ptr<BenchProgram> program;
     std::vector<Contender> contenders = {
         {"kestrix",
-         fresh,
          [&] {
-             BenchProgram p(root);
-             p.Fill(root, paths);
-             p.Run(Operation::Copy, "C:\\OUT\\");
+             program.reset();
+             fresh();
+             program = std::make_unique<BenchProgram>(root);
+             program->Fill(root, paths);
          },
+         [&] { program->Run(Operation::Copy, "C:\\OUT\\"); },
          {},
          {},
          same},
         {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}, {}, same},
         {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}, {}, same},
     };
+    // One copy untimed first: the run that follows the making of the sources
+    // pays for the device's writing them out, and the first program is always
+    // the same one.
+    fresh();
+    FloorCopy(root / "SRC", out);
     RunAlternating(contenders, runs);
     Report(what, contenders);
     fs::remove_all(root);

@@ -16,11 +16,12 @@ namespace {
 
 constexpr int64_t kTransferCap = 32767;
 constexpr int64_t kVerifyCap = 16382;
-// Given room for the designed pieces, the copy and the read-back move larger
-// ones: writes of 32,767 bytes cut every page of the cache at another place,
-// which leaves the copy in small pages that take several times longer to
-// write out, drop and read back from the device than whole aligned MiBs.
-// The progress figure follows the pieces; only speed changes.
+// Where the free space holds a MiB, the copy moves whole aligned MiBs and the
+// read-back compares two halves of one: writes of 32,767 bytes cut every page
+// of the cache at another place, which left the copy in small pages that took
+// several times longer to write out, drop and read back from the device, and
+// 16 KiB reads kept the device waiting. The progress figure follows the
+// pieces; only speed changes. In less space the designed pieces stay.
 constexpr int64_t kHostPiece = int64_t{1} << 20;
 
 // The files one transfer opens, closed on every way out, and its temporary
@@ -175,8 +176,9 @@ struct Buffers {
     int64_t verify;
 };
 Buffers BuffersFor(int64_t freeMemory) {
-    return {freeMemory >= kTransferCap ? kHostPiece : std::max<int64_t>(1, freeMemory),
-            freeMemory > kVerifyCap ? kHostPiece : std::max<int64_t>(1, freeMemory / 2)};
+    if (freeMemory >= kHostPiece) return {kHostPiece, kHostPiece / 2};
+    return {std::max<int64_t>(1, std::min(freeMemory, kTransferCap)),
+            freeMemory > kVerifyCap ? kVerifyCap : std::max<int64_t>(1, freeMemory / 2)};
 }
 
 // Renames the verified copy to the destination name, replacing only the file
@@ -294,20 +296,20 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     const int from = files.Open(request.source, OpenMode::BinaryRead);
     // The copy is made under a temporary name, so that an earlier file of
     // the destination's name stays as it was until the copy is proven good.
-    int to = files.CreateTemporary(request.destination);
+    const int to = files.CreateTemporary(request.destination);
     const std::string& temporary = files.Temporary();
     CopyBytes(disk_, from, to, disk_.Length(from), buffers.copy, progress);
     disk_.Flush(to);  // the read-back must see the device, not the cache
-    files.CloseAll();
 
-    to = files.Open(temporary);
-    const int reread = files.Open(request.source, OpenMode::BinaryRead);
-    if (!SameBytes(disk_, reread, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
+    // Read back through the same handles: the copy from the device, compared
+    // with the very file it was made from.
+    disk_.Rewind(from);
+    disk_.Rewind(to);
+    if (!SameBytes(disk_, from, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
     // The exact time, owner and permission bits; the DOS read-only attribute
     // then sets the owner's write bit on top.
-    disk_.KeepSourceMetadata(reread, to, request.attributes);
-    files.Close(reread);
-    files.Close(to);
+    disk_.KeepSourceMetadata(from, to, request.attributes);
+    files.CloseAll();
     if (!PutInPlace(disk_, temporary, plan)) return Ended(CopyResult::Occupied);
     files.Kept();
     disk_.FlushDirectory(request.destination);

@@ -144,6 +144,8 @@ class Disk {
                              const std::array<char, 12>& record) = 0;
     virtual int64_t Length(int fileNumber) = 0;
     virtual int64_t Position(int fileNumber) = 0;
+    // Back to the file's first byte.
+    virtual void Rewind(int fileNumber) = 0;
     virtual void Close(int fileNumber) = 0;
     virtual void Delete(std::string_view path) = 0;
 

@@ -78,6 +78,7 @@ class HostDisk : public Disk {
     }
     int64_t Length(int fileNumber) override { return files_.Length(fileNumber); }
     int64_t Position(int fileNumber) override { return files_.Position(fileNumber); }
+    void Rewind(int fileNumber) override { files_.Rewind(fileNumber); }
     void Close(int fileNumber) override { files_.Close(fileNumber); }
     void Delete(std::string_view path) override;
 
@@ -299,11 +300,12 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
     try {
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
-        std::optional<ListingAhead> ahead;
+        std::unique_ptr<ListingAhead> ahead;
         if (readAhead_) ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
-        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead ? &*ahead : nullptr);
+        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get());
         if (walker_.InSession()) {
             walker_.names().Listed(std::string(directory), place);
+            walker_.Listed(place);
         }
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing

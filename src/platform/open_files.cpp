@@ -156,6 +156,10 @@ int64_t OpenFiles::Position(int number) {
     return at;
 }
 
+void OpenFiles::Rewind(int number) {
+    if (::lseek(File(number).fd.get(), 0, SEEK_SET) < 0) RaiseErrno(errno, HostAction::File);
+}
+
 void OpenFiles::Flush(int number) {
     const int fd = File(number).fd.get();
     if (::fsync(fd) != 0 && errno != EINVAL) RaiseErrno(errno, HostAction::File);

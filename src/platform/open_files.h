@@ -63,6 +63,7 @@ class OpenFiles {
     void WriteRecord(int number, int record, const Record& bytes);
     int64_t Length(int number);
     int64_t Position(int number);
+    void Rewind(int number);
     // Writes the file through to the device and drops it from the cache.
     void Flush(int number);
 

@@ -26,7 +26,7 @@ constexpr auto kCachedBase = std::chrono::microseconds(30);
 constexpr auto kCachedEntry = std::chrono::microseconds(2);
 constexpr int kCachedInARow = 256;
 // The listings held for the walk at most; beyond it the readers wait.
-constexpr size_t kMostBytes = size_t{16} << 20;
+constexpr size_t kMostBytes = size_t{2} << 20;
 // A directory changed this little before it was read may change again within
 // the same tick of the host's clock unseen: its listing is not handed over.
 constexpr long kSettledNs = 20'000'000;
@@ -64,7 +64,8 @@ ReadAhead::ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt,
       device_(rootAt.st.st_dev),
       mount_(rootAt.mount),
       wanted_(std::move(wanted)),
-      window_(std::max<size_t>(window, 1)) {
+      window_(std::max<size_t>(window, 1)),
+      batch_(std::max<size_t>(window_ / 8, 1)) {
     queue_.push_back({});
     queue_.front().inode = rootAt.st.st_ino;
     byInode_[rootAt.st.st_ino] = 0;
@@ -86,7 +87,7 @@ ReadAhead::ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt,
 
 ReadAhead::~ReadAhead() {
     for (std::jthread& t : threads_) t.request_stop();
-    ready_.notify_all();
+    work_.notify_all();
     threads_.clear();  // joins
 }
 
@@ -101,28 +102,44 @@ size_t ReadAhead::ListingsTaken() const {
 }
 
 // A directory is handed out once it is queued, within the window, and the
-// listings held leave room.
-bool ReadAhead::MayHandOut() const {
-    return next_ < first_ + queue_.size() && next_ < walked_ + window_ && bytes_ < kMostBytes;
+// listings held leave room. Readers that have come that far wait until the
+// walk has come a batch nearer, rather than waking for every directory.
+bool ReadAhead::MayHandOut() {
+    if (held_ || next_ >= first_ + queue_.size()) return false;
+    held_ = next_ >= walked_ + window_ || bytes_ >= kMostBytes;
+    return !held_;
+}
+
+void ReadAhead::Release() {
+    if (held_ && next_ + batch_ <= walked_ + window_ && bytes_ < kMostBytes / 4 * 3) {
+        held_ = false;
+        work_.notify_all();
+    }
 }
 
 void ReadAhead::Work(const std::stop_token& stop) {
     std::vector<char> buffer(size_t{32} * 1024);
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (!ready_.wait(lock, stop, [this] { return inCache_ || MayHandOut(); }) || inCache_)
-            return;
+        ++idle_;
+        const bool woken = work_.wait(lock, stop, [this] { return inCache_ || MayHandOut(); });
+        --idle_;
+        if (!woken || inCache_) return;
         const size_t number = next_++;
         At(number).state = State::Reading;
         const std::string path = At(number).path;
+        WakeReader();  // for what is left
         lock.unlock();
         Reading reading = Read(path, buffer);
         lock.lock();
         cachedInARow_ = reading.cached ? cachedInARow_ + 1 : 0;
         if (cachedInARow_ >= kCachedInARow) inCache_ = true;
         Store(number, std::move(reading));
-        ready_.notify_all();
     }
+}
+
+void ReadAhead::WakeReader() {
+    if (idle_ > 0 && !held_ && next_ < first_ + queue_.size()) work_.notify_one();
 }
 
 void ReadAhead::Store(size_t number, Reading reading) {
@@ -136,10 +153,10 @@ void ReadAhead::Store(size_t number, Reading reading) {
         bytes_ += d.bytes;
     }
     Commit();
+    if (number == awaited_) readDone_.notify_one();
 }
 
-bool ReadAhead::Commit() {
-    bool queued = false;
+void ReadAhead::Commit() {
     while (committed_ < first_ + queue_.size() && At(committed_).state == State::Read) {
         Directory& d = At(committed_++);
         if (d.passed) continue;
@@ -148,7 +165,6 @@ bool ReadAhead::Commit() {
             Directory& child = queue_.emplace_back();
             child.path = d.path.empty() ? std::move(s.name) : d.path + "/" + s.name;
             child.inode = s.inode;
-            queued = true;
         }
         d.subdirectories = {};
     }
@@ -160,7 +176,7 @@ bool ReadAhead::Commit() {
         queue_.pop_front();
         ++first_;
     }
-    return queued;
+    WakeReader();
 }
 
 void ReadAhead::PassTo(size_t number) {
@@ -176,12 +192,12 @@ void ReadAhead::PassTo(size_t number) {
     walked_ = std::max(walked_, number);
 }
 
-std::optional<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t rootDevice,
-                                            uint64_t rootMount) {
+std::unique_ptr<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t rootDevice,
+                                              uint64_t rootMount) {
     std::unique_lock lock(mutex_);
     const auto it = byInode_.find(opened.st_ino);
     // Once the tree is found in the cache the walk reads on by itself.
-    if (inCache_ || it == byInode_.end() || it->second < walked_) return std::nullopt;
+    if (inCache_ || it == byInode_.end() || it->second < walked_) return nullptr;
     const size_t number = it->second;
     PassTo(number);
     if (At(number).state == State::Queued) {
@@ -195,21 +211,22 @@ std::optional<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t roo
         lock.lock();
         Store(number, std::move(reading));
     }
-    ready_.wait(lock, [&] { return At(number).state == State::Read; });
+    awaited_ = number;
+    readDone_.wait(lock, [&] { return At(number).state == State::Read; });
+    awaited_ = SIZE_MAX;
     Directory& d = At(number);
-    std::optional<ListingAhead> listing = std::move(d.listing);
-    d.listing.reset();
+    std::unique_ptr<ListingAhead> listing = std::move(d.listing);
     bytes_ -= d.bytes;
     d.bytes = 0;
     walked_ = number + 1;
     Commit();
-    ready_.notify_all();  // the window has moved
-    if (!listing) return std::nullopt;
+    Release();
+    if (!listing) return nullptr;
     const EntryStat& at = listing->at;
     if (at.st.st_dev != opened.st_dev || at.st.st_ino != opened.st_ino ||
         !OnMount(at, rootDevice, rootMount) || !SameTime(at.st.st_mtim, opened.st_mtim) ||
         !SameTime(at.st.st_ctim, opened.st_ctim))
-        return std::nullopt;
+        return nullptr;
     ++taken_;
     return listing;
 }
@@ -222,17 +239,17 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
     // Opened as the walk opens it: from the held root, never through a link
     // or into another mount.
     const Fd fd = OpenBeneath(root_->get(), path);
-    ListingAhead listing;
-    if (!fd.valid() || StatHandle(fd.get(), listing.at) != 0 || !S_ISDIR(listing.at.st.st_mode) ||
-        !OnMount(listing.at, device_, mount_) ||
-        ReadHostEntries(fd.get(), buffer, listing.listing) != 0)
+    auto listing = std::make_unique<ListingAhead>();
+    if (!fd.valid() || StatHandle(fd.get(), listing->at) != 0 || !S_ISDIR(listing->at.st.st_mode) ||
+        !OnMount(listing->at, device_, mount_) ||
+        ReadHostEntries(fd.get(), buffer, listing->listing) != 0)
         return reading;
-    const HostListing& entries = listing.listing;
+    const HostListing& entries = listing->listing;
     for (const HostEntry& e : entries.entries) {
         const bool directory = e.type == DT_DIR;
         if (directory) reading.subdirectories.push_back({std::string(entries.Name(e)), e.inode});
         if (!directory && !wanted_(DosExtensionOf(entries.Name(e)))) continue;
-        ListingAhead::Status& status = listing.statuses.emplace_back();
+        ListingAhead::Status& status = listing->statuses.emplace_back();
         status.offset = e.offset;
         status.found = StatEntry(fd.get(), entries.CName(e), status.at) == 0;
     }
@@ -240,8 +257,8 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
                      kCachedBase + entries.entries.size() * kCachedEntry;
     std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),
               [](const Subdirectory& a, const Subdirectory& b) { return a.name < b.name; });
-    if (Settled(listing.at.st, now)) {
-        reading.bytes = BytesOf(listing);
+    if (Settled(listing->at.st, now)) {
+        reading.bytes = BytesOf(*listing);
         reading.listing = std::move(listing);
     }
     return reading;

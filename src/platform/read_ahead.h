@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -50,10 +49,10 @@ class ReadAhead {
     // The walk is about to list the directory it opened, whose status is
     // `opened`, on the drive whose root has `rootDevice` and `rootMount`:
     // its listing where one was read ahead of the same directory (device,
-    // inode, mount) and it has not changed since, else nullopt. The
+    // inode, mount) and it has not changed since, else nullptr. The
     // directories the walk passes over are not read further down.
-    std::optional<ListingAhead> Take(const struct stat& opened, dev_t rootDevice,
-                                     uint64_t rootMount);
+    std::unique_ptr<ListingAhead> Take(const struct stat& opened, dev_t rootDevice,
+                                       uint64_t rootMount);
 
     // Directories read so far, and listings the walk took (for tests and benchmarks).
     size_t DirectoriesRead() const;
@@ -71,24 +70,28 @@ class ReadAhead {
         State state = State::Queued;
         bool passed = false;  // the walk went past it: nothing below it is wanted
         std::vector<Subdirectory> subdirectories;  // in host name order
-        std::optional<ListingAhead> listing;       // none where it may not be taken
+        std::unique_ptr<ListingAhead> listing;     // none where it may not be taken
         size_t bytes = 0;
     };
     // What reading one directory gave.
     struct Reading {
         std::vector<Subdirectory> subdirectories;
-        std::optional<ListingAhead> listing;
+        std::unique_ptr<ListingAhead> listing;
         bool cached = false;  // it came from the host's cache
         size_t bytes = 0;
     };
 
     void Work(const std::stop_token& stop);
-    bool MayHandOut() const;
+    bool MayHandOut();
+    // Lets the readers go on once the walk has come a batch nearer.
+    void Release();
     Reading Read(const std::string& path, std::vector<char>& buffer) const;
     void Store(size_t number, Reading reading);
     // Queues the subdirectories of the directories read, in queue order, and
-    // lets go of what the walk has passed; whether it queued any.
-    bool Commit();
+    // lets go of what the walk has passed.
+    void Commit();
+    // Wakes a waiting reader where there is something for it.
+    void WakeReader();
     Directory& At(size_t number) { return queue_[number - first_]; }
     // The walk goes on at `number`: those before it are passed.
     void PassTo(size_t number);
@@ -98,9 +101,14 @@ class ReadAhead {
     const uint64_t mount_;
     const WantedExtension wanted_;
     const size_t window_;
+    const size_t batch_;
     mutable std::mutex mutex_;
-    std::condition_variable_any ready_;
-    std::deque<Directory> queue_;  // from the first not yet both committed and passed
+    std::condition_variable_any work_;  // for the readers: more to read, or the end
+    std::condition_variable readDone_;  // for the walk: the directory it waits for is read
+    unsigned idle_ = 0;                 // readers waiting for work
+    bool held_ = false;                 // the readers are as far ahead as they may go
+    size_t awaited_ = SIZE_MAX;         // the directory the walk waits for
+    std::deque<Directory> queue_;       // from the first not yet both committed and passed
     std::unordered_map<uint64_t, size_t> byInode_;  // queue numbers of queue_'s directories
     size_t first_ = 0;                              // queue number of queue_.front()
     size_t committed_ = 0;                          // directories whose subdirectories are queued

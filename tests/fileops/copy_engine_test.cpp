@@ -95,8 +95,9 @@ TEST(CopyEngine, CopiesInPiecesKeepTheStampSetTheAttributesAndReportProgress) {
         ASSERT_TRUE(out.placed) << c.name;
         EXPECT_EQ(out.placed->inode, copy.inode) << c.name;
         // Progress climbs to the whole length in pieces no larger than the
-        // buffer: the free memory, or a MiB where the designed 32,767 fit.
-        const int64_t buffer = c.freeMemory >= 32767 ? 1 << 20 : c.freeMemory;
+        // buffer: a MiB where the free memory holds one, else at most 32,767.
+        const int64_t buffer =
+            c.freeMemory >= 1 << 20 ? 1 << 20 : std::min<int64_t>(c.freeMemory, 32767);
         int64_t before = 0;
         for (const auto& [done, total] : reports) {
             EXPECT_EQ(total, static_cast<int64_t>(c.length)) << c.name;

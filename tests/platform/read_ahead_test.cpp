@@ -47,7 +47,7 @@ class ReadAheadTest : public ::testing::Test {
         return std::make_unique<ReadAhead>(
             held, at, [](std::string_view ext) { return ext == "BAK"; }, threads, window);
     }
-    std::optional<ListingAhead> Take(ReadAhead& ahead, const std::string& relative) {
+    std::unique_ptr<ListingAhead> Take(ReadAhead& ahead, const std::string& relative) {
         return ahead.Take(Opened(relative.empty() ? root.path() : root / relative), device, mount);
     }
 

@@ -86,6 +86,7 @@ class NoDisk : public Disk {
     void WriteRecord(int, int, const std::array<char, 12>&) override { None(); }
     int64_t Length(int) override { None(); }
     int64_t Position(int) override { None(); }
+    void Rewind(int) override { None(); }
     void Close(int) override {}
     void Delete(std::string_view) override { None(); }
     std::optional<FileStatus> Status(std::string_view) override { return std::nullopt; }

@@ -80,6 +80,7 @@ class ForwardingDisk : public Disk {
     }
     int64_t Length(int n) override { return inner_.Length(n); }
     int64_t Position(int n) override { return inner_.Position(n); }
+    void Rewind(int n) override { inner_.Rewind(n); }
     void Close(int n) override { inner_.Close(n); }
     void Delete(std::string_view p) override {
         if (beforeDelete) beforeDelete(p);
