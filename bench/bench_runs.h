@@ -104,6 +104,18 @@ inline bool CanDropCaches() {
     return access(kDropCaches, W_OK) == 0;
 }
 
+// How often anyone on the host has dropped its caches since boot (-1: not
+// known): a warm benchmark that sees this move timed reads from the disk.
+inline long CacheDropsSoFar() {
+    std::ifstream in("/proc/vmstat");
+    std::string key;
+    long value = 0;
+    long drops = -1;
+    while (in >> key >> value)
+        if (key == "drop_slab") drops = value;
+    return drops;
+}
+
 // Writes dirty pages out, then drops the page cache, dentries and inodes.
 inline bool DropCaches() {
     sync();

@@ -327,10 +327,17 @@ int main(int argc, char** argv) {
         std::vector<Program> programs = Programs(o);
         if (!o.cold)
             for (Program& p : programs) bench::RunChild(p.args);  // warm the cache
+        const long dropsBefore = bench::CacheDropsSoFar();
         for (int r = 0; r < o.runs; ++r)
             for (size_t k = 0; k < programs.size(); ++k)
                 TimeOnce(programs[(static_cast<size_t>(r) + k) % programs.size()], o);
         PrintResults(o, programs);
+        const long drops = bench::CacheDropsSoFar() - dropsBefore;
+        if (!o.cold && dropsBefore >= 0 && drops > 0)
+            std::printf(
+                "NOT WARM: the host's caches were dropped %ld times during the runs "
+                "(by another program); run again\n",
+                drops);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "search_bench: %s\n", e.what());
         return 1;

@@ -77,13 +77,13 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
     out.reserve(listing.entries.size() + 2);
     if (directories && !place.components.empty() && dots == DotEntries::Listed)
         AddDotEntries(place, out);
+    const size_t directoryPath = EntryPathLength(place.components, 0);
     for (const HostEntry& e : listing.entries) {
         const std::string_view dos = e.dos;
         if (dos.empty()) continue;
         const bool isDirectory = e.type == DT_DIR;
         if (isDirectory && !directories) continue;
-        if (EntryPathLength(place.components, dos.size()) >
-            (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
+        if (directoryPath + dos.size() > (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
             continue;
         if (!isDirectory && !wanted(dos))
             AddUnfilled(dos, out);

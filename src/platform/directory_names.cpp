@@ -18,6 +18,8 @@ namespace kestrix {
 
 namespace {
 
+constexpr size_t kKeptRoom = 16384;  // names a reading's working room is kept for
+
 // The first eight bytes of a name as a number that orders as the names do,
 // so that most comparisons of a sort need not reach the text.
 uint64_t SortKey(const char* name, size_t length) {
@@ -106,7 +108,7 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
         positions_.push_back(at);
     }
     if (!fresh_.empty()) {
-        table.AddSorted(fresh_, given_);
+        table.AddSorted(fresh_, given_, scratch_);
         for (size_t k = 0; k < freshAt_.size(); ++k) positions_[freshAt_[k]] = given_[k];
     }
     // Views into the table only now: adding may have moved its text.
@@ -116,6 +118,12 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
         e.dos = at == DosNameTable::kNone ? std::string_view{} : table.DosAt(at);
     }
     lastRead_ = &names;
+    if (fresh_.capacity() > kKeptRoom) {
+        // The room a very large directory needed is not kept for the rest of the run.
+        fresh_ = {};
+        freshAt_ = {};
+        given_ = {};
+    }
     names.read = true;
     names.modified = before.st_mtim;
     names.changed = before.st_ctim;
@@ -184,16 +192,25 @@ void NameCache::Listed(std::string dosPath, const Place& place) {
     names.notedIn = session_;
 }
 
-bool NameCache::ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode) const {
-    const auto note = listed_.find(dosPath);
-    if (note == listed_.end()) return false;
-    device = note->second.device;
-    inode = note->second.inode;
-    return true;
+void NameCache::ListedBelow(const struct stat& parent, std::string_view dosName, ino_t inode) {
+    const uint32_t slot = index_.Find(parent.st_dev, parent.st_ino);
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return;
+    tables_[slot].table.NoteListed(dosName, inode);
+}
+
+std::optional<std::string> NameCache::ListedChild(const struct stat& parent,
+                                                  std::string_view dosName, ino_t& inode) const {
+    const uint32_t slot = index_.Find(parent.st_dev, parent.st_ino);
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return std::nullopt;
+    std::string_view host;
+    uint64_t listed = 0;
+    if (!tables_[slot].table.Listed(dosName, host, listed) || listed == 0) return std::nullopt;
+    inode = static_cast<ino_t>(listed);
+    return std::string(host);
 }
 
 void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
-    const auto note = listed_.find(std::string(dosPath));
+    const auto note = listed_.find(dosPath);
     if (note == listed_.end()) return;
     const Key key = note->second;
     if (dosNames.empty()) {

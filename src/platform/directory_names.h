@@ -67,8 +67,14 @@ class NameCache {
     uint64_t TakeListedInode(const Place& place, const std::string& dosName);
     // What the last Read gave.
     const HostListing& LastRead() const { return listing_; }
-    // The device and inode of the directory last listed under the DOS path.
-    bool ListedAs(const std::string& dosPath, dev_t& device, ino_t& inode) const;
+    // A subdirectory of the directory `parent` names (by device and inode)
+    // just listed: its inode as its listing saw it.
+    void ListedBelow(const struct stat& parent, std::string_view dosName, ino_t inode);
+    // The host name of a subdirectory listed in this session, and the inode
+    // its listing saw; nullopt when it was not, or the parent was not listed
+    // in this session before it.
+    std::optional<std::string> ListedChild(const struct stat& parent, std::string_view dosName,
+                                           ino_t& inode) const;
 
   private:
     // The names of one host directory and when they were last read from it.
@@ -95,7 +101,14 @@ class NameCache {
     IdentityIndex index_;
     std::deque<Names> tables_;
     std::vector<uint32_t> freeTables_;
-    std::unordered_map<std::string, Key> listed_;  // by DOS path
+    // Looked up by a caller's view of the path without a copy of it.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    std::unordered_map<std::string, Key, PathHash, std::equal_to<>> listed_;  // by DOS path
     HostListing listing_;
     const Names* lastRead_ = nullptr;  // whose names the listing and positions_ are
     uint64_t session_ = 1;             // ends with each ForgetListed
@@ -104,6 +117,7 @@ class NameCache {
     std::vector<std::string_view> fresh_;
     std::vector<uint32_t> freshAt_;
     std::vector<uint32_t> given_;
+    DosNameTable::Scratch scratch_;
     std::vector<char> direntBuffer_ = std::vector<char>(std::size_t{32} * 1024);
 };
 

@@ -280,16 +280,24 @@ void DirectoryWalker::KeepLevels(const std::vector<std::string>& components, boo
 // session, without opening it. Checking a chain level by level opens such a
 // level afresh: it has no handle, and no type to match.
 bool DirectoryWalker::KeepListedLevel(const std::vector<std::string>& components, size_t level) {
-    const std::vector<std::string> path(components.begin(),
-                                        components.begin() + static_cast<ptrdiff_t>(level) + 1);
+    const struct stat& parent = kept_.levels[level].at.st;
     KeptDirectory kept{components[level], {}, Fd(), {}};
-    if (!names_.ListedAs(DosPathOf(kept_.drive, path), kept.at.st.st_dev, kept.at.st.st_ino))
-        return false;
-    auto host = names_.HostNameOf(KeptView(level + 1), components[level]);
+    auto host = names_.ListedChild(parent, components[level], kept.at.st.st_ino);
     if (!host) return false;
+    kept.at.st.st_dev = parent.st_dev;  // a directory of the drive is on its root's device
     kept.host = std::move(*host);
     kept_.levels.push_back(std::move(kept));
     return true;
+}
+
+void DirectoryWalker::Listed(const Place& place) {
+    // The chain holds the directories above the one just listed.
+    const std::vector<std::string>& components = place.components;
+    if (sessions_ == 0 || components.empty() || kept_.drive != place.drive ||
+        kept_.levels.size() != components.size() ||
+        (components.size() > 1 && kept_.levels.back().dos != components[components.size() - 2]))
+        return;
+    names_.ListedBelow(kept_.levels.back().at.st, components.back(), place.st.st_ino);
 }
 
 // Opens `dosName` of the kept directory `place` by its whole host path from

@@ -68,6 +68,9 @@ class DirectoryWalker {
     void CloseSession();
 
     NameCache& names() { return names_; }
+    // Within a session, after `place` was listed through EnterForListing: its
+    // identity, to keep it by when what lies below it is listed.
+    void Listed(const Place& place);
 
   private:
     // A drive's root as it was when it was taken up.

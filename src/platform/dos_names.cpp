@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -121,30 +122,11 @@ void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
         std::sort(hostNames.begin(), hostNames.end());
     hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
     std::vector<uint32_t> positions;
-    AddSorted(hostNames, positions);
+    Scratch scratch;
+    AddSorted(hostNames, positions, scratch);
 }
 
-namespace {
-
-// One new host name while a table names them.
-struct NewName {
-    std::string_view host;
-    size_t hostHash = 0;
-    size_t formHash = 0;
-    std::array<char, 12> form{};
-    uint8_t formLength = 0;  // 0: no valid form
-    uint32_t first = 0;      // the first new name with the same form
-    uint32_t sharing = 0;    // of the first: how many new names share its form
-    std::string_view Form() const { return {form.data(), formLength}; }
-};
-
-}  // namespace
-
-void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
-                             std::vector<uint32_t>& positions) {
-    positions.assign(hostNames.size(), kNone);
-    if (hostNames.empty()) return;
-    const bool wasEmpty = names_.empty();
+void DosNameTable::Reserve(std::span<const std::string_view> hostNames) {
     Grow(names_.size() + hostNames.size());
     // Room for all the new names at once, growing as a vector would.
     size_t text = text_.size();
@@ -152,15 +134,18 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     text_.reserve(text);
     const size_t names = names_.size() + hostNames.size();
     if (names > names_.capacity()) names_.reserve(std::max(names, names_.capacity() * 2));
+}
 
-    // A valid form shows as itself only when no other new name shares it and
-    // no name already given is the same. How many new names share each form
-    // is counted in an open-addressed index of the first name that has it.
+// How many new names share each valid form, counted in an open-addressed
+// index of the first name that has it.
+void DosNameTable::CountForms(std::span<const std::string_view> hostNames, Scratch& scratch) {
     const size_t count = hostNames.size();
-    std::vector<NewName> fresh(count);
+    std::vector<NewName>& fresh = scratch.fresh;
+    fresh.assign(count, NewName{});
     size_t slots = 16;
     while (slots < count * 2) slots *= 2;
-    std::vector<uint32_t> firstWith(slots, 0);  // position + 1; 0 is empty
+    std::vector<uint32_t>& firstWith = scratch.firstWith;
+    firstWith.assign(slots, 0);  // position + 1; 0 is empty
     for (size_t i = 0; i < count; ++i) {
         NewName& n = fresh[i];
         n.host = hostNames[i];
@@ -175,7 +160,19 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
         n.first = firstWith[slot] - 1;
         ++fresh[n.first].sharing;
     }
-    for (size_t i = 0; i < count; ++i) {
+}
+
+void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
+                             std::vector<uint32_t>& positions, Scratch& scratch) {
+    positions.assign(hostNames.size(), kNone);
+    if (hostNames.empty()) return;
+    const bool wasEmpty = names_.empty();
+    Reserve(hostNames);
+    // A valid form shows as itself only when no other new name shares it and
+    // no name already given is the same.
+    CountForms(hostNames, scratch);
+    const std::vector<NewName>& fresh = scratch.fresh;
+    for (size_t i = 0; i < fresh.size(); ++i) {
         const NewName& n = fresh[i];
         if (n.formLength == 0 || n.host.size() > 0xFFFF || fresh[n.first].sharing != 1) continue;
         // Forms unique among the new names can only meet names given before.
@@ -185,11 +182,13 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     // Aliases after every plain name is in place, so that none collides.
     ShortName alias;
     size_t aliasHash = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < fresh.size(); ++i) {
         if (positions[i] != kNone || fresh[i].host.size() > 0xFFFF) continue;
         if (Alias(fresh[i].host, alias, aliasHash))  // else numbers ran out: out of reach
             positions[i] = Give(fresh[i].host, fresh[i].hostHash, alias.View(), aliasHash);
     }
+    // The room a very large directory needed is not kept for the rest of the run.
+    if (fresh.capacity() > Scratch::kKept) scratch = Scratch{};
 }
 
 void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
@@ -201,14 +200,64 @@ void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
         const std::string_view host = HostOf(names_[i]);
         const uint32_t at = kept.Give(host, Hash(host), dos, Hash(dos));
         kept.names_[at].inode = names_[i].inode;
+        kept.names_[at].listed = names_[i].listed;
     }
     *this = std::move(kept);
+}
+
+void DosNameTable::NoteListed(std::string_view dosName, uint64_t inode) {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i != kNone) names_[i].listed = inode;
+}
+
+bool DosNameTable::Listed(std::string_view dosName, std::string_view& hostName,
+                          uint64_t& inode) const {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i == kNone) return false;
+    hostName = HostOf(names_[i]);
+    inode = names_[i].listed;
+    return true;
 }
 
 uint64_t DosNameTable::TakeInode(std::string_view dosName) {
     const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
     if (i == kNone) return 0;
     return std::exchange(names_[i].inode, 0);
+}
+
+size_t DosNameTable::Hash(std::string_view key) {
+    // Names are short: eight bytes at a time, mixed so that the low bits an
+    // index uses depend on all of them.
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    const char* p = key.data();
+    size_t n = key.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    uint64_t tail = 0;
+    if (n > 0) std::memcpy(&tail, p, n);
+    h = (h ^ tail) * 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+int& DosNameTable::NextNumber(std::string_view key) {
+    for (Counter& c : counters_)
+        if (std::string_view(c.key.data(), c.length) == key) return c.next;
+    if (const auto more = moreCounters_.find(std::string(key)); more != moreCounters_.end())
+        return more->second;
+    if (counters_.size() < kListedCounters) {
+        if (counters_.empty()) counters_.reserve(kListedCounters);
+        Counter& c = counters_.emplace_back();
+        std::copy(key.begin(), key.end(), c.key.begin());
+        c.length = static_cast<uint8_t>(key.size());
+        return c.next;
+    }
+    return moreCounters_.try_emplace(std::string(key), 1).first->second;
 }
 
 bool DosNameTable::Alias(std::string_view hostName, ShortName& alias, size_t& hash) {
@@ -221,10 +270,11 @@ bool DosNameTable::Alias(std::string_view hostName, ShortName& alias, size_t& ha
     const size_t extLength = lastDot == std::string_view::npos
                                  ? 0
                                  : ValidCharactersInto(hostName.substr(lastDot + 1), 3, ext.data());
-    std::string key(basis.data(), basisLength);  // short enough to need no allocation
-    key.push_back('.');
-    key.append(ext.data(), extLength);
-    int& next = nextNumber_.try_emplace(std::move(key), 1).first->second;
+    std::array<char, 10> key{};
+    char* end = std::copy_n(basis.data(), basisLength, key.data());
+    *end++ = '.';
+    end = std::copy_n(ext.data(), extLength, end);
+    int& next = NextNumber({key.data(), static_cast<size_t>(end - key.data())});
     for (int n = next; n <= 9'999'999; ++n) {
         std::array<char, 8> digits{};
         size_t digitCount = 0;

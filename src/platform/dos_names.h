@@ -31,8 +31,18 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern);
 // text for all names, open-addressed indexes): the tables of the directories
 // a search still needs stay in memory.
 class DosNameTable {
+    struct NewName;
+
   public:
     static constexpr uint32_t kNone = UINT32_MAX;
+    // Working room for AddSorted, kept by a caller that names many
+    // directories so that naming one allocates nothing.
+    class Scratch {
+        friend class DosNameTable;
+        static constexpr size_t kKept = 4096;  // names whose room outlasts the call
+        std::vector<NewName> fresh;
+        std::vector<uint32_t> firstWith;
+    };
 
     // Names every host name not yet named. A name whose valid upper-case form
     // is unique among the new names and not yet taken shows as that form;
@@ -45,7 +55,8 @@ class DosNameTable {
     // As Add, for names in sorted order, each once and none named yet: a
     // directory's listing. `positions` gets the position of each one's name,
     // kNone where it got none.
-    void AddSorted(std::span<const std::string_view> hostNames, std::vector<uint32_t>& positions);
+    void AddSorted(std::span<const std::string_view> hostNames, std::vector<uint32_t>& positions,
+                   Scratch& scratch);
     // nullopt when the host name has no DOS name yet. A view stays valid
     // until the next Add.
     std::optional<std::string_view> DosName(std::string_view hostName) const;
@@ -60,9 +71,18 @@ class DosNameTable {
         return Find(byDos_, dosName, Hash(dosName), false) != kNone;
     }
     // The inode a listing gave the entry held at a position, until it is taken
-    // once by its DOS name (0 when none is noted).
-    void NoteInode(uint32_t position, uint64_t inode) { names_[position].inode = inode; }
+    // once by its DOS name (0 when none is noted); what was noted of it as
+    // listed itself goes.
+    void NoteInode(uint32_t position, uint64_t inode) {
+        names_[position].inode = inode;
+        names_[position].listed = 0;
+    }
     uint64_t TakeInode(std::string_view dosName);
+    // The inode of a subdirectory as its own listing saw it (0: none noted).
+    void NoteListed(std::string_view dosName, uint64_t inode);
+    // The host name of a DOS name, and what NoteListed noted of it; false
+    // when the name is not in the table.
+    bool Listed(std::string_view dosName, std::string_view& hostName, uint64_t& inode) const;
     // Forgets every name but the given DOS names (those not in the table are
     // ignored). What is kept holds as before; a host name forgotten is named
     // afresh when it is added again, never with a name that is kept.
@@ -70,12 +90,24 @@ class DosNameTable {
     size_t size() const { return names_.size(); }
 
   private:
+    // One new host name while it is named.
+    struct NewName {
+        std::string_view host;
+        size_t hostHash = 0;
+        size_t formHash = 0;
+        std::array<char, 12> form{};
+        uint8_t formLength = 0;  // 0: no valid form
+        uint32_t first = 0;      // the first new name with the same form
+        uint32_t sharing = 0;    // of the first: how many new names share its form
+        std::string_view Form() const { return {form.data(), formLength}; }
+    };
     struct Name {
         uint32_t host;
         uint32_t dos;
         uint16_t hostLength;
         uint8_t dosLength;
         uint64_t inode;
+        uint64_t listed;
     };
     // A DOS name while it is made: at most eight, a dot and three.
     struct ShortName {
@@ -83,13 +115,15 @@ class DosNameTable {
         size_t length = 0;
         std::string_view View() const { return {text.data(), length}; }
     };
-    static size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static size_t Hash(std::string_view key);
     std::string_view HostOf(const Name& n) const { return {text_.data() + n.host, n.hostLength}; }
     std::string_view DosOf(const Name& n) const { return {text_.data() + n.dos, n.dosLength}; }
     uint32_t Find(const std::vector<uint32_t>& index, std::string_view key, size_t hash,
                   bool byHost) const;
     void Insert(std::vector<uint32_t>& index, uint32_t name, size_t hash);
     void Grow(size_t names);
+    void Reserve(std::span<const std::string_view> hostNames);
+    static void CountForms(std::span<const std::string_view> hostNames, Scratch& scratch);
     uint32_t Give(std::string_view hostName, size_t hostHash, std::string_view dosName,
                   size_t dosHash);
     // An alias not yet taken, and its hash; false when the numbers ran out.
@@ -100,8 +134,17 @@ class DosNameTable {
     // Slots hold a name's position + 1; 0 is empty.
     std::vector<uint32_t> byHost_;
     std::vector<uint32_t> byDos_;
-    // Per basis and extension, the smallest number that may still be free.
-    std::unordered_map<std::string, int> nextNumber_;
+    // Per basis and extension ("BASIS.EXT"), the smallest number that may
+    // still be free: the first few in a list, as a directory mostly has few.
+    struct Counter {
+        std::array<char, 10> key{};
+        uint8_t length = 0;
+        int next = 1;
+    };
+    static constexpr size_t kListedCounters = 16;
+    int& NextNumber(std::string_view key);
+    std::vector<Counter> counters_;
+    std::unordered_map<std::string, int> moreCounters_;
 };
 
 }  // namespace kestrix

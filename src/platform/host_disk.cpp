@@ -305,6 +305,7 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
         ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get());
         if (walker_.InSession()) {
             walker_.names().Listed(std::string(directory), place);
+            walker_.Listed(place);
         }
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing

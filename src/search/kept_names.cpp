@@ -23,15 +23,16 @@ void KeptNames::Matched(int directory, const std::string& dosName) {
     At(directory).kept.push_back(dosName);
 }
 
-void KeptNames::Scanned(int directory, const std::vector<std::string>& subdirectories) {
+void KeptNames::Scanned(int directory, const std::string& path,
+                        const std::vector<std::string>& subdirectories) {
     Directory& d = At(directory);
     if (d.open == 0) {
         Settle(directory);
         return;
     }
-    std::vector<std::string> names = d.kept;
-    names.insert(names.end(), subdirectories.begin(), subdirectories.end());
-    disk_.KeepNames(PathOf(directory), names);
+    names_.assign(d.kept.begin(), d.kept.end());
+    names_.insert(names_.end(), subdirectories.begin(), subdirectories.end());
+    disk_.KeepNames(path, names_);
 }
 
 std::string KeptNames::PathOf(int directory) const {

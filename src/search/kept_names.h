@@ -23,8 +23,9 @@ class KeptNames {
     int Listed(int parent, const std::string& path, int subdirectories);
     void Matched(int directory, const std::string& dosName);
     // Its files are all tested: what it keeps is its matches and, until they
-    // are searched, the subdirectories it gave the queue.
-    void Scanned(int directory, const std::vector<std::string>& subdirectories);
+    // are searched, the subdirectories it gave the queue. `path` is its DOS path.
+    void Scanned(int directory, const std::string& path,
+                 const std::vector<std::string>& subdirectories);
 
   private:
     struct Directory {
@@ -45,6 +46,7 @@ class KeptNames {
     // put together from the names up the chain when the disk is told.
     std::deque<Directory> directories_;
     std::vector<int> free_;
+    std::vector<std::string> names_;  // what a directory keeps while it is scanned
 };
 
 }  // namespace kestrix

@@ -170,7 +170,8 @@ class TreeSearch {
         List(directory);
         ++counts_.directories;
         progress_.DirectoryListed(directory, counts_);
-        std::vector<std::string> subdirectories;
+        std::vector<std::string>& subdirectories = subdirectories_;
+        subdirectories.clear();
         for (const FoundEntry& f : found_)
             if (IsDirectory(f.entry.attribute)) subdirectories.emplace_back(NameOf(f.entry));
         const int listed =
@@ -184,7 +185,7 @@ class TreeSearch {
             progress_.FileExamined(counts_);
             if (f.filled && !TestFile(directory, f)) return false;
         }
-        kept_.Scanned(current_, subdirectories);
+        kept_.Scanned(current_, directory, subdirectories);
         return true;
     }
 
@@ -243,9 +244,10 @@ class TreeSearch {
     SearchCounts counts_;
     const std::vector<Criterion> criteria_;
     KeptNames kept_;
-    int current_ = KeptNames::kNoDirectory;  // the directory being searched
-    std::deque<Queued> queue_;               // the directories still to be read, in order
-    std::vector<FoundEntry> found_;          // the entries of the directory being searched
+    int current_ = KeptNames::kNoDirectory;    // the directory being searched
+    std::deque<Queued> queue_;                 // the directories still to be read, in order
+    std::vector<FoundEntry> found_;            // the entries of the directory being searched
+    std::vector<std::string> subdirectories_;  // its subdirectories' DOS names
 };
 
 }  // namespace
