@@ -181,7 +181,7 @@ void NameCache::Named(const Place& place, const std::string& host) {
 }
 
 void NameCache::Listed(std::string dosPath, const Place& place) {
-    listed_.insert_or_assign(std::move(dosPath), Key{place.st.st_dev, place.st.st_ino});
+    listed_.Put(std::move(dosPath), Key{place.st.st_dev, place.st.st_ino});
     // The inodes its listing gave its subdirectories, to tell them by when
     // they are entered in turn.
     Names& names = Of(place);
@@ -210,12 +210,12 @@ std::optional<std::string> NameCache::ListedChild(const struct stat& parent,
 }
 
 void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
-    const auto note = listed_.find(dosPath);
-    if (note == listed_.end()) return;
-    const Key key = note->second;
+    const Key* note = listed_.Find(dosPath);
+    if (note == nullptr) return;
+    const Key key = *note;
     if (dosNames.empty()) {
         Forget(key);
-        listed_.erase(note);
+        listed_.Erase(dosPath);
         return;
     }
     const uint32_t slot = index_.Find(key.device, key.inode);

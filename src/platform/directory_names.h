@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/directory_place.h"
 #include "platform/dos_names.h"
 #include "platform/identity_index.h"
+#include "platform/path_index.h"
 
 namespace kestrix {
 
@@ -59,7 +59,7 @@ class NameCache {
     // names, its whole table goes and so does the note.
     void KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames);
     void ForgetListed() {
-        listed_.clear();
+        listed_.Clear();
         ++session_;
     }
     // The inode the directory's listing in this session gave its
@@ -101,14 +101,7 @@ class NameCache {
     IdentityIndex index_;
     std::deque<Names> tables_;
     std::vector<uint32_t> freeTables_;
-    // Looked up by a caller's view of the path without a copy of it.
-    struct PathHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view path) const {
-            return std::hash<std::string_view>{}(path);
-        }
-    };
-    std::unordered_map<std::string, Key, PathHash, std::equal_to<>> listed_;  // by DOS path
+    PathIndex<Key> listed_;  // by DOS path
     HostListing listing_;
     const Names* lastRead_ = nullptr;  // whose names the listing and positions_ are
     uint64_t session_ = 1;             // ends with each ForgetListed

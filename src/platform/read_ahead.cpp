@@ -20,11 +20,15 @@ namespace {
 
 constexpr unsigned kMostThreads = 8;
 // A directory read this fast (its listing and its entries' status) came from
-// the cache; after this many in a row the tree is taken to be there, and
-// reading ahead would only compete with the walk for the processor.
+// the cache; where nearly all of a run of reads did, the tree is taken to be
+// there, and reading ahead would only compete with the walk for the
+// processor. Not all of them in a row: on a busy host a reader may be held
+// up while reading from the cache.
 constexpr auto kCachedBase = std::chrono::microseconds(30);
 constexpr auto kCachedEntry = std::chrono::microseconds(2);
-constexpr int kCachedInARow = 256;
+constexpr auto kCachedStatus = std::chrono::microseconds(4);
+constexpr int kCachedRun = 256;
+constexpr int kCachedOfRun = kCachedRun / 8 * 7;
 // The listings held for the walk at most; beyond it the readers wait.
 constexpr size_t kMostBytes = size_t{2} << 20;
 // A directory changed this little before it was read may change again within
@@ -132,8 +136,11 @@ void ReadAhead::Work(const std::stop_token& stop) {
         lock.unlock();
         Reading reading = Read(path, buffer);
         lock.lock();
-        cachedInARow_ = reading.cached ? cachedInARow_ + 1 : 0;
-        if (cachedInARow_ >= kCachedInARow) inCache_ = true;
+        cachedInRun_ += reading.cached ? 1 : 0;
+        if (++readInRun_ == kCachedRun) {
+            inCache_ = cachedInRun_ >= kCachedOfRun;
+            readInRun_ = cachedInRun_ = 0;
+        }
         Store(number, std::move(reading));
     }
 }
@@ -254,7 +261,8 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
         status.found = StatEntry(fd.get(), entries.CName(e), status.at) == 0;
     }
     reading.cached = std::chrono::steady_clock::now() - start <
-                     kCachedBase + entries.entries.size() * kCachedEntry;
+                     kCachedBase + entries.entries.size() * kCachedEntry +
+                         listing->statuses.size() * kCachedStatus;
     std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),
               [](const Subdirectory& a, const Subdirectory& b) { return a.name < b.name; });
     if (Settled(listing->at.st, now)) {

@@ -118,7 +118,8 @@ class ReadAhead {
     size_t read_ = 0;
     size_t taken_ = 0;
     std::vector<char> buffer_ = std::vector<char>(size_t{32} * 1024);  // the walk's own reading
-    int cachedInARow_ = 0;
+    int readInRun_ = 0;     // reads in the current run of them
+    int cachedInRun_ = 0;   // of which came from the cache
     bool inCache_ = false;  // the tree is in the host's cache: nothing to read ahead
     std::vector<std::jthread> threads_;
 };
