@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "bak_search.h"
 #include "bench_runs.h"
 #include "bench_tree.h"
 #include "fileops/runs.h"
@@ -145,16 +146,7 @@ struct BenchProgram {
     }
     // Searches drive C: for every .BAK file, of any date.
     void Search() {
-        SizeMatchTable(g);
-        ResetTables(g, g.StartCapacity);
-        g.DriveSelection[3] = 1;
-        g.ExtensionCount = 1;
-        g.ExtensionList.pattern[1][1] = 'B';
-        g.ExtensionList.pattern[1][2] = 'A';
-        g.ExtensionList.pattern[1][3] = 'K';
-        Assign(g.ExtensionList.limitMonth[1], "??");
-        Assign(g.ExtensionList.limitDay[1], "??");
-        Assign(g.ExtensionList.limitYear[1], "19??");
+        bench::PrepareBakSearch(g, "??", "??", "19??");
         SearchProgressScreen progress(g);
         SearchDrives(g, progress);
     }

@@ -30,12 +30,12 @@
 #include <vector>
 
 #include "app/global_state.h"
+#include "bak_search.h"
 #include "bench_runs.h"
 #include "bench_tree.h"
 #include "headless_devices.h"
 #include "platform/console.h"
 #include "platform/host_disk.h"
-#include "search/match_table.h"
 #include "search/tree_search.h"
 #include "ui/search_progress_screen.h"
 
@@ -130,17 +130,8 @@ int OneSearch(const std::string& root, unsigned readAheadThreads, const LimitDat
     std::unique_ptr<Disk> disk = MakeHostDisk(map, HostDiskTuning{readAheadThreads});
     Host host{console, keyboard, clock, sound, printer, *disk, MemoryFigures{}, std::string{}};
     GlobalState g(host);
-    SizeMatchTable(g);
-    ResetTables(g, g.StartCapacity);
-    g.DriveSelection[3] = 1;
-    g.ExtensionCount = 1;
-    g.ExtensionList.pattern[1][1] = 'B';
-    g.ExtensionList.pattern[1][2] = 'A';
-    g.ExtensionList.pattern[1][3] = 'K';
     const std::string date = TextOf(limit);
-    Assign(g.ExtensionList.limitMonth[1], date.substr(0, 2));
-    Assign(g.ExtensionList.limitDay[1], date.substr(3, 2));
-    Assign(g.ExtensionList.limitYear[1], date.substr(6, 4));
+    bench::PrepareBakSearch(g, date.substr(0, 2), date.substr(3, 2), date.substr(6, 4));
     CountingScreen progress(g);
     SearchDrives(g, progress);
     std::printf("%d %lld %lld %d\n", g.MatchCount, static_cast<long long>(progress.counts.files),

@@ -40,6 +40,19 @@ class TreeSearchTest : public ::testing::Test {
     }
 };
 
+// A program whose disk calls go through a disk the test can watch.
+struct WatchedProgram {
+    explicit WatchedProgram(const DriveMap& map) : program(map), disk(*program.disk), g(host) {
+        GiveCapacity(g, 300);
+        SelectOnly(g, 3);
+    }
+    TestProgram program;
+    ForwardingDisk disk;
+    Host host{program.console, program.keys, program.clock,   program.sound,
+              program.printer, disk,         MemoryFigures{}, std::string{}};
+    GlobalState g;
+};
+
 // Every event of a search, as text, with the totals it came with.
 class RecordingProgress : public SearchProgress {
   public:
@@ -414,25 +427,19 @@ TEST_F(TreeSearchTest, TheScreenIsShownBeforeEachDirectoryIsRead) {
     for (int d = 0; d < 30; ++d)
         for (int f = 0; f < 7; ++f)
             root.Write("D" + std::to_string(d) + "/F" + std::to_string(f) + ".BAK");
-    TestProgram p(DriveC(root));
-    ForwardingDisk watched(*p.disk);
-    Host host{p.console, p.keys,  p.clock,         p.sound,
-              p.printer, watched, MemoryFigures{}, std::string{}};
-    GlobalState g(host);
-    GiveCapacity(g, 300);
-    SelectOnly(g, 3);
-    AddExtension(g, "BAK");
+    WatchedProgram w(DriveC(root));
+    AddExtension(w.g, "BAK");
     LastShown shown;
-    p.console.AttachFrontEnd(&shown);
+    w.program.console.AttachFrontEnd(&shown);
     std::vector<std::string> unseen;
     int listed = 0;
-    watched.beforeList = [&](std::string_view directory) {
+    w.disk.beforeList = [&](std::string_view directory) {
         ++listed;
-        if (shown.version != p.console.Version()) unseen.emplace_back(directory);
+        if (shown.version != w.program.console.Version()) unseen.emplace_back(directory);
     };
-    SearchOnScreen(g);
-    p.console.AttachFrontEnd(nullptr);
-    EXPECT_EQ(g.MatchCount, 210);
+    SearchOnScreen(w.g);
+    w.program.console.AttachFrontEnd(nullptr);
+    EXPECT_EQ(w.g.MatchCount, 210);
     EXPECT_EQ(listed, 31);
     EXPECT_EQ(unseen, std::vector<std::string>{});
 }
@@ -445,18 +452,12 @@ TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
     root.Write("Path To Match/deeper/Match me please.bak");
     root.Write("Path To Match/deeper/Not me.txt");
     root.Write("Path To Match/side/nothing.txt");
-    TestProgram p(DriveC(root));
-    ForwardingDisk watched(*p.disk);
-    Host host{p.console, p.keys,  p.clock,         p.sound,
-              p.printer, watched, MemoryFigures{}, std::string{}};
-    GlobalState g(host);
-    GiveCapacity(g, 300);
-    SelectOnly(g, 3);
-    AddExtension(g, "BAK", "??", "??", "1990");  // UNREAD.BAK is too new
+    WatchedProgram w(DriveC(root));
+    AddExtension(w.g, "BAK", "??", "??", "1990");  // UNREAD.BAK is too new
     SetDate(root / "Long file name one.bak", 1989, 1, 1);
     SetDate(root / "Path To Match/deeper/Match me please.bak", 1989, 1, 1);
     SearchProgress quiet;
-    SearchDrives(g, quiet);
+    SearchDrives(w.g, quiet);
 
     using Names = std::vector<std::string>;
     const std::map<std::string, Names> expected = {
@@ -467,17 +468,17 @@ TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
         {"C:\\PATHTO~1\\DEEPER", {"MATCHM~1.BAK"}},
         {"C:\\PATHTO~1\\SIDE", {}},
     };
-    std::map<std::string, Names> kept = watched.keptNames;
+    std::map<std::string, Names> kept = w.disk.keptNames;
     for (auto& [directory, names] : kept) std::sort(names.begin(), names.end());
     EXPECT_EQ(kept, expected);
     // The matches still name their files; a forgotten directory is named afresh.
-    ASSERT_EQ(g.MatchCount, 2);
-    for (int i = 1; i <= g.MatchCount; ++i) {
-        const auto status = p.disk->Status(PathOf(g, i));
-        ASSERT_TRUE(status) << PathOf(g, i);
-        EXPECT_EQ(status->inode, g.MatchIdentities[static_cast<size_t>(i)].inode);
+    ASSERT_EQ(w.g.MatchCount, 2);
+    for (int i = 1; i <= w.g.MatchCount; ++i) {
+        const auto status = w.program.disk->Status(PathOf(w.g, i));
+        ASSERT_TRUE(status) << PathOf(w.g, i);
+        EXPECT_EQ(status->inode, w.g.MatchIdentities[static_cast<size_t>(i)].inode);
     }
-    EXPECT_TRUE(p.disk->Status("C:\\EMPTYD~1\\X\\Y.TXT"));
+    EXPECT_TRUE(w.program.disk->Status("C:\\EMPTYD~1\\X\\Y.TXT"));
 }
 
 TEST_F(TreeSearchTest, ANameForgottenInASettledDirectoryIsFoundAgain) {
@@ -568,15 +569,9 @@ TEST_F(TreeSearchTest, ADirectoryChangedOrReplacedDuringTheSearchIsListedAsItIsT
     root.Write("B/old.bak");
     root.Write("C/c.bak");
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    TestProgram p(DriveC(root));
-    ForwardingDisk watched(*p.disk);
-    Host host{p.console, p.keys,  p.clock,         p.sound,
-              p.printer, watched, MemoryFigures{}, std::string{}};
-    GlobalState g(host);
-    GiveCapacity(g, 300);
-    SelectOnly(g, 3);
-    AddExtension(g, "BAK");
-    watched.beforeList = [&](std::string_view directory) {
+    WatchedProgram w(DriveC(root));
+    AddExtension(w.g, "BAK");
+    w.disk.beforeList = [&](std::string_view directory) {
         if (directory != "C:\\A") return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));  // all read ahead by now
         root.Write("A/new.bak");
@@ -584,9 +579,9 @@ TEST_F(TreeSearchTest, ADirectoryChangedOrReplacedDuringTheSearchIsListedAsItIsT
         root.Write("B/new.bak");
     };
     SearchProgress quiet;
-    SearchDrives(g, quiet);
-    EXPECT_EQ(MatchPaths(g), (std::vector<std::string>{"C:\\A\\A.BAK", "C:\\A\\NEW.BAK",
-                                                       "C:\\B\\NEW.BAK", "C:\\C\\C.BAK"}));
+    SearchDrives(w.g, quiet);
+    EXPECT_EQ(MatchPaths(w.g), (std::vector<std::string>{"C:\\A\\A.BAK", "C:\\A\\NEW.BAK",
+                                                         "C:\\B\\NEW.BAK", "C:\\C\\C.BAK"}));
 }
 
 TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
