@@ -58,11 +58,12 @@ fi
 out=$(realpath -m "${1:-$here/docs}")
 tool=${KESTRIX_PICTURES_TOOL:-}
 if [[ -z $tool ]]; then
-    "$here/scripts/setup.sh"
+    # The tool needs libpng and the console font, which the test set brings.
+    "$here/scripts/setup.sh" test
     build="$here/build"
-    [[ -f $build/build.ninja ]] ||
-        cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-              -DKESTRIX_TESTS=OFF -DKESTRIX_BENCH=ON >/dev/null
+    # The tools are named: ./run may have made this tree without them.
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DKESTRIX_TESTS=OFF -DKESTRIX_TOOLS=ON >/dev/null
     cmake --build "$build" --target screen_pictures >/dev/null
     tool="$build/screen_pictures"
 fi

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (as root), or names them.
-#   scripts/setup.sh            what ./run and ./test need
-#   scripts/setup.sh package    also what building and checking the Debian package needs
+# Installs the Debian packages a purpose needs (as root), or names them.
+#   scripts/setup.sh            building and running the program (./run)
+#   scripts/setup.sh test       also the test tools (./test, scripts/pictures.sh)
+#   scripts/setup.sh package    also building and checking the Debian package
 #   scripts/setup.sh bench      also the reference tools the benchmarks time against
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libpng-dev
-          libgtest-dev libgmock-dev tmux util-linux findutils coreutils scdoc console-data
-          clang-tidy clang-format clang libclang-rt-dev)
-if [[ ${1:-} == package ]]; then
-    packages+=(build-essential debhelper dpkg-dev fakeroot lintian man-db)
-elif [[ ${1:-} == bench ]]; then
-    packages+=(fd-find)
-fi
+# The program's build (without tests, tools or manual page) and its libraries.
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev)
+case ${1:-} in
+    "") ;;
+    test)
+        # GoogleTest, the tools' PNG writer, the manual page, tmux and the
+        # namespaces of the end-to-end tests, the console font of the pictures,
+        # clang's libFuzzer and sanitizer run-times, and the lint and format checks.
+        packages+=(libgtest-dev libgmock-dev libpng-dev scdoc tmux util-linux findutils
+                   coreutils console-data clang libclang-rt-dev clang-tidy clang-format) ;;
+    package) packages+=(scdoc build-essential debhelper dpkg-dev fakeroot lintian man-db) ;;
+    bench) packages+=(fd-find) ;;
+    *)
+        echo "usage: $0 [test|package|bench]" >&2
+        exit 2 ;;
+esac
 
 # One query for all of them: ./run calls this on every start.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Lints every source file of the given build trees with clang-tidy (the checks
 # are in .clang-tidy at the top), in parallel; fails when any file has a finding.
-# Usage: scripts/tidy.sh BUILD_DIR...  (each holding compile_commands.json)
+# Usage: scripts/tidy.sh [-j N] BUILD_DIR...  (each holding compile_commands.json)
+#   -j N (or JOBS=N): N files at a time (default: the cores)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-(($#)) || { echo "usage: $0 BUILD_DIR..." >&2; exit 2; }
+usage="usage: $0 [-j N] BUILD_DIR..."
+jobs=${JOBS:-$(nproc)}
+case ${1:-} in
+    -j) jobs=${2:-}; shift 2 || shift ;;
+    -j*) jobs=${1#-j}; shift ;;
+esac
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "$usage (N a number, not '$jobs')" >&2; exit 2; }
+(($#)) || { echo "$usage" >&2; exit 2; }
 
 # Each file once, with the flags of the first tree that builds it.
 declare -A seen=()
@@ -28,7 +36,7 @@ lint_one() {  # BUILD_DIR FILE LOG_DIR
 }
 export -f lint_one
 printf '%s\0%s\0' "${pairs[@]}" |
-    xargs -0 -n 2 -P "$(nproc)" bash -c 'lint_one "$1" "$2" "$0"' "$out"
+    xargs -0 -n 2 -P "$jobs" bash -c 'lint_one "$1" "$2" "$0"' "$out"
 
 shopt -s nullglob
 failed=("$out"/*.failed)
