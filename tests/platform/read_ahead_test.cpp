@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -128,9 +129,17 @@ TEST_F(ReadAheadTest, ADirectoryChangedOrReplacedSinceItWasReadIsNotHandedOver) 
 TEST_F(ReadAheadTest, StopsWhenDestroyedMidTree) {
     for (int i = 0; i < 50; ++i) root.MakeDir("d" + std::to_string(i) + "/s");
     auto ahead = Start(3, 10);
-    WaitFor(*ahead, 10);
-    ahead.reset();  // joins threads waiting for the walk
-    SUCCEED();
+    EXPECT_EQ(WaitFor(*ahead, 10), 10u) << "the readers wait for the walk";
+    // Destroyed (joining the readers) on a thread of its own, so that a reader
+    // that does not stop fails the test instead of hanging it.
+    auto stopped = std::make_shared<std::promise<void>>();
+    std::future<void> done = stopped->get_future();
+    std::thread([ahead = std::move(ahead), stopped]() mutable {
+        ahead.reset();
+        stopped->set_value();
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the readers did not stop";
 }
 
 }  // namespace
