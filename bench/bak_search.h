@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/global_state.h"
-#include "search/match_table.h"
+#include "engine/match_table.h"
+#include "state/global_state.h"
 
 namespace kestrix::bench {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_disk.h"
+#include "platform/disk/host_disk.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "bench_tree.h"
-#include "fileops/copy_engine.h"
-#include "platform/dos_attributes.h"
-#include "platform/host_disk.h"
+#include "engine/copy_engine.h"
+#include "platform/disk/host_disk.h"
+#include "platform/seam/dos_attributes.h"
 
 namespace {
 

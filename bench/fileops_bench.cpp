@@ -38,19 +38,19 @@
 #include <thread>
 #include <vector>
 
-#include "app/global_state.h"
 #include "bak_search.h"
 #include "bench_runs.h"
 #include "bench_tree.h"
-#include "fileops/runs.h"
+#include "engine/match_table.h"
+#include "engine/tree_search.h"
+#include "flow/runs.h"
 #include "headless_devices.h"
-#include "platform/console.h"
-#include "platform/devices.h"
-#include "platform/host.h"
-#include "platform/host_disk.h"
-#include "search/match_table.h"
-#include "search/tree_search.h"
-#include "ui/search_progress_screen.h"
+#include "platform/disk/host_disk.h"
+#include "platform/seam/console.h"
+#include "platform/seam/devices.h"
+#include "platform/seam/host.h"
+#include "screens/search_progress_screen.h"
+#include "state/global_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/devices.h"
+#include "platform/seam/devices.h"
 
 namespace kestrix::bench {
 

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/host_disk.h"
-#include "platform/host_printer.h"
-#include "platform/system_clock.h"
-#include "platform/terminal_front_end.h"
-#include "platform/terminal_keyboard.h"
-#include "ui/colour_scheme.h"
-#include "ui/key_wait.h"
-#include "ui/messages.h"
-#include "ui/panels.h"
-#include "ui/toolkit.h"
+#include "platform/devices/host_printer.h"
+#include "platform/devices/system_clock.h"
+#include "platform/disk/host_disk.h"
+#include "platform/seam/console.h"
+#include "platform/seam/host.h"
+#include "platform/terminal/terminal_front_end.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "screens/colour_scheme.h"
+#include "screens/key_wait.h"
+#include "screens/messages.h"
+#include "screens/panels.h"
+#include "screens/toolkit.h"
+#include "state/global_state.h"
 
 using namespace kestrix;
 

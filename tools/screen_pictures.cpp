@@ -27,13 +27,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/global_state.h"
-#include "app/program.h"
+#include "flow/program.h"
 #include "pictures/png_writer.h"
 #include "pictures/screen_picture.h"
-#include "platform/console.h"
-#include "platform/host.h"
-#include "platform/host_disk.h"
+#include "platform/disk/host_disk.h"
+#include "platform/seam/console.h"
+#include "platform/seam/host.h"
+#include "state/global_state.h"
 #include "support/forwarding_disk.h"
 
 using namespace kestrix;

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/terminal_front_end.h"
-#include "platform/terminal_keyboard.h"
+#include "platform/seam/console.h"
+#include "platform/terminal/terminal_front_end.h"
+#include "platform/terminal/terminal_keyboard.h"
 
 using namespace kestrix;
 

@@ -9,9 +9,9 @@
 
 #include "pictures/png_writer.h"
 #include "pictures/screen_picture.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "ui/title_screen.h"
+#include "platform/seam/console.h"
+#include "platform/seam/graphics.h"
+#include "screens/title_screen.h"
 
 using namespace kestrix;
 

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "config/config_file.h"
+#include "engine/config_file.h"
+#include "engine/tree_search.h"
 #include "fuzz_support.h"
-#include "search/tree_search.h"
+#include "screens/colour_scheme.h"
+#include "screens/panels.h"
+#include "screens/search_progress_screen.h"
 #include "support/flow_drives.h"
-#include "ui/colour_scheme.h"
-#include "ui/panels.h"
-#include "ui/search_progress_screen.h"
 
 namespace kestrix {
 namespace {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "fileops/destination_entry.h"
-#include "fileops/drive_check.h"
+#include "engine/drive_check.h"
 #include "fuzz_support.h"
+#include "screens/colour_scheme.h"
+#include "screens/destination_entry.h"
 #include "support/flow_drives.h"
-#include "ui/colour_scheme.h"
 
 namespace kestrix {
 namespace {

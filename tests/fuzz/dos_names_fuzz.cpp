@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/disk.h"
-#include "platform/dos_names.h"
-#include "platform/error_codes.h"
+#include "platform/disk/dos_names.h"
+#include "platform/seam/disk.h"
+#include "platform/seam/error_codes.h"
 #include "support/fakes.h"
 
 namespace kestrix {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/global_state.h"
-#include "platform/console.h"
-#include "platform/devices.h"
-#include "platform/disk.h"
-#include "platform/error_codes.h"
-#include "platform/host.h"
-#include "platform/host_disk.h"
+#include "platform/disk/host_disk.h"
+#include "platform/seam/console.h"
+#include "platform/seam/devices.h"
+#include "platform/seam/disk.h"
+#include "platform/seam/error_codes.h"
+#include "platform/seam/host.h"
+#include "state/global_state.h"
 
 namespace kestrix::testing {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/main_flow.h"
+#include "flow/main_flow.h"
 #include "support/isolated.h"
 
 namespace kestrix::testing {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/flow_state.h"
+#include "state/flow_state.h"
 #include "support/fakes.h"
 
 namespace kestrix::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
+#include "platform/seam/disk.h"
 
 namespace kestrix::testing {
 

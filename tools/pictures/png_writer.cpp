@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/pc_palette.h"
+#include "platform/terminal/pc_palette.h"
 
 namespace kestrix {
 

@@ -5,7 +5,7 @@
 
 #include "pictures/console_font.h"
 #include "pictures/png_writer.h"
-#include "platform/console.h"
+#include "platform/seam/console.h"
 
 namespace kestrix {
 

@@ -1,9 +1,0 @@
-#pragma once
-#include "app/global_state.h"
-
-namespace kestrix {
-
-// The orderly end chosen on the statistics screen.
-[[noreturn]] void TerminateProgram(GlobalState& g);
-
-}  // namespace kestrix

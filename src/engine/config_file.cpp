@@ -1,0 +1,248 @@
+// CONFIG.KSX: 16 records of 12 bytes. Records 1..10 hold the extension list
+// (one extension each), records 11..16 the drive selection (A..F). Each
+// section is written without touching the other's records, so the two can be
+// saved and loaded independently.
+#include "engine/config_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "engine/drive_check.h"
+#include "platform/seam/disk.h"
+#include "platform/seam/drive_letters.h"
+#include "platform/seam/error_codes.h"
+#include "screens/messages.h"
+#include "screens/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kExtensionRecords = 10;  // records 1..10
+constexpr int kFirstDriveRecord = 11;  // records 11..16
+constexpr int kLastDriveRecord = 16;
+constexpr int64_t kRecordBytes = 12;
+
+// The bytes after `present` and `selected` in every drive record.
+constexpr std::array<char, 10> kDriveFiller = {0, 0, 0, ' ', 0, ' ', 0, ' ', ' ', ' '};
+
+// Messages that depend on the screen the request came from.
+struct CheckMessages {
+    MessageId notReady;
+    MessageId writeProtected;
+};
+constexpr CheckMessages kDriveScreenMessages{MessageId::DriveNotReady,
+                                             MessageId::DriveWriteProtected};
+constexpr CheckMessages kExtensionScreenMessages{MessageId::ExtensionNotReady,
+                                                 MessageId::ExtensionWriteProtected};
+
+// One open record file; closed on every path out of the routine.
+class RecordFile {
+  public:
+    RecordFile(Disk& disk, const std::string& path, OpenMode mode)
+        : disk_(disk), number_(disk.FreeFileNumber()) {
+        disk_.Open(path, mode, number_);
+        open_ = true;
+    }
+    ~RecordFile() {
+        if (!open_) return;
+        try {
+            disk_.Close(number_);
+        } catch (const HostError&) {
+            // Already unwinding from another failure: that one is reported.
+        }
+    }
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    int64_t Length() { return disk_.Length(number_); }
+    ConfigRecord Read(int record) { return disk_.ReadRecord(number_, record); }
+    void Write(int record, const ConfigRecord& bytes) { disk_.WriteRecord(number_, record, bytes); }
+    void Close() {
+        open_ = false;
+        disk_.Close(number_);
+    }
+
+  private:
+    Disk& disk_;
+    int number_;
+    bool open_ = false;
+};
+
+// The write check every routine begins with; leaves the path's drive current.
+DriveCheckResult WriteCheck(GlobalState& g, const std::string& path) {
+    g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
+    return DriveCheck(g, "", path, DriveCheckMode::Writable);
+}
+
+void ShowForSection(GlobalState& g, MessageId drivesMessage, MessageId extensionsMessage) {
+    if (g.ProgramSection == Section::DriveSelect) ShowMessage(g, drivesMessage);
+    if (g.ProgramSection == Section::ExtensionSelect) ShowMessage(g, extensionsMessage);
+}
+
+bool ValidPresent(char c) {
+    return c == 'Y' || c == 'N';
+}
+
+// Reads each record and writes it back with an invalid `present` byte made "N"
+// (a new file gets "N" records of NULs).
+void RepairRecords(GlobalState& g, RecordFile& file, int first, int last) {
+    for (int r = first; r <= last; ++r) {
+        g.ConfigRecordBuffer = file.Read(r);
+        if (!ValidPresent(g.ConfigRecordBuffer[0])) g.ConfigRecordBuffer[0] = 'N';
+        file.Write(r, g.ConfigRecordBuffer);
+    }
+}
+
+void SaveDrives(GlobalState& g, RecordFile& file) {
+    RepairRecords(g, file, 1, kExtensionRecords);
+    int selected = 0;
+    for (int d = 1; d <= 6; ++d) selected += g.DriveSelection[d];
+    for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
+        g.ConfigRecordBuffer = file.Read(r);  // overwritten whole below
+        auto& rec = g.ConfigRecordBuffer;
+        rec[0] = selected == 0 ? 'N' : 'Y';
+        rec[1] = g.DriveSelection[r - 10] ? '1' : '0';
+        std::copy(kDriveFiller.begin(), kDriveFiller.end(), rec.begin() + 2);
+        file.Write(r, rec);
+    }
+}
+
+void SaveExtensions(GlobalState& g, RecordFile& file) {
+    RepairRecords(g, file, kFirstDriveRecord, kLastDriveRecord);
+    const auto& list = g.ExtensionList;
+    const char present = list.pattern[1][1] != '\0' ? 'Y' : 'N';
+    for (int i = 1; i <= kExtensionRecords; ++i) {
+        auto& rec = g.ConfigRecordBuffer;
+        rec[0] = present;
+        std::copy_n(list.pattern[i].begin() + 1, 3, rec.begin() + 1);
+        std::copy_n(list.limitDay[i].begin(), 2, rec.begin() + 4);
+        std::copy_n(list.limitMonth[i].begin(), 2, rec.begin() + 6);
+        std::copy_n(list.limitYear[i].begin(), 4, rec.begin() + 8);
+        file.Write(i, rec);
+    }
+}
+
+// A stored drive is taken only where the drive-selection screen would take
+// it: a file saved in another setup may name drives this run has not got.
+// The test leaves the drive of `home` current, as it was.
+bool DriveUsable(GlobalState& g, const std::string& home, int d) {
+    return DriveCheck(g, home, std::string{DriveLetter(d), ':'}, DriveCheckMode::Ready) ==
+           DriveCheckResult::Ok;
+}
+
+void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool& loaded) {
+    std::array<bool, kDriveCount + 1> stored{};
+    for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
+        g.ConfigRecordBuffer = file.Read(r);
+        stored[r - 10] = g.ConfigRecordBuffer[1] == '1';
+    }
+    file.Close();
+    bool dropped = false;  // a letter marked before the load that no longer is
+    int selected = 0;
+    for (int d = 1; d <= kDriveCount; ++d) {
+        const bool before = g.DriveSelection[d];
+        g.DriveSelection[d] = stored[d] && DriveUsable(g, path, d);
+        dropped = dropped || (before && !g.DriveSelection[d]);
+        selected += g.DriveSelection[d];
+    }
+    // The prompt line is drawn afresh so that it marks only what was loaded.
+    if (dropped) ShowMessage(g, MessageId::DriveSelectPrompt);
+    if (selected == 0) {
+        ShowMessage(g, MessageId::NoDriveInformation);
+    } else {
+        ShowMessage(g, MessageId::SelectedDrives);
+        loaded = true;
+    }
+}
+
+void LoadExtensions(GlobalState& g, RecordFile& file) {
+    g.ConfigRecordBuffer = file.Read(1);
+    if (g.ConfigRecordBuffer[0] != 'Y') {
+        file.Close();
+        ShowMessage(g, MessageId::NoExtensionInformation);
+        return;
+    }
+    g.ExtensionCount = 0;
+    DrawListBox(g);
+    auto& list = g.ExtensionList;
+    for (int i = 1; i <= kExtensionRecords; ++i) {
+        g.ConfigRecordBuffer = file.Read(i);
+        const auto& rec = g.ConfigRecordBuffer;
+        std::copy_n(rec.begin() + 1, 3, list.pattern[i].begin() + 1);
+        std::copy_n(rec.begin() + 4, 2, list.limitDay[i].begin());
+        std::copy_n(rec.begin() + 6, 2, list.limitMonth[i].begin());
+        std::copy_n(rec.begin() + 8, 4, list.limitYear[i].begin());
+        if (list.limitMonth[i][0] == '\0') break;  // end of the stored list
+        ++g.ExtensionCount;
+    }
+    file.Close();
+}
+
+// Only a file this program could have written: whole records, sixteen at most.
+bool CouldBeOurs(int64_t length) {
+    return length >= 0 && length <= kLastDriveRecord * kRecordBytes && length % kRecordBytes == 0;
+}
+
+// Counts the records from `first` whose `present` is "Y", up to the first that is not.
+bool AllPresent(GlobalState& g, RecordFile& file, int first, int last) {
+    for (int r = first; r <= last; ++r) {
+        g.ConfigRecordBuffer = file.Read(r);
+        if (g.ConfigRecordBuffer[0] != 'Y') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SaveConfig(GlobalState& g, const std::string& path, ConfigSection section) {
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) {
+        ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
+        return;
+    }
+    if (CannotWrite(check)) {
+        ShowForSection(g, kDriveScreenMessages.writeProtected,
+                       kExtensionScreenMessages.writeProtected);
+        return;
+    }
+    RecordFile file(g.host.disk, path, OpenMode::RecordReadWrite);
+    if (section == ConfigSection::Drives) SaveDrives(g, file);
+    if (section == ConfigSection::Extensions) SaveExtensions(g, file);
+    file.Close();
+}
+
+void LoadConfig(GlobalState& g, const std::string& path, ConfigSection section, bool& loaded) {
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) {
+        ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
+        return;
+    }
+    // An access error does not stop a load: only writing needs the drive writable.
+    if (check == DriveCheckResult::WriteProtected) {
+        ShowForSection(g, kDriveScreenMessages.writeProtected,
+                       kExtensionScreenMessages.writeProtected);
+        return;
+    }
+    RecordFile file(g.host.disk, path, OpenMode::RecordDefault);
+    if (section == ConfigSection::Drives) LoadDrives(g, path, file, loaded);
+    if (section == ConfigSection::Extensions) LoadExtensions(g, file);
+}
+
+void ConfigHousekeeping(GlobalState& g, const std::string& path) {
+    const DriveCheckResult check = WriteCheck(g, path);
+    if (check == DriveCheckResult::NotReady) return;
+    if (CannotWrite(check)) {
+        ShowMessage(g, MessageId::HousekeepingBypassed);
+        return;
+    }
+    RecordFile file(g.host.disk, path, OpenMode::RecordRead);
+    if (!CouldBeOurs(file.Length())) return;  // someone else's file: left as it is
+    const bool keep = AllPresent(g, file, 1, kExtensionRecords) ||
+                      AllPresent(g, file, kFirstDriveRecord, kLastDriveRecord);
+    file.Close();
+    if (!keep) g.host.disk.Delete(path);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,60 @@
+#include "engine/kept_names.h"
+
+namespace kestrix {
+
+int KeptNames::Listed(int parent, const std::string& path, int subdirectories) {
+    int slot = 0;
+    if (free_.empty()) {
+        slot = static_cast<int>(directories_.size());
+        directories_.emplace_back();
+    } else {
+        slot = free_.back();
+        free_.pop_back();
+    }
+    Directory& d = At(slot);
+    d.parent = parent;
+    d.open = subdirectories;
+    d.name = parent == kNoDirectory ? path : path.substr(path.rfind('\\') + 1);
+    d.kept.clear();
+    return slot;
+}
+
+void KeptNames::Matched(int directory, const std::string& dosName) {
+    At(directory).kept.push_back(dosName);
+}
+
+void KeptNames::Scanned(int directory, const std::string& path,
+                        const std::vector<std::string>& subdirectories) {
+    Directory& d = At(directory);
+    if (d.open == 0) {
+        Settle(directory);
+        return;
+    }
+    names_.assign(d.kept.begin(), d.kept.end());
+    names_.insert(names_.end(), subdirectories.begin(), subdirectories.end());
+    disk_.KeepNames(path, names_);
+}
+
+std::string KeptNames::PathOf(int directory) const {
+    std::vector<const std::string*> names;
+    for (int d = directory; d != kNoDirectory; d = directories_[static_cast<size_t>(d)].parent)
+        names.push_back(&directories_[static_cast<size_t>(d)].name);
+    std::string path = *names.back();
+    for (auto n = names.rbegin() + 1; n != names.rend(); ++n) path.append("\\").append(**n);
+    return path;
+}
+
+void KeptNames::Settle(int directory) {
+    while (directory != kNoDirectory) {
+        Directory& d = At(directory);
+        disk_.KeepNames(PathOf(directory), d.kept);
+        const int parent = d.parent;
+        if (parent != kNoDirectory && !d.kept.empty()) At(parent).kept.push_back(d.name);
+        d = Directory{};
+        free_.push_back(directory);
+        if (parent == kNoDirectory || --At(parent).open > 0) return;
+        directory = parent;
+    }
+}
+
+}  // namespace kestrix

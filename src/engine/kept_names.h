@@ -1,0 +1,52 @@
+#pragma once
+// Which names of the directories a search has listed the rest of the run
+// still needs: those of its matches and of the directories leading to them.
+// The disk is told as soon as a directory's share is known, so that the
+// names of a large tree never pile up in memory.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/seam/disk.h"
+
+namespace kestrix {
+
+class KeptNames {
+  public:
+    static constexpr int kNoDirectory = -1;
+
+    explicit KeptNames(Disk& disk) : disk_(disk) {}
+
+    // A directory just listed: its DOS path, and `parent` the number of the
+    // directory above (kNoDirectory for a drive's root). Returns its number.
+    int Listed(int parent, const std::string& path, int subdirectories);
+    void Matched(int directory, const std::string& dosName);
+    // Its files are all tested: what it keeps is its matches and, until they
+    // are searched, the subdirectories it gave the queue. `path` is its DOS path.
+    void Scanned(int directory, const std::string& path,
+                 const std::vector<std::string>& subdirectories);
+
+  private:
+    struct Directory {
+        int parent = kNoDirectory;
+        int open = 0;                   // subdirectories not yet settled
+        std::string name;               // in the directory above; a root: its whole path
+        std::vector<std::string> kept;  // matches, then subdirectories that lead to one
+    };
+
+    // Every subdirectory is settled: the directory keeps its matches and the
+    // names leading to matches below, or nothing.
+    void Settle(int directory);
+    std::string PathOf(int directory) const;
+    Directory& At(int directory) { return directories_[static_cast<size_t>(directory)]; }
+
+    Disk& disk_;
+    // Only the directories listed and not yet settled hold a slot; a path is
+    // put together from the names up the chain when the disk is told.
+    std::deque<Directory> directories_;
+    std::vector<int> free_;
+    std::vector<std::string> names_;  // what a directory keeps while it is scanned
+};
+
+}  // namespace kestrix

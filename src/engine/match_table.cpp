@@ -1,0 +1,93 @@
+#include "engine/match_table.h"
+
+#include <algorithm>
+
+#include "engine/drive_check.h"
+#include "platform/seam/error_codes.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kSizingStep = 50;
+constexpr int64_t kMemoryReserve = 64000;
+constexpr int kLargestCapacity = 32767;
+constexpr uint64_t kSizeCellLimit = 10'000'000;  // a blank and seven digits
+
+}  // namespace
+
+void SizeMatchTable(GlobalState& g) {
+    g.MatchCapacity = kSizingStep;
+    g.StartCapacity = 0;
+    RecreateMatchTable(g, g.MatchCapacity);
+    // Each trial step is measured rather than allocated: the budget charges
+    // every row of the table alike, so the free block a table of `rows` rows
+    // would leave follows from the one measured now.
+    const int64_t freeWithNoRows =
+        LargestFreeBlock(g) + int64_t{128} * static_cast<int64_t>(g.MatchTable.size());
+    for (;;) {
+        g.MatchCapacity += kSizingStep;
+        if (freeWithNoRows - int64_t{128} * (g.MatchCapacity + 1) < kMemoryReserve) break;
+        g.StartCapacity = g.MatchCapacity;
+        if (g.MatchCapacity + kSizingStep > kLargestCapacity) break;
+    }
+    g.MatchCapacity = g.StartCapacity;
+    RecreateMatchTable(g, g.StartCapacity);
+}
+
+int64_t SmallestMemoryBudget() {
+    // The first trial step that is kept, with the reserve left over.
+    return kMemoryReserve + int64_t{128} * (2 * kSizingStep + 1);
+}
+
+void RefreshFreeSpace(GlobalState& g) {
+    for (int d = 1; d <= 6; ++d) {
+        DriveStatsRow& row = g.DriveStats[d];
+        if (!row.searched) continue;
+        g.CurrentDrive = d;
+        try {
+            row.freeNow = DiskSpace(g, d, SpaceFigure::Free);
+        } catch (const HostError&) {
+            // The root went away or is not ready: its figures can no longer be trusted.
+            row.unavailable = true;
+        }
+    }
+}
+
+bool MatchTableFull(const GlobalState& g) {
+    return g.MatchCount + 1 >= g.MatchCapacity || g.MatchCount + 1 > MatchTableUpper(g);
+}
+
+AddResult AddMatch(GlobalState& g, const ListingEntry& record, std::string_view directory,
+                   const MatchDate& date, const MatchIdentity& identity) {
+    if (MatchTableFull(g)) return AddResult::Full;
+    ++g.MatchCount;
+    MatchEntry& entry = g.MatchTable[static_cast<size_t>(g.MatchCount)];
+    entry.attr = record.attr;
+    entry.sizeText = record.sizeText;
+    std::string dateText;
+    dateText.reserve(12);
+    dateText.append(date.dayText).append(date.monthName).append(date.yearText);
+    Assign(entry.dateText, dateText);
+
+    const char* nameEnd = std::find(record.name.begin(), record.name.end(), '\0');
+    std::string path;
+    path.reserve(directory.size() + 14);
+    path.append(directory).append("\\").append(record.name.begin(), nameEnd);
+    Assign(entry.path, path);
+    g.MatchIdentities[static_cast<size_t>(g.MatchCount)] = identity;
+    return AddResult::Stored;
+}
+
+std::string SizeCellText(uint64_t size) {
+    if (size < kSizeCellLimit) return " " + std::to_string(size);
+    return "%";
+}
+
+std::string MatchSizeText(const GlobalState& g, int slot) {
+    const uint64_t size = g.MatchIdentities.at(static_cast<size_t>(slot)).size;
+    if (size < kSizeCellLimit) return " " + std::to_string(size);
+    return "%" + std::to_string(size);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,9 @@
+#pragma once
+#include "state/global_state.h"
+
+namespace kestrix {
+
+// Prints the entries of the current view; CancelFlag 1 when the printer failed.
+void PrintMatchList(GlobalState& g, MatchEntry& record);
+
+}  // namespace kestrix

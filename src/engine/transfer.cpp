@@ -1,0 +1,192 @@
+#include "engine/transfer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+#include "engine/copy_engine.h"
+#include "engine/delete_file.h"
+#include "engine/drive_check.h"
+#include "platform/seam/dos_attributes.h"
+#include "platform/seam/drive_letters.h"
+#include "platform/seam/key_codes.h"
+#include "platform/seam/services.h"
+#include "screens/key_wait.h"
+#include "screens/messages.h"
+#include "screens/transfer_progress.h"
+#include "state/entry_text.h"
+
+namespace kestrix {
+
+namespace {
+
+bool Matches(const FileStatus& status, const MatchIdentity& id) {
+    return IsSameFile(id, status);
+}
+
+// The space prompt: true when the user asks to try again, false on Escape.
+bool AskForSpace(GlobalState& g) {
+    ShowMessage(g, MessageId::NoSpacePrompt);
+    for (;;) {
+        const std::string key =
+            WaitKey(g, KeyWait::WithClock);  // with the clock, as the prompts are
+        if (key == kEscapeKey) return false;
+        if (key != kEnterKey) continue;
+        g.BoxRowOffset = 5;
+        ShowMessage(g, MessageId::Wipe);
+        const DriveCheckResult code =
+            DriveCheck(g, g.StartDirectory, g.DestinationPath, DriveCheckMode::Writable);
+        g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
+        if (code == DriveCheckResult::Ok) return true;
+        // A drive or directory that went away is reported as not ready.
+        ShowMessage(g, DrivePrompt(code).value_or(MessageId::NotReadyPrompt));
+    }
+}
+
+// A file an earlier move put here is the only copy of its source: never replace it.
+bool WasMovedHere(const GlobalState& g, const FileStatus& status) {
+    return std::any_of(g.MovedIntoPlace.begin(), g.MovedIntoPlace.end(),
+                       [&](const MatchIdentity& id) { return Matches(status, id); });
+}
+
+// One of the matches itself (the destination lies in the searched tree): a
+// move must not put another file of that name over it.
+bool IsListedMatch(const GlobalState& g, const FileStatus& status) {
+    const auto end = std::min(g.MatchIdentities.size(), static_cast<size_t>(g.MatchCount) + 1);
+    return std::any_of(g.MatchIdentities.begin(),
+                       g.MatchIdentities.begin() + static_cast<std::ptrdiff_t>(end),
+                       [&](const MatchIdentity& id) { return Matches(status, id); });
+}
+
+CopyRequest RequestFor(const GlobalState& g, const std::string& sourcePath, char attrChar,
+                       const MatchIdentity* expected) {
+    const bool move = g.FileOperation == Operation::Move;
+    const auto c = static_cast<unsigned char>(attrChar);
+    // An entry marked "RO" is a read-only file too: its copy stays read-only.
+    const bool readOnlySource =
+        c == Bit(DosAttribute::ReadOnly) || c == kArchiveReadOnly || c == 'R';
+    CopyRequest request;
+    request.source = sourcePath;
+    request.destination = g.DestinationPath;
+    request.kind = move ? CopyKind::Move : CopyKind::Copy;
+    request.attributes = !move && readOnlySource ? kArchiveReadOnly : kArchiveOnly;
+    request.expected = expected;
+    request.keep = [&g, move](const FileStatus& existing) {
+        return WasMovedHere(g, existing) || (move && IsListedMatch(g, existing));
+    };
+    request.freeMemory = FreeTextSpace(g.host);
+    return request;
+}
+
+TransferOutcome OutcomeOf(CopyResult result) {
+    switch (result) {
+        case CopyResult::SameFile:
+            return TransferOutcome::SameFile;
+        case CopyResult::Gone:
+            return TransferOutcome::Gone;
+        case CopyResult::Replaced:
+            return TransferOutcome::Replaced;
+        case CopyResult::Occupied:
+            return TransferOutcome::Occupied;
+        case CopyResult::ReadOnly:
+            return TransferOutcome::ReadOnly;
+        case CopyResult::VerifyFailed:
+            return TransferOutcome::VerifyFailed;
+        case CopyResult::NoSpace:
+            return TransferOutcome::Cancelled;
+        default:
+            return TransferOutcome::Done;
+    }
+}
+
+}  // namespace
+
+TransferOutcome OutcomeOfDelete(DeleteOutcome deleted) {
+    switch (deleted) {
+        case DeleteOutcome::Deleted:
+        case DeleteOutcome::Gone:
+            return TransferOutcome::Done;
+        case DeleteOutcome::Cancelled:
+            return TransferOutcome::Cancelled;
+        case DeleteOutcome::ReadOnly:
+            return TransferOutcome::ReadOnly;
+        case DeleteOutcome::Replaced:
+            return TransferOutcome::Replaced;
+    }
+    return TransferOutcome::Done;
+}
+
+namespace {
+
+// The second half of a move, once its copy is in place: the source deleted
+// after the write check of its drive.
+TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const CopyPlan& plan,
+                           const std::optional<FileStatus>& placed) {
+    // The source must still be as it was when the copy began: a write since
+    // would be lost with it.
+    const MatchIdentity copied = ExactIdentityOf(plan.source);
+    const DeleteOutcome deleted = DeleteMatchFile(g, sourcePath, &copied);
+    // Unless its source is surely still there (kept at the prompt or as
+    // read-only), the copy may be the only one left: no later transfer
+    // may replace it.
+    if (placed && deleted != DeleteOutcome::Cancelled && deleted != DeleteOutcome::ReadOnly)
+        g.MovedIntoPlace.push_back(IdentityOf(*placed));
+    return OutcomeOfDelete(deleted);
+}
+
+// The copy itself, its progress on the status line while a large file runs.
+CopyOutcome Carry(GlobalState& g, CopyEngine& engine, const CopyRequest& request,
+                  const CopyPlan& plan) {
+    TransferProgress progress(g, plan.length);
+    return engine.Carry(request, plan, progress.Callback());
+}
+
+}  // namespace
+
+TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
+                                  const std::string& startDirectory, char attrChar,
+                                  const MatchIdentity* expected) {
+    g.host.console.PresentNow();  // the copy may take long: its message is seen first
+    g.CancelFlag = Cancel::GoOn;
+    if (g.DestinationPath.empty()) {
+        // Nowhere to put the file: never mark it moved.
+        ShowMessage(g, MessageId::NoDestination);
+        g.CancelFlag = Cancel::Abandon;
+        return TransferOutcome::Cancelled;
+    }
+    CopyEngine engine(g.host.disk);
+    const CopyRequest request = RequestFor(g, sourcePath, attrChar, expected);
+    for (;;) {
+        // The directories are checked once for the file, not at every call;
+        // never across a prompt, nor for the removal of a move's source.
+        std::optional<FileStep> step(std::in_place, g.host.disk);
+        const CopyPlan plan = engine.Plan(request);
+        if (plan.result != CopyResult::Ready) return OutcomeOf(plan.result);
+        g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
+        if (plan.length > DiskSpace(g, g.CurrentDrive, SpaceFigure::Free)) {
+            step.reset();
+            if (AskForSpace(g)) continue;  // the user may have changed the disk
+            g.CancelFlag = Cancel::Abandon;
+            ReturnToDrive(g, startDirectory);
+            return TransferOutcome::Cancelled;
+        }
+        const CopyOutcome copied = Carry(g, engine, request, plan);
+        step.reset();
+        if (copied.result == CopyResult::VerifyFailed) {
+            ShowMessage(g, MessageId::VerificationError);
+            g.CancelFlag = Cancel::Abandon;
+            return TransferOutcome::VerifyFailed;
+        }
+        // A file that took the destination name meanwhile: nothing placed.
+        if (copied.result != CopyResult::Copied) return OutcomeOf(copied.result);
+        if (request.kind == CopyKind::Copy) return TransferOutcome::Done;
+        return FinishMove(g, sourcePath, plan, copied.placed);
+    }
+}
+
+void TransferFile(GlobalState& g, const std::string& sourcePath, const std::string& startDirectory,
+                  char attrChar) {
+    TransferMatchFile(g, sourcePath, startDirectory, attrChar, nullptr);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,264 @@
+#include "engine/tree_search.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/drive_check.h"
+#include "engine/kept_names.h"
+#include "engine/match_table.h"
+#include "platform/seam/dos_attributes.h"
+#include "platform/seam/drive_letters.h"
+#include "platform/seam/error_codes.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kDirectoriesAndFiles = Bit(DosAttribute::Directory);
+constexpr std::array<std::string_view, 13> kMonthNames = {
+    "???", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+using Extension = std::array<char, 3>;
+
+// The value of a number text: leading blanks skipped, then its digits.
+int TextValue(std::string_view text) {
+    size_t i = text.find_first_not_of(' ');
+    int value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// One entry of the extension list, its date limit read once per search.
+struct Criterion {
+    Extension pattern{};
+    bool anyYear = false;
+    bool anyMonth = false;
+    bool anyDay = false;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+std::vector<Criterion> ReadCriteria(const GlobalState& g) {
+    std::vector<Criterion> criteria;
+    const ExtensionTables& list = g.ExtensionList;
+    for (int x = 1; x <= std::min(g.ExtensionCount, 10); ++x) {
+        Criterion c;
+        for (int p = 0; p < 3; ++p) c.pattern[p] = list.pattern[x][p + 1];
+        const std::string year = Text(list.limitYear[x]);
+        const std::string month = Text(list.limitMonth[x]);
+        const std::string day = Text(list.limitDay[x]);
+        c.anyYear = year == "19??";
+        c.anyMonth = month == "??";
+        c.anyDay = day == "??";
+        c.year = TextValue(year);
+        c.month = TextValue(month);
+        c.day = TextValue(day);
+        criteria.push_back(c);
+    }
+    return criteria;
+}
+
+// The file must not be newer than the limit.
+bool PassesDate(const Criterion& c, int year, int month, int day) {
+    if (c.anyYear) return true;
+    if (year != c.year) return year < c.year;
+    if (!c.anyMonth && month != c.month) return month < c.month;
+    return c.anyDay || day <= c.day;
+}
+
+bool MatchesPattern(const Extension& pattern, const Extension& ext) {
+    for (int place = 0; place < 3; ++place) {
+        if (pattern[place] == '*') return true;
+        if (pattern[place] != '?' && pattern[place] != ext[place]) return false;
+    }
+    return true;
+}
+
+// The three extension places of a DOS name, blanks where it has fewer.
+Extension ExtensionOf(std::string_view name) {
+    const size_t n = name.size();
+    if (n >= 4 && name[n - 4] == '.') return {name[n - 3], name[n - 2], name[n - 1]};
+    if (n >= 3 && name[n - 3] == '.') return {name[n - 2], name[n - 1], ' '};
+    if (n >= 2 && name[n - 2] == '.') return {name[n - 1], ' ', ' '};
+    return {' ', ' ', ' '};
+}
+
+std::string_view NameOf(const DirectoryEntry& entry) {
+    const auto end = std::find(entry.name.begin(), entry.name.end(), '\0');
+    return {entry.name.data(), static_cast<size_t>(end - entry.name.begin())};
+}
+
+template <size_t N>
+void AssignNumber(TextCell<N>& cell, unsigned value) {
+    Assign(cell, " " + std::to_string(value));
+}
+
+// The listing record of a file, as AddMatch takes it.
+ListingEntry ListingEntryOf(const FoundEntry& f) {
+    ListingEntry record{};
+    const std::string_view name = NameOf(f.entry);
+    record.name.fill(' ');
+    std::copy(name.begin(), name.end(), record.name.begin());
+    if (name.size() < record.name.size()) record.name[name.size()] = '\0';
+    record.attr = {static_cast<char>(f.entry.attribute), ' '};
+    Assign(record.sizeText, SizeCellText(f.status.size));
+    const unsigned date = f.entry.date;
+    AssignNumber(record.monthText, (date >> 5) & 15u);
+    AssignNumber(record.dayText, date & 31u);
+    AssignNumber(record.yearText, date >> 9u);
+    return record;
+}
+
+// One pass, breadth-first: each directory is read once, its subdirectories
+// join the end of the queue and its files are tested at once. The matches
+// come in the order of a walk that queued every directory before listing any
+// files, since both take the directories in the same queue order. Only the
+// directories still to be read are kept, and one directory's entries; the
+// disk keeps only the names that lead to matches.
+class TreeSearch {
+  public:
+    TreeSearch(GlobalState& g, SearchProgress& progress)
+        : g_(g), progress_(progress), criteria_(ReadCriteria(g)), kept_(g.host.disk) {}
+
+    // False when the table filled and the whole search is to end.
+    bool SearchDrive(int drive) {
+        const std::string letter(1, DriveLetter(drive));
+        g_.CurrentDrive = drive;
+        progress_.DriveStarted(drive);
+        g_.host.disk.ChangeDirectory(letter + ":\\");
+        DriveStatsRow& stats = g_.DriveStats[drive];
+        stats.totalBytes = DiskSpace(g_, drive, SpaceFigure::Capacity);
+        if (stats.freeAtFirstSearch == 0)
+            stats.freeAtFirstSearch = DiskSpace(g_, drive, SpaceFigure::Free);
+        stats.searched = true;
+        // The files tested are those whose extension some entry's pattern accepts.
+        g_.host.disk.ExpectWalk(drive, [criteria = criteria_](std::string_view extension) {
+            Extension ext{' ', ' ', ' '};
+            std::copy_n(extension.begin(), std::min<size_t>(extension.size(), 3), ext.begin());
+            return std::any_of(criteria.begin(), criteria.end(),
+                               [&](const Criterion& c) { return MatchesPattern(c.pattern, ext); });
+        });
+        return Walk(letter + ":");
+    }
+
+  private:
+    // A directory waiting in the queue, and the one that listed it.
+    struct Queued {
+        std::string path;
+        int parent = KeptNames::kNoDirectory;
+    };
+
+    bool Walk(const std::string& root) {
+        queue_.clear();
+        queue_.push_back({root, KeptNames::kNoDirectory});
+        while (!queue_.empty()) {
+            const Queued next = std::move(queue_.front());
+            queue_.pop_front();
+            if (!SearchDirectory(next)) return false;
+        }
+        return true;
+    }
+
+    bool SearchDirectory(const Queued& queued) {
+        const std::string& directory = queued.path;
+        List(directory);
+        ++counts_.directories;
+        progress_.DirectoryListed(directory, counts_);
+        std::vector<std::string>& subdirectories = subdirectories_;
+        subdirectories.clear();
+        for (const FoundEntry& f : found_)
+            if (IsDirectory(f.entry.attribute)) subdirectories.emplace_back(NameOf(f.entry));
+        const int listed =
+            kept_.Listed(queued.parent, directory, static_cast<int>(subdirectories.size()));
+        for (const std::string& name : subdirectories)
+            queue_.push_back({std::string(directory).append("\\").append(name), listed});
+        current_ = listed;
+        for (const FoundEntry& f : found_) {
+            if (IsDirectory(f.entry.attribute)) continue;
+            ++counts_.files;
+            progress_.FileExamined(counts_);
+            if (f.filled && !TestFile(directory, f)) return false;
+        }
+        kept_.Scanned(current_, directory, subdirectories);
+        return true;
+    }
+
+    void List(const std::string& directory) {
+        found_.clear();
+        const auto wanted = [this](std::string_view name) { return Wanted(name); };
+        try {
+            // "." and ".." are never queued.
+            g_.host.disk.ListEntries(directory, kDirectoriesAndFiles, wanted, found_,
+                                     DotEntries::Omitted);
+        } catch (const HostError&) {
+            // An unreadable directory ends its scan quietly, like an empty one.
+            found_.clear();
+        }
+    }
+
+    bool Wanted(std::string_view name) const {
+        const Extension ext = ExtensionOf(name);
+        return std::any_of(criteria_.begin(), criteria_.end(),
+                           [&](const Criterion& c) { return MatchesPattern(c.pattern, ext); });
+    }
+
+    bool TestFile(const std::string& directory, const FoundEntry& file) {
+        const Extension ext = ExtensionOf(NameOf(file.entry));
+        const unsigned date = file.entry.date;
+        const int year = static_cast<int>(date >> 9u) + 1980;
+        const int month = static_cast<int>((date >> 5u) & 15u);
+        const int day = static_cast<int>(date & 31u);
+        for (const Criterion& c : criteria_) {
+            if (!PassesDate(c, year, month, day) || !MatchesPattern(c.pattern, ext)) continue;
+            if (!Record(directory, file, year, month, day)) return false;
+        }
+        return true;
+    }
+
+    bool Record(const std::string& directory, const FoundEntry& file, int year, int month,
+                int day) {
+        if (MatchTableFull(g_)) {
+            progress_.TableFull(g_.MatchCapacity, counts_);
+            return false;
+        }
+        progress_.MatchFound(counts_);
+        const ListingEntry record = ListingEntryOf(file);
+        const std::string dayText =
+            day < 10 ? " 0" + std::to_string(day) + " " : Text(record.dayText);
+        const std::string yearText = " " + std::to_string(year);
+        const MatchDate date{dayText, kMonthNames[month >= 1 && month <= 12 ? month : 0], yearText};
+        AddMatch(g_, record, directory, date, IdentityOf(file.status));
+        kept_.Matched(current_, std::string(NameOf(file.entry)));
+        ++counts_.matches;
+        return true;
+    }
+
+    GlobalState& g_;
+    SearchProgress& progress_;
+    SearchCounts counts_;
+    const std::vector<Criterion> criteria_;
+    KeptNames kept_;
+    int current_ = KeptNames::kNoDirectory;    // the directory being searched
+    std::deque<Queued> queue_;                 // the directories still to be read, in order
+    std::vector<FoundEntry> found_;            // the entries of the directory being searched
+    std::vector<std::string> subdirectories_;  // its subdirectories' DOS names
+};
+
+}  // namespace
+
+void SearchDrives(GlobalState& g, SearchProgress& progress) {
+    g.MatchCount = 0;
+    progress.Started();
+    TreeSearch search(g, progress);
+    const ListingSession session(g.host.disk);
+    for (int d = 1; d <= 6; ++d)
+        if (g.DriveSelection[d] && !search.SearchDrive(d)) return;
+}
+
+}  // namespace kestrix

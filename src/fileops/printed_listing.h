@@ -1,9 +1,0 @@
-#pragma once
-#include "app/global_state.h"
-
-namespace kestrix {
-
-// Prints the entries of the current view; CancelFlag 1 when the printer failed.
-void PrintMatchList(GlobalState& g, MatchEntry& record);
-
-}  // namespace kestrix

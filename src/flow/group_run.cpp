@@ -1,0 +1,41 @@
+#include "flow/run_steps.h"
+#include "flow/runs.h"
+#include "screens/messages.h"
+#include "screens/toolkit.h"
+#include "state/entry_text.h"
+
+namespace kestrix {
+
+namespace {
+
+void ShowRunHeading(GlobalState& g) {
+    if (g.FileOperation == Operation::Delete) {
+        ShowScreenTitle(g, ScreenTitle::FileDelete);
+        ShowMessage(g, MessageId::Deleting);
+        return;
+    }
+    ShowScreenTitle(
+        g, g.FileOperation == Operation::Move ? ScreenTitle::FileMove : ScreenTitle::FileCopy);
+    ShowMessage(g, MessageId::TransferHeading);
+}
+
+}  // namespace
+
+FlowState GroupRun(GlobalState& g) {
+    ClearDestinationEditor(g);
+    ShowRunHeading(g);
+    const RunOfFiles run(g.host.disk);
+    const int last = std::min(g.MatchCount, MatchTableUpper(g));
+    for (int i = 1; i <= last; ++i) {
+        const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
+        if (EntryPath(entry).empty()) break;
+        if (g.FileOperation == Operation::Copy) {
+            if (EntryAttr(entry) != "**" && !CopyEntry(g, i)) break;
+        } else if (!DisposeEntry(g, i)) {
+            break;
+        }
+    }
+    return EndOfRun(g);
+}
+
+}  // namespace kestrix

@@ -1,0 +1,154 @@
+#include <optional>
+#include <string>
+
+#include "flow/run_steps.h"
+#include "flow/runs.h"
+#include "platform/seam/key_codes.h"
+#include "screens/colour_scheme.h"
+#include "screens/destination_entry.h"
+#include "screens/key_wait.h"
+#include "screens/label_figures.h"
+#include "screens/list_view.h"
+#include "screens/messages.h"
+#include "screens/toolkit.h"
+#include "state/entry_text.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kEntryRow = 10;
+
+enum class Step { Next, Restart, EndByCancel, Leave, LeaveForDestination };
+
+int64_t EntrySize(const GlobalState& g, int slot) {
+    if (const MatchIdentity* id = RecordedIdentity(g, slot)) return static_cast<int64_t>(id->size);
+    try {
+        return std::stoll(Text(g.MatchTable[static_cast<size_t>(slot)].sizeText));
+    } catch (...) {
+        return 0;
+    }
+}
+
+// In monochrome the label boxes draw nothing, so a shorter figure would leave
+// digits of the longer one before it: blank the box row first.
+void BlankMonochromeLabelRow(GlobalState& g, int firstColumn) {
+    if (!g.MonochromeMode) return;
+    SetColourEntry(g, ColourEntry::LabelCount);
+    g.host.console.SetCursor(3, firstColumn);
+    g.host.console.WriteText(std::string(26, ' '));
+}
+
+void ShowEntry(GlobalState& g, int slot) {
+    Console& con = g.host.console;
+    BlankMonochromeLabelRow(g, 3);
+    const MatchEntry& entry = g.MatchTable[static_cast<size_t>(slot)];
+    const int after = g.MatchCount - slot;
+    WriteLabelCount(g, LabelBox::Left, after, "##,### ");
+
+    ClearWorkArea(g);  // a longer path of the entry before may still stand there
+    SetColourEntry(g, ColourEntry::WorkText);
+    con.SetCursor(kEntryRow, 3);
+    con.WriteText(Text(entry.dateText) + " ");
+    SetColourEntry(g, ColourEntry::Marker);
+    con.WriteText("\x04");
+    SetColourEntry(g, ColourEntry::WorkText);
+    con.WriteText(" " + EntryPath(entry));
+
+    ShowMessage(g, MessageId::FileSizeCaption);
+    const int64_t size = EntrySize(g, slot);
+    BlankMonochromeLabelRow(g, 52);
+    WriteLabelBytes(g, LabelBox::Right, size, "##,###,###  ");
+}
+
+// Move or copy of the entry; none while no destination is set.
+std::optional<Step> TransferEntry(GlobalState& g, int slot, const std::string& key) {
+    g.LastDeletePath.clear();
+    g.FileOperation = key == "M" ? Operation::Move : Operation::Copy;
+    if (g.DestinationPath.empty()) {
+        ShowMessage(g, MessageId::NoDestination);
+        g.FileOperation = Operation::Delete;
+        return std::nullopt;
+    }
+    const bool goOn = key == "M" ? DisposeEntry(g, slot) : CopyEntry(g, slot);
+    return goOn ? Step::Next : Step::EndByCancel;
+}
+
+// A new destination, then the run starts again from the first entry left.
+Step NewDestination(GlobalState& g) {
+    g.DestinationPath.clear();
+    if (!EnterDestination(g)) return Step::LeaveForDestination;
+    ShowMessage(g, MessageId::IndividualPrompt);
+    ShowMessage(g, MessageId::ReturnToMatchingFiles);
+    return Step::Restart;
+}
+
+// What a key does to the entry; none when the entry waits for another key.
+std::optional<Step> ActOnKey(GlobalState& g, int slot, const std::string& key) {
+    if (key == "D") {
+        g.FileOperation = Operation::Delete;
+        g.LastDeletePath.clear();
+        return DisposeEntry(g, slot) ? Step::Next : Step::EndByCancel;
+    }
+    if (key == "M" || key == "C") return TransferEntry(g, slot, key);
+    if (key == " ") {
+        g.FileOperation = Operation::Delete;
+        return Step::Next;
+    }
+    if (key == "P") return NewDestination(g);
+    if (key == kEscapeKey) return Step::Leave;
+    ShowMessage(g, MessageId::FileSizeCaption);
+    return std::nullopt;
+}
+
+// One entry's key wait and what the key does.
+Step HandleEntry(GlobalState& g, int slot) {
+    ShowEntry(g, slot);
+    for (;;) {
+        if (const std::optional<Step> step = ActOnKey(g, slot, WaitKey(g, KeyWait::Plain)))
+            return *step;
+    }
+}
+
+FlowState Leave(GlobalState& g) {
+    ReturnToDrive(g, g.StartDirectory);
+    if (g.ReadOnlyFound == ListMode::ReadOnly) g.ReadOnlyFound = ListMode::Remaining;
+    g.IndividualMode = false;
+    g.FileOperation = Operation::Delete;
+    ClearDestinationEditor(g);
+    return FlowState::MatchList;
+}
+
+}  // namespace
+
+FlowState IndividualRun(GlobalState& g) {
+    for (bool restart = true; restart;) {
+        restart = false;
+        RecountMatches(g, g.MatchRecord);
+        const int last = std::min(g.MatchCount, MatchTableUpper(g));
+        for (int i = 1; i <= last && !restart; ++i) {
+            const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
+            if (IsMarked(entry)) continue;
+            if (EntryPath(entry).empty()) break;
+            switch (HandleEntry(g, i)) {
+                case Step::Next:
+                    break;
+                case Step::Restart:
+                    restart = true;
+                    break;
+                case Step::EndByCancel:
+                case Step::LeaveForDestination:
+                    return EndOfRun(g);
+                case Step::Leave:
+                    return Leave(g);
+            }
+        }
+    }
+    // The last entry was reached. FileOperation goes back to 0 as after any run,
+    // so that the group menu never inherits the last key's operation.
+    g.FileOperation = Operation::Delete;
+    ReturnToDrive(g, g.StartDirectory);
+    return AfterRun(g);
+}
+
+}  // namespace kestrix

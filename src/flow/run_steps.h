@@ -1,0 +1,25 @@
+#pragma once
+// The per-entry steps the group run and the individual run share.
+#include <string>
+
+#include "state/flow_state.h"
+#include "state/global_state.h"
+
+namespace kestrix {
+
+// Deletes or moves (FileOperation 0 or 1) the entry in `slot` and marks it:
+// "**" when the file is gone from its place, "RO" when it is read-only and was
+// kept; an entry whose path now names another file, or whose destination
+// holds a file moved there earlier, stays pending. False when
+// the run must end (CancelFlag 1).
+bool DisposeEntry(GlobalState& g, int slot);
+// Copies the entry in `slot` (never marked). False when the run must end.
+bool CopyEntry(GlobalState& g, int slot);
+// Shows the path being moved or copied on the prompt bar.
+void ShowTransferPath(GlobalState& g, const std::string& path);
+// Empties the destination editor's cells.
+void ClearDestinationEditor(GlobalState& g);
+// After a run: the read-only screen when read-only files were met, else the list.
+FlowState AfterRun(const GlobalState& g);
+
+}  // namespace kestrix

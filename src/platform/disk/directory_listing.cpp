@@ -1,0 +1,120 @@
+#include "platform/disk/directory_listing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/disk/dos_names.h"
+#include "platform/disk/dos_path.h"
+#include "platform/disk/host_status.h"
+#include "platform/seam/ascii.h"
+#include "platform/seam/dos_attributes.h"
+
+namespace kestrix {
+
+namespace {
+
+// Entries whose full DOS path would be longer are out of reach.
+constexpr size_t kLongestDirectoryPath = 93;
+constexpr size_t kLongestFilePath = 106;
+
+// "." and "..", as DOS lists them in every directory but a root.
+void AddDotEntries(const Place& place, std::vector<FoundEntry>& out) {
+    struct stat self {};
+    struct stat parent {};
+    if (::fstat(place.fd.get(), &self) != 0 ||
+        ::fstatat(place.fd.get(), "..", &parent, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    for (const auto& [st, name] : {std::pair{&self, "."}, std::pair{&parent, ".."}}) {
+        FoundEntry& f = out.emplace_back();
+        FillEntry(*st, name, f.entry);
+        f.entry.attribute = Bit(DosAttribute::Directory);
+        f.status = StatusOf(*st);
+        f.filled = true;
+    }
+}
+
+// An ordinary file the caller does not want: its name only.
+void AddUnfilled(std::string_view dos, std::vector<FoundEntry>& out) {
+    FoundEntry& f = out.emplace_back();
+    std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
+    f.entry.attribute = Bit(DosAttribute::Archive);
+}
+
+// The entry as the host has it now, unless it is no longer what the listing
+// saw or is not part of the drive.
+// `ahead`: its status as the listing read ahead took it, if it did.
+void AddFilled(const Place& place, const HostListing& listing, const HostEntry& e,
+               const ListingAhead::Status* ahead, std::vector<FoundEntry>& out) {
+    EntryStat entry;
+    if (ahead) {
+        if (!ahead->found) return;
+        entry = ahead->at;
+    } else if (StatEntry(place.fd.get(), listing.CName(e), entry) != 0) {
+        return;
+    }
+    const struct stat& st = entry.st;
+    const bool isDirectory = e.type == DT_DIR;
+    if (!(isDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) ||
+        !OnMount(entry, place.rootDevice, place.rootMount))
+        return;
+    FoundEntry& f = out.emplace_back();
+    FillEntry(st, e.dos, f.entry);
+    f.status = StatusOf(st, entry.birth);
+    f.filled = true;
+}
+
+}  // namespace
+
+void ListPlace(const Place& place, NameCache& names, int attributes,
+               const std::function<bool(std::string_view dosName)>& wanted,
+               std::vector<FoundEntry>& out, DotEntries dots, ListingAhead* ahead) {
+    out.clear();
+    const HostListing& listing = names.Read(place, ahead ? &ahead->listing : nullptr);
+    const bool directories = IsDirectory(static_cast<uint8_t>(attributes));
+    out.reserve(listing.entries.size() + 2);
+    if (directories && !place.components.empty() && dots == DotEntries::Listed)
+        AddDotEntries(place, out);
+    const size_t directoryPath = EntryPathLength(place.components, 0);
+    for (const HostEntry& e : listing.entries) {
+        const std::string_view dos = e.dos;
+        if (dos.empty()) continue;
+        const bool isDirectory = e.type == DT_DIR;
+        if (isDirectory && !directories) continue;
+        if (directoryPath + dos.size() > (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
+            continue;
+        if (!isDirectory && !wanted(dos))
+            AddUnfilled(dos, out);
+        else
+            AddFilled(place, listing, e, ahead ? ahead->StatusOf(e) : nullptr, out);
+    }
+}
+
+SearchPattern SplitPattern(std::string_view pattern) {
+    const size_t cut = pattern.find_last_of("\\:");
+    if (cut == std::string_view::npos) return {{}, AsciiUpper(pattern)};
+    return {pattern.substr(0, cut + 1), AsciiUpper(pattern.substr(cut + 1))};
+}
+
+void DirectorySearch::Start(const Place& place, NameCache& names, const std::string& pattern,
+                            int attributes) {
+    Clear();
+    auto matches = [&pattern](std::string_view dosName) {
+        return MatchesDosPattern(dosName, pattern);
+    };
+    ListPlace(place, names, attributes, matches, found_, DotEntries::Listed);
+    std::erase_if(found_, [&](const FoundEntry& f) {
+        return !f.filled || !matches(std::string_view(f.entry.name.data()));
+    });
+}
+
+bool DirectorySearch::Next() {
+    if (next_ >= found_.size()) return false;
+    if (transfer_) *transfer_ = found_[next_].entry;
+    ++next_;
+    return true;
+}
+
+}  // namespace kestrix

@@ -1,0 +1,230 @@
+#include "platform/disk/directory_names.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/disk/host_entries.h"
+#include "platform/disk/host_status.h"
+#include "platform/posix/errno_codes.h"
+#include "platform/seam/ascii.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr size_t kKeptRoom = 16384;  // names a reading's working room is kept for
+
+// The first eight bytes of a name as a number that orders as the names do,
+// so that most comparisons of a sort need not reach the text.
+uint64_t SortKey(const char* name, size_t length) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < length ? static_cast<unsigned char>(name[i]) : 0u);
+    return key;
+}
+
+// In host name order, as listings give them and new names are named. Names
+// hold no NUL, so equal keys mean equal first eight bytes (or equal names).
+void SortByName(HostListing& listing) {
+    for (HostEntry& e : listing.entries) e.key = SortKey(listing.CName(e), e.length);
+    std::sort(listing.entries.begin(), listing.entries.end(),
+              [&listing](const HostEntry& a, const HostEntry& b) {
+                  if (a.key != b.key) return a.key < b.key;
+                  const std::string_view x = listing.Name(a);
+                  const std::string_view y = listing.Name(b);
+                  return x.substr(std::min<size_t>(8, x.size())) <
+                         y.substr(std::min<size_t>(8, y.size()));
+              });
+}
+
+}  // namespace
+
+NameCache::Names& NameCache::Of(const Place& place) {
+    const dev_t device = place.st.st_dev;
+    const ino_t inode = place.st.st_ino;
+    uint32_t slot = index_.Find(device, inode);
+    if (slot != IdentityIndex::kNone) return tables_[slot];
+    if (freeTables_.empty()) {
+        slot = static_cast<uint32_t>(tables_.size());
+        tables_.emplace_back();
+    } else {
+        slot = freeTables_.back();
+        freeTables_.pop_back();
+    }
+    index_.Put(device, inode, slot);
+    return tables_[slot];
+}
+
+void NameCache::Forget(const Key& key) {
+    const uint32_t slot = index_.Find(key.device, key.inode);
+    if (slot == IdentityIndex::kNone) return;
+    index_.Erase(key.device, key.inode);
+    if (lastRead_ == &tables_[slot]) lastRead_ = nullptr;
+    tables_[slot] = Names{};
+    freeTables_.push_back(slot);
+}
+
+void NameCache::ReadEntries(const Place& place) {
+    listing_.text.clear();
+    listing_.entries.clear();
+    const int fd = place.fd.get();
+    if (place.streamUsed && ::lseek(fd, 0, SEEK_SET) != 0)
+        RaiseErrno(errno, HostAction::PathDirectory, place.DosPath());
+    place.streamUsed = true;
+    if (const int error = ReadHostEntries(fd, direntBuffer_, listing_))
+        RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
+}
+
+void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
+    timespec readAt{};
+    clock_gettime(CLOCK_REALTIME, &readAt);
+    // Its times from before this reading; no older than when it was reached.
+    const struct stat& before = place.st;
+    if (given)
+        listing_ = std::move(*given);
+    else
+        ReadEntries(place);
+    HostListing& listing = listing_;
+    SortByName(listing);
+    DosNameTable& table = names.table;
+    // Each entry's place in the table, looked up once: the names already
+    // given, then the new ones as they are given.
+    positions_.clear();
+    fresh_.clear();
+    freshAt_.clear();
+    const bool firstReading = table.size() == 0;
+    for (const HostEntry& e : listing.entries) {
+        const uint32_t at = firstReading ? DosNameTable::kNone : table.Position(listing.Name(e));
+        if (at == DosNameTable::kNone) {
+            freshAt_.push_back(static_cast<uint32_t>(positions_.size()));
+            fresh_.emplace_back(listing.Name(e));
+        }
+        positions_.push_back(at);
+    }
+    if (!fresh_.empty()) {
+        table.AddSorted(fresh_, given_, scratch_);
+        for (size_t k = 0; k < freshAt_.size(); ++k) positions_[freshAt_[k]] = given_[k];
+    }
+    // Views into the table only now: adding may have moved its text.
+    for (size_t i = 0; i < listing.entries.size(); ++i) {
+        HostEntry& e = listing.entries[i];
+        const uint32_t at = positions_[i];
+        e.dos = at == DosNameTable::kNone ? std::string_view{} : table.DosAt(at);
+    }
+    lastRead_ = &names;
+    if (fresh_.capacity() > kKeptRoom) {
+        // The room a very large directory needed is not kept for the rest of the run.
+        fresh_ = {};
+        freshAt_ = {};
+        given_ = {};
+    }
+    names.read = true;
+    names.modified = before.st_mtim;
+    names.changed = before.st_ctim;
+    names.readAt = readAt;
+}
+
+uint64_t NameCache::TakeListedInode(const Place& place, const std::string& dosName) {
+    const uint32_t slot = index_.Find(place.st.st_dev, place.st.st_ino);
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return 0;
+    return tables_[slot].table.TakeInode(dosName);
+}
+
+const HostListing& NameCache::Read(const Place& place, HostListing* given) {
+    Refresh(place, Of(place), given);
+    return listing_;
+}
+
+std::optional<std::string> NameCache::HostNameOf(const Place& place, const std::string& leaf) {
+    if (IsEncoded(leaf)) return DecodeHostName(leaf);
+    Names& names = Of(place);
+    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
+    // Read again unless the directory has plainly not changed since it was
+    // last read (unchanged times, and read well after its last change).
+    const bool settled = names.read && SameTime(names.modified, place.st.st_mtim) &&
+                         SameTime(names.changed, place.st.st_ctim) &&
+                         names.readAt.tv_sec > place.st.st_mtim.tv_sec + 3 &&
+                         names.readAt.tv_sec > place.st.st_ctim.tv_sec + 3;
+    if (settled) return std::nullopt;
+    Refresh(place, names);
+    if (const auto host = names.table.HostName(leaf)) return std::string(*host);
+    return std::nullopt;
+}
+
+std::optional<std::string> NameCache::DosNameOf(const Place& place, const std::string& host) {
+    Names& names = Of(place);
+    if (!names.table.Contains(host)) Refresh(place, names);
+    const auto dos = names.table.DosName(host);
+    return dos ? std::optional<std::string>(*dos) : std::nullopt;
+}
+
+std::optional<std::string> NameCache::SoleDosNameOf(const Place& place, std::string_view host) {
+    const HostListing& listing = Read(place);
+    const std::string wanted = AsciiUpper(host);
+    std::optional<std::string> dos;
+    for (const HostEntry& e : listing.entries) {
+        if (AsciiUpper(listing.Name(e)) != wanted) continue;
+        if (dos || e.dos.empty()) return std::nullopt;  // not the one entry of that name
+        dos = std::string(e.dos);
+    }
+    return dos;
+}
+
+void NameCache::Named(const Place& place, const std::string& host) {
+    Of(place).table.Add({host});
+}
+
+void NameCache::Listed(std::string dosPath, const Place& place) {
+    listed_.Put(std::move(dosPath), Key{place.st.st_dev, place.st.st_ino});
+    // The inodes its listing gave its subdirectories, to tell them by when
+    // they are entered in turn.
+    Names& names = Of(place);
+    if (&names != lastRead_) return;
+    for (size_t i = 0; i < listing_.entries.size(); ++i)
+        if (listing_.entries[i].type == DT_DIR && positions_[i] != DosNameTable::kNone)
+            names.table.NoteInode(positions_[i], listing_.entries[i].inode);
+    names.notedIn = session_;
+}
+
+void NameCache::ListedBelow(const struct stat& parent, std::string_view dosName, ino_t inode) {
+    const uint32_t slot = index_.Find(parent.st_dev, parent.st_ino);
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return;
+    tables_[slot].table.NoteListed(dosName, inode);
+}
+
+std::optional<std::string> NameCache::ListedChild(const struct stat& parent,
+                                                  std::string_view dosName, ino_t& inode) const {
+    const uint32_t slot = index_.Find(parent.st_dev, parent.st_ino);
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return std::nullopt;
+    std::string_view host;
+    uint64_t listed = 0;
+    if (!tables_[slot].table.Listed(dosName, host, listed) || listed == 0) return std::nullopt;
+    inode = static_cast<ino_t>(listed);
+    return std::string(host);
+}
+
+void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
+    const Key* note = listed_.Find(dosPath);
+    if (note == nullptr) return;
+    const Key key = *note;
+    if (dosNames.empty()) {
+        Forget(key);
+        listed_.Erase(dosPath);
+        return;
+    }
+    const uint32_t slot = index_.Find(key.device, key.inode);
+    if (slot == IdentityIndex::kNone) return;
+    Names& names = tables_[slot];
+    if (lastRead_ == &names) lastRead_ = nullptr;  // its positions change
+    names.table.Retain(dosNames);
+    // No longer all of the directory: a name not in it is looked for again.
+    names.read = false;
+}
+
+}  // namespace kestrix

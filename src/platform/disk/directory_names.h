@@ -1,0 +1,117 @@
+#pragma once
+// The DOS names of every host directory the run has read, and the reading of
+// a directory's entries through its handle.
+
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk/directory_place.h"
+#include "platform/disk/dos_names.h"
+#include "platform/disk/identity_index.h"
+#include "platform/disk/path_index.h"
+
+namespace kestrix {
+
+struct HostEntry {
+    uint32_t offset;  // of the NUL-ended name in the listing's text
+    uint32_t length;
+    unsigned char type;    // DT_REG or DT_DIR
+    std::string_view dos;  // empty: no DOS name
+    uint64_t inode;        // as the listing gave it
+    uint64_t key = 0;      // orders as the name's first eight bytes do (set to sort)
+};
+
+// The visible entries of one directory read, in host name order, their names
+// in one text so that a large directory costs no allocation per entry.
+struct HostListing {
+    std::string text;
+    std::vector<HostEntry> entries;
+    std::string_view Name(const HostEntry& e) const { return {text.data() + e.offset, e.length}; }
+    const char* CName(const HostEntry& e) const { return text.data() + e.offset; }
+};
+
+class NameCache {
+  public:
+    // Reads the directory and names what is new in it. The listing and its
+    // DOS names stay valid until the next call on the cache. `given`: its
+    // entries as read through another handle of the same directory, taken
+    // instead of reading them again.
+    const HostListing& Read(const Place& place, HostListing* given = nullptr);
+    // The host name of a DOS name (or of a host-name token) in the directory,
+    // reading it again unless it has plainly not changed since it was last read.
+    std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
+    // The DOS name of a host name in the directory, reading it when the name is new.
+    std::optional<std::string> DosNameOf(const Place& place, const std::string& host);
+    // The DOS name of the one entry whose host name is `host` but for case;
+    // nullopt when there is none, or more than one.
+    std::optional<std::string> SoleDosNameOf(const Place& place, std::string_view host);
+    // Gives a host name that the program has just made its DOS name.
+    void Named(const Place& place, const std::string& host);
+
+    // A directory just listed under its DOS path, whose names a caller may
+    // then cut down with KeepOnly until ForgetListed.
+    void Listed(std::string dosPath, const Place& place);
+    // Keeps only the given DOS names of a directory noted as listed; with no
+    // names, its whole table goes and so does the note.
+    void KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames);
+    void ForgetListed() {
+        listed_.Clear();
+        ++session_;
+    }
+    // The inode the directory's listing in this session gave its
+    // subdirectory of that DOS name, once (0: none noted, or taken already).
+    uint64_t TakeListedInode(const Place& place, const std::string& dosName);
+    // What the last Read gave.
+    const HostListing& LastRead() const { return listing_; }
+    // A subdirectory of the directory `parent` names (by device and inode)
+    // just listed: its inode as its listing saw it.
+    void ListedBelow(const struct stat& parent, std::string_view dosName, ino_t inode);
+    // The host name of a subdirectory listed in this session, and the inode
+    // its listing saw; nullopt when it was not, or the parent was not listed
+    // in this session before it.
+    std::optional<std::string> ListedChild(const struct stat& parent, std::string_view dosName,
+                                           ino_t& inode) const;
+
+  private:
+    // The names of one host directory and when they were last read from it.
+    struct Names {
+        DosNameTable table;
+        bool read = false;
+        timespec modified{};
+        timespec changed{};
+        timespec readAt{};
+        uint64_t notedIn = 0;  // the session whose listing noted its subdirectories' inodes
+    };
+    struct Key {
+        dev_t device;
+        ino_t inode;
+    };
+
+    Names& Of(const Place& place);
+    void Forget(const Key& key);
+    void ReadEntries(const Place& place);
+    void Refresh(const Place& place, Names& names, HostListing* given = nullptr);
+
+    // The tables by directory identity; a table forgotten leaves its slot
+    // to the next directory.
+    IdentityIndex index_;
+    std::deque<Names> tables_;
+    std::vector<uint32_t> freeTables_;
+    PathIndex<Key> listed_;  // by DOS path
+    HostListing listing_;
+    const Names* lastRead_ = nullptr;  // whose names the listing and positions_ are
+    uint64_t session_ = 1;             // ends with each ForgetListed
+    // Kept from one reading to the next so that a reading allocates nothing.
+    std::vector<uint32_t> positions_;
+    std::vector<std::string_view> fresh_;
+    std::vector<uint32_t> freshAt_;
+    std::vector<uint32_t> given_;
+    DosNameTable::Scratch scratch_;
+    std::vector<char> direntBuffer_ = std::vector<char>(std::size_t{32} * 1024);
+};
+
+}  // namespace kestrix

@@ -1,0 +1,361 @@
+#include "platform/disk/dos_names.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace kestrix {
+
+namespace {
+
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// One part of an 8.3 name against its pattern part, as DOS does it: "*"
+// stands for "?" up to the end of the field, "?" takes any character or none.
+bool MatchPart(std::string_view name, std::string_view pattern, size_t width) {
+    std::string fieldName(name);
+    fieldName.resize(width, ' ');
+    std::string fieldPattern;
+    for (char c : pattern) {
+        if (c == '*') {
+            fieldPattern.resize(width, '?');
+            break;
+        }
+        fieldPattern.push_back(c);
+    }
+    fieldPattern.resize(width, ' ');
+    for (size_t i = 0; i < width; ++i) {
+        if (fieldPattern[i] != '?' && fieldPattern[i] != fieldName[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Every name of a directory is tested character by character: one look-up each.
+constexpr std::array<bool, 256> kDosNameCharacters = [] {
+    std::array<bool, 256> table{};
+    for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
+    for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
+    for (char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+}  // namespace
+
+bool IsDosNameCharacter(char c) {
+    return kDosNameCharacters[static_cast<unsigned char>(c)];
+}
+
+namespace {
+
+// The valid upper-case 8.3 form of a name into `out` (twelve places); its
+// length, 0 when the name has none.
+size_t ValidFormInto(std::string_view name, char* out) {
+    const size_t n = name.size();
+    if (n == 0 || n > 12) return 0;  // eight, a dot and three at most
+    size_t dot = std::string_view::npos;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = Upper(name[i]);
+        if (c == '.') {
+            if (dot != std::string_view::npos) return 0;
+            dot = i;
+        } else if (!IsDosNameCharacter(c)) {
+            return 0;
+        }
+        out[i] = c;
+    }
+    if (dot == std::string_view::npos) return n <= 8 ? n : 0;
+    const size_t extension = n - dot - 1;
+    return dot >= 1 && dot <= 8 && extension >= 1 && extension <= 3 ? n : 0;
+}
+
+// The first `limit` valid characters of a text, upper-cased, into `out`; how many.
+size_t ValidCharactersInto(std::string_view text, size_t limit, char* out) {
+    size_t length = 0;
+    for (const char c : text) {
+        if (length == limit) break;
+        const char u = Upper(c);
+        if (IsDosNameCharacter(u)) out[length++] = u;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::optional<std::string> ValidDosForm(std::string_view name) {
+    std::array<char, 12> form{};
+    const size_t length = ValidFormInto(name, form.data());
+    if (length == 0) return std::nullopt;
+    return std::string(form.data(), length);
+}
+
+std::string DosExtensionOf(std::string_view hostName) {
+    const size_t lastDot = hostName.rfind('.');
+    if (lastDot == std::string_view::npos) return {};
+    std::array<char, 3> ext{};
+    return {ext.data(), ValidCharactersInto(hostName.substr(lastDot + 1), 3, ext.data())};
+}
+
+bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+    auto split = [](std::string_view s) {
+        const size_t dot = s.find('.');
+        if (dot == std::string_view::npos) return std::pair{s, std::string_view{}};
+        return std::pair{s.substr(0, dot), s.substr(dot + 1)};
+    };
+    const auto [base, ext] = split(name);
+    const auto [patternBase, patternExt] = split(pattern);
+    return MatchPart(base, patternBase, 8) && MatchPart(ext, patternExt, 3);
+}
+
+void DosNameTable::AddViews(std::vector<std::string_view> hostNames) {
+    std::erase_if(hostNames, [this](std::string_view h) { return Contains(h); });
+    if (hostNames.empty()) return;
+    if (!std::is_sorted(hostNames.begin(), hostNames.end()))
+        std::sort(hostNames.begin(), hostNames.end());
+    hostNames.erase(std::unique(hostNames.begin(), hostNames.end()), hostNames.end());
+    std::vector<uint32_t> positions;
+    Scratch scratch;
+    AddSorted(hostNames, positions, scratch);
+}
+
+void DosNameTable::Reserve(std::span<const std::string_view> hostNames) {
+    Grow(names_.size() + hostNames.size());
+    // Room for all the new names at once, growing as a vector would.
+    size_t text = text_.size();
+    for (const std::string_view h : hostNames) text += h.size() + 12;
+    text_.reserve(text);
+    const size_t names = names_.size() + hostNames.size();
+    if (names > names_.capacity()) names_.reserve(std::max(names, names_.capacity() * 2));
+}
+
+// How many new names share each valid form, counted in an open-addressed
+// index of the first name that has it.
+void DosNameTable::CountForms(std::span<const std::string_view> hostNames, Scratch& scratch) {
+    const size_t count = hostNames.size();
+    std::vector<NewName>& fresh = scratch.fresh;
+    fresh.assign(count, NewName{});
+    size_t slots = 16;
+    while (slots < count * 2) slots *= 2;
+    std::vector<uint32_t>& firstWith = scratch.firstWith;
+    firstWith.assign(slots, 0);  // position + 1; 0 is empty
+    for (size_t i = 0; i < count; ++i) {
+        NewName& n = fresh[i];
+        n.host = hostNames[i];
+        n.hostHash = Hash(n.host);
+        n.formLength = static_cast<uint8_t>(ValidFormInto(n.host, n.form.data()));
+        if (n.formLength == 0) continue;
+        n.formHash = Hash(n.Form());
+        size_t slot = n.formHash & (slots - 1);
+        while (firstWith[slot] != 0 && fresh[firstWith[slot] - 1].Form() != n.Form())
+            slot = (slot + 1) & (slots - 1);
+        if (firstWith[slot] == 0) firstWith[slot] = static_cast<uint32_t>(i + 1);
+        n.first = firstWith[slot] - 1;
+        ++fresh[n.first].sharing;
+    }
+}
+
+void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
+                             std::vector<uint32_t>& positions, Scratch& scratch) {
+    positions.assign(hostNames.size(), kNone);
+    if (hostNames.empty()) return;
+    const bool wasEmpty = names_.empty();
+    Reserve(hostNames);
+    // A valid form shows as itself only when no other new name shares it and
+    // no name already given is the same.
+    CountForms(hostNames, scratch);
+    const std::vector<NewName>& fresh = scratch.fresh;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const NewName& n = fresh[i];
+        if (n.formLength == 0 || n.host.size() > 0xFFFF || fresh[n.first].sharing != 1) continue;
+        // Forms unique among the new names can only meet names given before.
+        if (!wasEmpty && Find(byDos_, n.Form(), n.formHash, false) != kNone) continue;
+        positions[i] = Give(n.host, n.hostHash, n.Form(), n.formHash);
+    }
+    // Aliases after every plain name is in place, so that none collides.
+    ShortName alias;
+    size_t aliasHash = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        if (positions[i] != kNone || fresh[i].host.size() > 0xFFFF) continue;
+        if (Alias(fresh[i].host, alias, aliasHash))  // else numbers ran out: out of reach
+            positions[i] = Give(fresh[i].host, fresh[i].hostHash, alias.View(), aliasHash);
+    }
+    // The room a very large directory needed is not kept for the rest of the run.
+    if (fresh.capacity() > Scratch::kKept) scratch = Scratch{};
+}
+
+void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
+    DosNameTable kept;
+    kept.Grow(dosNames.size());
+    for (const std::string& dos : dosNames) {
+        const uint32_t i = Find(byDos_, dos, Hash(dos), false);
+        if (i == kNone || kept.Taken(dos)) continue;
+        const std::string_view host = HostOf(names_[i]);
+        const uint32_t at = kept.Give(host, Hash(host), dos, Hash(dos));
+        kept.names_[at].inode = names_[i].inode;
+        kept.names_[at].listed = names_[i].listed;
+    }
+    *this = std::move(kept);
+}
+
+void DosNameTable::NoteListed(std::string_view dosName, uint64_t inode) {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i != kNone) names_[i].listed = inode;
+}
+
+bool DosNameTable::Listed(std::string_view dosName, std::string_view& hostName,
+                          uint64_t& inode) const {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i == kNone) return false;
+    hostName = HostOf(names_[i]);
+    inode = names_[i].listed;
+    return true;
+}
+
+uint64_t DosNameTable::TakeInode(std::string_view dosName) {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i == kNone) return 0;
+    return std::exchange(names_[i].inode, 0);
+}
+
+size_t DosNameTable::Hash(std::string_view key) {
+    // Names are short: eight bytes at a time, mixed so that the low bits an
+    // index uses depend on all of them.
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    const char* p = key.data();
+    size_t n = key.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    uint64_t tail = 0;
+    if (n > 0) std::memcpy(&tail, p, n);
+    h = (h ^ tail) * 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+int& DosNameTable::NextNumber(std::string_view key) {
+    for (Counter& c : counters_)
+        if (std::string_view(c.key.data(), c.length) == key) return c.next;
+    if (const auto more = moreCounters_.find(std::string(key)); more != moreCounters_.end())
+        return more->second;
+    if (counters_.size() < kListedCounters) {
+        if (counters_.empty()) counters_.reserve(kListedCounters);
+        Counter& c = counters_.emplace_back();
+        std::copy(key.begin(), key.end(), c.key.begin());
+        c.length = static_cast<uint8_t>(key.size());
+        return c.next;
+    }
+    return moreCounters_.try_emplace(std::string(key), 1).first->second;
+}
+
+bool DosNameTable::Alias(std::string_view hostName, ShortName& alias, size_t& hash) {
+    const size_t lastDot = hostName.rfind('.');
+    const std::string_view stem =
+        lastDot == std::string_view::npos ? hostName : hostName.substr(0, lastDot);
+    std::array<char, 6> basis{};
+    const size_t basisLength = ValidCharactersInto(stem, basis.size(), basis.data());
+    std::array<char, 3> ext{};
+    const size_t extLength = lastDot == std::string_view::npos
+                                 ? 0
+                                 : ValidCharactersInto(hostName.substr(lastDot + 1), 3, ext.data());
+    std::array<char, 10> key{};
+    char* end = std::copy_n(basis.data(), basisLength, key.data());
+    *end++ = '.';
+    end = std::copy_n(ext.data(), extLength, end);
+    int& next = NextNumber({key.data(), static_cast<size_t>(end - key.data())});
+    for (int n = next; n <= 9'999'999; ++n) {
+        std::array<char, 8> digits{};
+        size_t digitCount = 0;
+        for (int rest = n; rest > 0; rest /= 10)
+            digits[digitCount++] = static_cast<char>('0' + rest % 10);
+        const size_t keep = std::min(basisLength, 7 - digitCount);
+        char* out = alias.text.data();
+        out = std::copy_n(basis.data(), keep, out);
+        *out++ = '~';
+        for (size_t d = digitCount; d > 0; --d) *out++ = digits[d - 1];
+        if (extLength > 0) {
+            *out++ = '.';
+            out = std::copy_n(ext.data(), extLength, out);
+        }
+        alias.length = static_cast<size_t>(out - alias.text.data());
+        hash = Hash(alias.View());
+        if (Find(byDos_, alias.View(), hash, false) == kNone) {
+            next = n + 1;
+            return true;
+        }
+    }
+    next = 10'000'000;
+    return false;
+}
+
+uint32_t DosNameTable::Give(std::string_view hostName, size_t hostHash, std::string_view dosName,
+                            size_t dosHash) {
+    Name n{};
+    n.host = static_cast<uint32_t>(text_.size());
+    n.hostLength = static_cast<uint16_t>(hostName.size());
+    text_.append(hostName);
+    n.dos = static_cast<uint32_t>(text_.size());
+    n.dosLength = static_cast<uint8_t>(dosName.size());
+    text_.append(dosName);
+    names_.push_back(n);
+    const auto position = static_cast<uint32_t>(names_.size() - 1);
+    Insert(byHost_, position, hostHash);
+    Insert(byDos_, position, dosHash);
+    return position;
+}
+
+void DosNameTable::Grow(size_t names) {
+    size_t slots = byHost_.empty() ? 16 : byHost_.size();
+    while (slots < names * 2) slots *= 2;
+    if (slots == byHost_.size()) return;
+    byHost_.assign(slots, 0);
+    byDos_.assign(slots, 0);
+    for (uint32_t i = 0; i < names_.size(); ++i) {
+        Insert(byHost_, i, Hash(HostOf(names_[i])));
+        Insert(byDos_, i, Hash(DosOf(names_[i])));
+    }
+}
+
+void DosNameTable::Insert(std::vector<uint32_t>& index, uint32_t name, size_t hash) {
+    const size_t mask = index.size() - 1;
+    size_t slot = hash & mask;
+    while (index[slot] != 0) slot = (slot + 1) & mask;
+    index[slot] = name + 1;
+}
+
+uint32_t DosNameTable::Find(const std::vector<uint32_t>& index, std::string_view key, size_t hash,
+                            bool byHost) const {
+    if (index.empty()) return kNone;
+    const size_t mask = index.size() - 1;
+    for (size_t slot = hash & mask; index[slot] != 0; slot = (slot + 1) & mask) {
+        const Name& n = names_[index[slot] - 1];
+        if ((byHost ? HostOf(n) : DosOf(n)) == key) return index[slot] - 1;
+    }
+    return kNone;
+}
+
+std::optional<std::string_view> DosNameTable::DosName(std::string_view hostName) const {
+    const uint32_t i = Position(hostName);
+    if (i == kNone) return std::nullopt;
+    return DosOf(names_[i]);
+}
+
+std::optional<std::string_view> DosNameTable::HostName(std::string_view dosName) const {
+    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    if (i == kNone) return std::nullopt;
+    return HostOf(names_[i]);
+}
+
+}  // namespace kestrix

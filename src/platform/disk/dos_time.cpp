@@ -1,0 +1,37 @@
+#include "platform/disk/dos_time.h"
+
+namespace kestrix {
+
+namespace {
+
+PackedStamp Pack(int year, int month, int day, int hour, int minute, int second) {
+    PackedStamp s;
+    s.date = static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+    s.time = static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+    return s;
+}
+
+}  // namespace
+
+PackedStamp PackLocalTime(time_t seconds) {
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return Pack(1980, 1, 1, 0, 0, 0);
+    const int year = local.tm_year + 1900;
+    if (year < 1980) return Pack(1980, 1, 1, 0, 0, 0);
+    if (year > 2107) return Pack(2107, 12, 31, 23, 59, 58);
+    return Pack(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+time_t UnpackLocalTime(PackedStamp stamp) {
+    std::tm local{};
+    local.tm_year = 1980 + (stamp.date >> 9) - 1900;
+    local.tm_mon = ((stamp.date >> 5) & 0x0F) - 1;
+    local.tm_mday = stamp.date & 0x1F;
+    local.tm_hour = stamp.time >> 11;
+    local.tm_min = (stamp.time >> 5) & 0x3F;
+    local.tm_sec = (stamp.time & 0x1F) * 2;
+    local.tm_isdst = -1;
+    return mktime(&local);
+}
+
+}  // namespace kestrix

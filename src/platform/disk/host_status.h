@@ -1,0 +1,79 @@
+#pragma once
+// What the host says of an entry, in DOS's terms: attributes, time stamps,
+// identity, and the space of a drive.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "platform/seam/disk.h"
+
+namespace kestrix {
+
+// An entry's status with what plain stat cannot give: its birth time and the
+// mount it is reached through.
+struct EntryStat {
+    struct stat st {};
+    BirthTime birth;
+    uint64_t mount = 0;      // the mount id; 0 where the host does not say
+    bool mountRoot = false;  // the root of a mount
+};
+
+// fstatat (never following a link) that also asks for the birth time and the
+// mount; one call either way. 0 or -1 with errno, as fstatat.
+int StatEntry(int directory, const char* name, EntryStat& out);
+// The same of an open file or directory.
+int StatHandle(int fd, EntryStat& out);
+// The same with the caller's flags (AT_SYMLINK_NOFOLLOW, AT_EMPTY_PATH).
+int StatAt(int directory, const char* name, int flags, EntryStat& out);
+
+// Whether an entry lies on the mount of a drive's root (device and, where
+// both are known, mount id): what lies on another is no part of the drive.
+inline bool OnMount(const EntryStat& entry, dev_t device, uint64_t mount) {
+    return entry.st.st_dev == device && (entry.mount == 0 || mount == 0 || entry.mount == mount);
+}
+
+// Read-only from the owner's write bit, archive on every file; system for
+// whatever is neither a regular file nor a directory.
+uint8_t FileAttribute(const struct stat& st);
+// The directory search's record for an entry of that status and DOS name.
+void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& e);
+FileStatus StatusOf(const struct stat& st, const BirthTime& birth = {});
+
+inline bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Sets or clears the owner's write bit of the regular file `host` inside the
+// open directory; `path` names it in errors. A link is never followed.
+void SetOwnerWrite(int directory, const std::string& host, bool writable, const std::string& path);
+
+// Gives the open `copy` the exact access and modification times of the open
+// `source`, its owner and group where the host lets the program set them, and
+// its permission bits without the set-id and sticky bits. Group bits are kept
+// only with the group: a copy left in the program's own group gets no more
+// for its group than the source gives others. The owner's write bit is then
+// set or cleared as `ownerWrites` says.
+void KeepMetadata(int source, int copy, bool ownerWrites, const std::string& path);
+
+// Whether the program may remove an entry owned by `owner` from the open
+// directory: write and search rights there (a read-only mount refuses them),
+// and in a sticky directory the entry or the directory its own.
+bool MayRemoveFrom(int directory, uid_t owner);
+// Whether inode flags keep `host` in the open directory whatever the rights
+// say: the file immutable or append-only, or the directory append-only.
+bool RemovalBarred(int directory, const std::string& host);
+
+// The packed DOS time of an open file's modification time, and setting it.
+PackedStamp StampOf(int fd);
+void SetStamp(int fd, PackedStamp stamp);
+
+// The capacity and free bytes of the file system holding an open directory (71 on failure).
+DriveBytes SpaceOf(int fd);
+// Cluster geometry in 16-bit fields whose product is the byte count where it fits.
+FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free);
+
+}  // namespace kestrix

@@ -1,0 +1,36 @@
+#pragma once
+// A directory's listing read ahead of the walk on another thread: its
+// entries as the host gave them and the status of those the walk will fill,
+// for the walk to take instead of reading them again.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/disk/directory_names.h"
+#include "platform/disk/host_status.h"
+
+namespace kestrix {
+
+struct ListingAhead {
+    // The status of one entry, by the offset of its name in the listing's text.
+    struct Status {
+        uint32_t offset = 0;
+        bool found = false;  // false: it was gone by then
+        EntryStat at;
+    };
+
+    EntryStat at;                  // of the directory, taken before its entries were read
+    HostListing listing;           // without DOS names
+    std::vector<Status> statuses;  // by offset, ascending
+
+    // The status taken of the entry, or nullptr where none was.
+    const Status* StatusOf(const HostEntry& e) const {
+        const auto it =
+            std::lower_bound(statuses.begin(), statuses.end(), e.offset,
+                             [](const Status& s, uint32_t offset) { return s.offset < offset; });
+        return it != statuses.end() && it->offset == e.offset ? &*it : nullptr;
+    }
+};
+
+}  // namespace kestrix

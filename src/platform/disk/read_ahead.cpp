@@ -1,0 +1,275 @@
+#include "platform/disk/read_ahead.h"
+
+#include <dirent.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "platform/disk/dos_names.h"
+#include "platform/disk/host_entries.h"
+#include "platform/disk/open_beneath.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr unsigned kMostThreads = 8;
+// A directory read this fast (its listing and its entries' status) came from
+// the cache; where nearly all of a run of reads did, the tree is taken to be
+// there, and reading ahead would only compete with the walk for the
+// processor. Not all of them in a row: on a busy host a reader may be held
+// up while reading from the cache.
+constexpr auto kCachedBase = std::chrono::microseconds(30);
+constexpr auto kCachedEntry = std::chrono::microseconds(2);
+constexpr auto kCachedStatus = std::chrono::microseconds(4);
+constexpr int kCachedRun = 256;
+constexpr int kCachedOfRun = kCachedRun / 8 * 7;
+// The listings held for the walk at most; beyond it the readers wait.
+constexpr size_t kMostBytes = size_t{2} << 20;
+// A directory changed this little before it was read may change again within
+// the same tick of the host's clock unseen: its listing is not handed over.
+constexpr long kSettledNs = 20'000'000;
+
+bool Before(const timespec& t, const timespec& limit) {
+    return t.tv_sec < limit.tv_sec || (t.tv_sec == limit.tv_sec && t.tv_nsec < limit.tv_nsec);
+}
+
+// Its times are older than `now` (the host's coarse clock before it was
+// reached) by more than a tick: any later change gives it other times.
+bool Settled(const struct stat& st, timespec now) {
+    now.tv_nsec -= kSettledNs;
+    if (now.tv_nsec < 0) {
+        now.tv_nsec += 1'000'000'000;
+        --now.tv_sec;
+    }
+    return Before(st.st_mtim, now) && Before(st.st_ctim, now);
+}
+
+size_t BytesOf(const ListingAhead& l) {
+    return sizeof l + l.listing.text.capacity() + l.listing.entries.capacity() * sizeof(HostEntry) +
+           l.statuses.capacity() * sizeof(ListingAhead::Status);
+}
+
+}  // namespace
+
+unsigned ReadAheadThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 1 ? 0 : std::min(cores - 1, kMostThreads);
+}
+
+ReadAhead::ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt,
+                     WantedExtension wanted, unsigned threads, size_t window)
+    : root_(std::move(root)),
+      device_(rootAt.st.st_dev),
+      mount_(rootAt.mount),
+      wanted_(std::move(wanted)),
+      window_(std::max<size_t>(window, 1)),
+      batch_(std::max<size_t>(window_ / 8, 1)) {
+    queue_.push_back({});
+    queue_.front().inode = rootAt.st.st_ino;
+    byInode_[rootAt.st.st_ino] = 0;
+    // Signals stay with the program's own thread (a resize, an interrupt):
+    // the readers start with every signal blocked.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    for (unsigned i = 0; i < threads; ++i) {
+        try {
+            threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+        } catch (const std::system_error&) {
+            break;  // the host gives no more threads: fewer read ahead
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+ReadAhead::~ReadAhead() {
+    for (std::jthread& t : threads_) t.request_stop();
+    work_.notify_all();
+    threads_.clear();  // joins
+}
+
+size_t ReadAhead::DirectoriesRead() const {
+    const std::lock_guard lock(mutex_);
+    return read_;
+}
+
+size_t ReadAhead::ListingsTaken() const {
+    const std::lock_guard lock(mutex_);
+    return taken_;
+}
+
+// A directory is handed out once it is queued, within the window, and the
+// listings held leave room. Readers that have come that far wait until the
+// walk has come a batch nearer, rather than waking for every directory.
+bool ReadAhead::MayHandOut() {
+    if (held_ || next_ >= first_ + queue_.size()) return false;
+    held_ = next_ >= walked_ + window_ || bytes_ >= kMostBytes;
+    return !held_;
+}
+
+void ReadAhead::Release() {
+    if (held_ && next_ + batch_ <= walked_ + window_ && bytes_ < kMostBytes / 4 * 3) {
+        held_ = false;
+        work_.notify_all();
+    }
+}
+
+void ReadAhead::Work(const std::stop_token& stop) {
+    std::vector<char> buffer(size_t{32} * 1024);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        ++idle_;
+        const bool woken = work_.wait(lock, stop, [this] { return inCache_ || MayHandOut(); });
+        --idle_;
+        if (!woken || inCache_) return;
+        const size_t number = next_++;
+        At(number).state = State::Reading;
+        const std::string path = At(number).path;
+        WakeReader();  // for what is left
+        lock.unlock();
+        Reading reading = Read(path, buffer);
+        lock.lock();
+        cachedInRun_ += reading.cached ? 1 : 0;
+        if (++readInRun_ == kCachedRun) {
+            inCache_ = cachedInRun_ >= kCachedOfRun;
+            readInRun_ = cachedInRun_ = 0;
+        }
+        Store(number, std::move(reading));
+    }
+}
+
+void ReadAhead::WakeReader() {
+    if (idle_ > 0 && !held_ && next_ < first_ + queue_.size()) work_.notify_one();
+}
+
+void ReadAhead::Store(size_t number, Reading reading) {
+    Directory& d = At(number);
+    d.state = State::Read;
+    d.subdirectories = std::move(reading.subdirectories);
+    ++read_;
+    if (!d.passed && reading.listing) {
+        d.listing = std::move(reading.listing);
+        d.bytes = reading.bytes;
+        bytes_ += d.bytes;
+    }
+    Commit();
+    if (number == awaited_) readDone_.notify_one();
+}
+
+void ReadAhead::Commit() {
+    while (committed_ < first_ + queue_.size() && At(committed_).state == State::Read) {
+        Directory& d = At(committed_++);
+        if (d.passed) continue;
+        for (Subdirectory& s : d.subdirectories) {
+            byInode_.insert_or_assign(s.inode, first_ + queue_.size());
+            Directory& child = queue_.emplace_back();
+            child.path = d.path.empty() ? std::move(s.name) : d.path + "/" + s.name;
+            child.inode = s.inode;
+        }
+        d.subdirectories = {};
+    }
+    while (!queue_.empty() && first_ < committed_ && first_ < walked_) {
+        Directory& d = queue_.front();
+        bytes_ -= d.bytes;
+        const auto it = byInode_.find(d.inode);
+        if (it != byInode_.end() && it->second == first_) byInode_.erase(it);
+        queue_.pop_front();
+        ++first_;
+    }
+    WakeReader();
+}
+
+void ReadAhead::PassTo(size_t number) {
+    for (size_t n = walked_; n < number; ++n) {
+        Directory& d = At(n);
+        d.passed = true;
+        bytes_ -= d.bytes;
+        d.bytes = 0;
+        d.listing.reset();
+        if (d.state == State::Queued) d.state = State::Read;  // nothing to read there
+    }
+    next_ = std::max(next_, number);
+    walked_ = std::max(walked_, number);
+}
+
+std::unique_ptr<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t rootDevice,
+                                              uint64_t rootMount) {
+    std::unique_lock lock(mutex_);
+    const auto it = byInode_.find(opened.st_ino);
+    // Once the tree is found in the cache the walk reads on by itself.
+    if (inCache_ || it == byInode_.end() || it->second < walked_) return nullptr;
+    const size_t number = it->second;
+    PassTo(number);
+    if (At(number).state == State::Queued) {
+        // The walk is ahead of the readers: it reads this one itself, as they
+        // would, so that they go on below it.
+        next_ = number + 1;
+        At(number).state = State::Reading;
+        const std::string path = At(number).path;
+        lock.unlock();
+        Reading reading = Read(path, buffer_);
+        lock.lock();
+        Store(number, std::move(reading));
+    }
+    awaited_ = number;
+    readDone_.wait(lock, [&] { return At(number).state == State::Read; });
+    awaited_ = SIZE_MAX;
+    Directory& d = At(number);
+    std::unique_ptr<ListingAhead> listing = std::move(d.listing);
+    bytes_ -= d.bytes;
+    d.bytes = 0;
+    walked_ = number + 1;
+    Commit();
+    Release();
+    if (!listing) return nullptr;
+    const EntryStat& at = listing->at;
+    if (at.st.st_dev != opened.st_dev || at.st.st_ino != opened.st_ino ||
+        !OnMount(at, rootDevice, rootMount) || !SameTime(at.st.st_mtim, opened.st_mtim) ||
+        !SameTime(at.st.st_ctim, opened.st_ctim))
+        return nullptr;
+    ++taken_;
+    return listing;
+}
+
+ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& buffer) const {
+    Reading reading;
+    const auto start = std::chrono::steady_clock::now();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    // Opened as the walk opens it: from the held root, never through a link
+    // or into another mount.
+    const Fd fd = OpenBeneath(root_->get(), path);
+    auto listing = std::make_unique<ListingAhead>();
+    if (!fd.valid() || StatHandle(fd.get(), listing->at) != 0 || !S_ISDIR(listing->at.st.st_mode) ||
+        !OnMount(listing->at, device_, mount_) ||
+        ReadHostEntries(fd.get(), buffer, listing->listing) != 0)
+        return reading;
+    const HostListing& entries = listing->listing;
+    for (const HostEntry& e : entries.entries) {
+        const bool directory = e.type == DT_DIR;
+        if (directory) reading.subdirectories.push_back({std::string(entries.Name(e)), e.inode});
+        if (!directory && !wanted_(DosExtensionOf(entries.Name(e)))) continue;
+        ListingAhead::Status& status = listing->statuses.emplace_back();
+        status.offset = e.offset;
+        status.found = StatEntry(fd.get(), entries.CName(e), status.at) == 0;
+    }
+    reading.cached = std::chrono::steady_clock::now() - start <
+                     kCachedBase + entries.entries.size() * kCachedEntry +
+                         listing->statuses.size() * kCachedStatus;
+    std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),
+              [](const Subdirectory& a, const Subdirectory& b) { return a.name < b.name; });
+    if (Settled(listing->at.st, now)) {
+        reading.bytes = BytesOf(*listing);
+        reading.listing = std::move(listing);
+    }
+    return reading;
+}
+
+}  // namespace kestrix

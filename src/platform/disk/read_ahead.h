@@ -1,0 +1,127 @@
+#pragma once
+// Reading a drive's tree ahead of a breadth-first walk on a few threads: each
+// directory's entries and the status of its subdirectories and of the files
+// the walk will ask about, in the walk's order and a bounded distance ahead
+// of it. The walk takes a listing read ahead in place of reading the
+// directory itself only where it is of the very directory the walk has just
+// opened, unchanged since; anything else it reads itself, so what it finds
+// and the order it finds it in stay its own.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/disk/host_status.h"
+#include "platform/disk/listing_ahead.h"
+#include "platform/posix/fd.h"
+
+namespace kestrix {
+
+// Threads worth reading ahead with on this host: none on one core, a few otherwise.
+unsigned ReadAheadThreads();
+
+class ReadAhead {
+  public:
+    // Whether the files of a DOS extension (up to three characters) will be asked about.
+    using WantedExtension = std::function<bool(std::string_view extension)>;
+
+    // Starts reading below the held root directory `root` (as `rootAt` gives
+    // it), at most `window` directories ahead of the walk.
+    ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt, WantedExtension wanted,
+              unsigned threads, size_t window = 4096);
+    ~ReadAhead();  // stops the threads and waits for them
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // The walk is about to list the directory it opened, whose status is
+    // `opened`, on the drive whose root has `rootDevice` and `rootMount`:
+    // its listing where one was read ahead of the same directory (device,
+    // inode, mount) and it has not changed since, else nullptr. The
+    // directories the walk passes over are not read further down.
+    std::unique_ptr<ListingAhead> Take(const struct stat& opened, dev_t rootDevice,
+                                       uint64_t rootMount);
+
+    // Directories read so far, and listings the walk took (for tests and benchmarks).
+    size_t DirectoriesRead() const;
+    size_t ListingsTaken() const;
+
+  private:
+    enum class State { Queued, Reading, Read };
+    struct Subdirectory {
+        std::string name;
+        uint64_t inode;  // as the listing gave it
+    };
+    struct Directory {
+        std::string path;  // below the root; empty for the root
+        uint64_t inode = 0;
+        State state = State::Queued;
+        bool passed = false;  // the walk went past it: nothing below it is wanted
+        std::vector<Subdirectory> subdirectories;  // in host name order
+        std::unique_ptr<ListingAhead> listing;     // none where it may not be taken
+        size_t bytes = 0;
+    };
+    // What reading one directory gave.
+    struct Reading {
+        std::vector<Subdirectory> subdirectories;
+        std::unique_ptr<ListingAhead> listing;
+        bool cached = false;  // it came from the host's cache
+        size_t bytes = 0;
+    };
+
+    void Work(const std::stop_token& stop);
+    bool MayHandOut();
+    // Lets the readers go on once the walk has come a batch nearer.
+    void Release();
+    Reading Read(const std::string& path, std::vector<char>& buffer) const;
+    void Store(size_t number, Reading reading);
+    // Queues the subdirectories of the directories read, in queue order, and
+    // lets go of what the walk has passed.
+    void Commit();
+    // Wakes a waiting reader where there is something for it.
+    void WakeReader();
+    Directory& At(size_t number) { return queue_[number - first_]; }
+    // The walk goes on at `number`: those before it are passed.
+    void PassTo(size_t number);
+
+    const std::shared_ptr<const Fd> root_;
+    const dev_t device_;
+    const uint64_t mount_;
+    const WantedExtension wanted_;
+    const size_t window_;
+    const size_t batch_;
+    mutable std::mutex mutex_;
+    std::condition_variable_any work_;  // for the readers: more to read, or the end
+    std::condition_variable readDone_;  // for the walk: the directory it waits for is read
+    unsigned idle_ = 0;                 // readers waiting for work
+    bool held_ = false;                 // the readers are as far ahead as they may go
+    size_t awaited_ = SIZE_MAX;         // the directory the walk waits for
+    std::deque<Directory> queue_;       // from the first not yet both committed and passed
+    std::unordered_map<uint64_t, size_t> byInode_;  // queue numbers of queue_'s directories
+    size_t first_ = 0;                              // queue number of queue_.front()
+    size_t committed_ = 0;                          // directories whose subdirectories are queued
+    size_t next_ = 0;                               // the next to hand out
+    size_t walked_ = 0;  // the walk has passed every directory before this one
+    size_t bytes_ = 0;   // of the listings held
+    size_t read_ = 0;
+    size_t taken_ = 0;
+    std::vector<char> buffer_ = std::vector<char>(size_t{32} * 1024);  // the walk's own reading
+    int readInRun_ = 0;     // reads in the current run of them
+    int cachedInRun_ = 0;   // of which came from the cache
+    bool inCache_ = false;  // the tree is in the host's cache: nothing to read ahead
+    std::vector<std::jthread> threads_;
+};
+
+}  // namespace kestrix

@@ -1,0 +1,92 @@
+#include "platform/terminal/terminal_frame.h"
+
+#include <string_view>
+
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/half_block.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kMinRows = 24;
+constexpr char32_t kUpperHalfBlock = U'\u2580';
+
+ShownCell FromConsole(const Cell& c) {
+    return ShownCell{Cp437ToUnicode(c.ch), static_cast<uint8_t>(c.fg & 15),
+                     static_cast<uint8_t>(c.bg & 7), c.fg >= 16, false};
+}
+
+// The request, broken between words where the window is narrower than it.
+void ComposeTooSmall(std::vector<ShownCell>& frame, int rows, int columns) {
+    std::string_view text = kWindowTooSmall;
+    for (int r = 0; r < rows && !text.empty(); ++r) {
+        size_t take = text.size();
+        if (take > static_cast<size_t>(columns)) {
+            const size_t blank = text.rfind(' ', static_cast<size_t>(columns));
+            take = blank == std::string_view::npos || blank == 0 ? static_cast<size_t>(columns)
+                                                                 : blank;
+        }
+        for (size_t c = 0; c < take; ++c)
+            frame[static_cast<size_t>(r) * columns + c] =
+                ShownCell{static_cast<char32_t>(text[c]), 7, 0, false, false};
+        text.remove_prefix(take);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+}
+
+// Where grid cell (1, 1) stands: the grid centred, its last row cut in a
+// terminal of 24 rows.
+struct Origin {
+    int top, left;
+};
+Origin GridOrigin(int rows, int columns) {
+    return {rows > kRows ? (rows - kRows) / 2 : 0, (columns - kColumns) / 2};
+}
+
+template <class CellAt>
+void PlaceGrid(std::vector<ShownCell>& frame, int rows, int columns, CellAt cellAt) {
+    const Origin o = GridOrigin(rows, columns);
+    for (int r = 1; r <= kRows && o.top + r - 1 < rows; ++r)
+        for (int c = 1; c <= kColumns; ++c) {
+            const size_t i = static_cast<size_t>(o.top + r - 1) * columns + o.left + c - 1;
+            frame[i] = cellAt(r, c);
+        }
+}
+
+void ComposeText(const Console& console, std::vector<ShownCell>& frame, int rows, int columns) {
+    PlaceGrid(frame, rows, columns,
+              [&](int r, int c) { return FromConsole(console.ShownCell(r, c)); });
+}
+
+// Each grid cell shows the pixels under it in two half blocks; text written
+// in the graphics mode stands over them.
+void ComposeGraphics(const Console& console, std::vector<ShownCell>& frame, int rows, int columns) {
+    const auto blocks = ScaleToHalfBlocks(console.Graphics(console.ShownPage()));
+    PlaceGrid(frame, rows, columns, [&](int r, int c) {
+        const Cell& text = console.ShownCell(r, c);
+        if (text.ch != 0) return FromConsole(text);
+        const HalfBlockCell& b = blocks[static_cast<size_t>(r - 1) * kColumns + c - 1];
+        return ShownCell{kUpperHalfBlock, static_cast<uint8_t>(b.upper & 15),
+                         static_cast<uint8_t>(b.lower & 15), false, true};
+    });
+}
+
+}  // namespace
+
+bool GridFits(int rows, int columns) {
+    return rows >= kMinRows && columns >= kColumns;
+}
+
+std::vector<ShownCell> ComposeFrame(const Console& console, int rows, int columns) {
+    std::vector<ShownCell> frame(static_cast<size_t>(rows) * columns, ShownCell{});
+    if (!GridFits(rows, columns))
+        ComposeTooSmall(frame, rows, columns);
+    else if (console.Mode() == DisplayMode::Graphics)
+        ComposeGraphics(console, frame, rows, columns);
+    else
+        ComposeText(console, frame, rows, columns);
+    return frame;
+}
+
+}  // namespace kestrix

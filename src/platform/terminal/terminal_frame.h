@@ -1,0 +1,33 @@
+#pragma once
+// The picture a terminal shows of the console: one cell per terminal cell,
+// the 80 x 25 grid centred, text pages as they stand and graphics pages in
+// half blocks, or a request for a larger window when the grid does not fit.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/seam/console.h"
+
+namespace kestrix {
+
+// One terminal cell as shown.
+struct ShownCell {
+    char32_t ch = U' ';
+    uint8_t fg = 7;  // PC colour 0..15
+    uint8_t bg = 0;  // PC colour 0..15 (0..7 for text)
+    bool blink = false;
+    bool pixels = false;  // a half block of the graphics page: fg above, bg below
+    bool operator==(const ShownCell&) const = default;
+};
+
+// Whether the grid can be shown in a terminal of rows x columns.
+bool GridFits(int rows, int columns);
+
+// The terminal picture of the console for a terminal of rows x columns.
+std::vector<ShownCell> ComposeFrame(const Console& console, int rows, int columns);
+
+// The request shown in a terminal too small for the grid.
+inline constexpr const char* kWindowTooSmall =
+    "Please make this window at least 80 x 24. Keys are ignored until then.";
+
+}  // namespace kestrix

@@ -1,0 +1,251 @@
+#include "platform/terminal/terminal_front_end.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_restore.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr size_t kFramesKept = 256;
+constexpr int kDefaultRows = 24;
+
+// A window-size change only has to wake the keyboard's wait, which then
+// looks at the new size.
+void OnWindowChange(int) {}
+
+termios RawMode(const termios& saved) {
+    termios raw = saved;
+    // Ctrl-S, Ctrl-Q and Ctrl-C are keys like any other, never a frozen screen.
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+}  // namespace
+
+void UseUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+TerminalEnvironment TerminalEnvironment::FromProcess() {
+    return {std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR")};
+}
+
+std::string TerminalFrontEnd::CheckTerminal() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return "standard input and output must be a terminal";
+    return TerminalTypeProblem(std::getenv("TERM"), STDOUT_FILENO);
+}
+
+TerminalFrontEnd::TerminalFrontEnd()
+    : TerminalFrontEnd(STDIN_FILENO, STDOUT_FILENO, TerminalEnvironment::FromProcess()) {}
+
+TerminalFrontEnd::TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironment& environment)
+    : inFd_(inFd), outFd_(outFd) {
+    std::string problem;
+    const auto caps = ReadTerminalCapabilities(environment.term, outFd, problem);
+    if (!caps) throw std::runtime_error(problem);
+    caps_ = *caps;
+    depth_ =
+        ChooseColourDepth({caps_.colours, !caps_.foreground.empty() && !caps_.background.empty(),
+                           caps_.directColour, environment.colorterm, environment.noColor});
+    painter_.emplace(caps_, depth_);
+    if (tcgetattr(inFd_, &saved_) != 0) throw std::runtime_error("the terminal cannot be opened");
+    const termios raw = RawMode(saved_);
+    tcsetattr(inFd_, TCSADRAIN, &raw);
+    open_ = true;
+    ArmTerminalRestore(outFd_, saved_, ResetSequence(caps_));
+    struct sigaction action {};
+    action.sa_handler = OnWindowChange;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGWINCH, &action, nullptr);  // no SA_RESTART: the wait must wake
+    Write(caps_.enterScreen + caps_.hideCursor);
+    // The sender takes no signals: a new window size must wake the program's
+    // own wait for keys, and the ending signals find it there too.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    sender_ = std::thread([this] { SendSoon(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() {
+    Close();
+}
+
+void TerminalFrontEnd::Close() {
+    if (!open_) return;
+    open_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        pending_.reset();
+    }
+    wake_.notify_one();
+    if (sender_.joinable()) sender_.join();
+    signal(SIGWINCH, SIG_DFL);
+    Write(ResetSequence(caps_));
+    tcsetattr(inFd_, TCSADRAIN, &saved_);
+    DisarmTerminalRestore();
+}
+
+void TerminalFrontEnd::Bell() {
+    if (!open_) return;
+    std::lock_guard lock(mutex_);
+    Write(caps_.bellSignal.empty() ? std::string("\a") : caps_.bellSignal);
+}
+
+int64_t TerminalFrontEnd::NowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 opened_)
+        .count();
+}
+
+void TerminalFrontEnd::Write(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(outFd_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{outFd_, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;  // the terminal has gone: the hang-up signal follows
+        }
+    }
+}
+
+bool TerminalFrontEnd::FollowWindowSize() {
+    winsize ws{};
+    int rows = caps_.descriptionRows > 0 ? caps_.descriptionRows : kDefaultRows;
+    int columns = caps_.descriptionColumns > 0 ? caps_.descriptionColumns : kColumns;
+    if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        columns = ws.ws_col;
+    }
+    if (rows != rows_ || columns != columns_) {
+        rows_ = rows;
+        columns_ = columns;
+        sizeChanged_ = true;
+    }
+    return sizeChanged_;
+}
+
+bool TerminalFrontEnd::Changed(const Console& console) const {
+    return sizeChanged_ || !composedVersion_ || console.Version() != *composedVersion_;
+}
+
+TerminalFrontEnd::Frame TerminalFrontEnd::Compose(const Console& console) {
+    sizeChanged_ = false;
+    composedVersion_ = console.Version();
+    composedFits_ = GridFits(rows_, columns_);
+    return Frame{ComposeFrame(console, rows_, columns_), rows_, columns_, console.Version()};
+}
+
+void TerminalFrontEnd::DeliverLocked(const Frame& frame) {
+    // After a new size the terminal's contents are not known.
+    if (frame.rows != paintedRows_ || frame.columns != paintedColumns_) painter_->Forget();
+    paintedRows_ = frame.rows;
+    paintedColumns_ = frame.columns;
+    Write(painter_->Paint(frame.cells, frame.rows, frame.columns));
+    gridShown_ = GridFits(frame.rows, frame.columns);
+    const int64_t now = NowMs();
+    pacer_.Sent(now);
+    sent_.push_back({now, frame.version, gridShown_});
+    if (sent_.size() > kFramesKept) sent_.pop_front();
+    ++framesSent_;
+}
+
+void TerminalFrontEnd::SendSoon() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        if (!pending_) {
+            wake_.wait(lock);
+            continue;
+        }
+        if (const int64_t wait = pacer_.WaitMs(NowMs()); wait > 0) {
+            // The frame may be taken or replaced meanwhile: look again after.
+            wake_.wait_for(lock, std::chrono::milliseconds(wait));
+            continue;
+        }
+        const Frame frame = std::move(*pending_);
+        pending_.reset();
+        DeliverLocked(frame);
+    }
+}
+
+void TerminalFrontEnd::Present(const Console& console) {
+    // Never waits for the pace: an animation keeps its own time, and frames
+    // that come too fast are merged.
+    PresentNow(console);
+}
+
+void TerminalFrontEnd::MaybePresent(const Console& console) {
+    if (!open_) return;
+    lastConsole_ = &console;
+    {
+        std::lock_guard lock(mutex_);
+        if (!pacer_.Due(NowMs())) return;
+    }
+    PresentNow(console);
+}
+
+void TerminalFrontEnd::PresentNow(const Console& console) {
+    if (!open_) return;
+    lastConsole_ = &console;
+    if (!Changed(console)) return;
+    FollowWindowSize();
+    Frame frame = Compose(console);
+    std::lock_guard lock(mutex_);
+    if (!pending_ && pacer_.Due(NowMs())) {
+        DeliverLocked(frame);
+        return;
+    }
+    // Sent by the sender thread as soon as the pace allows, even while the
+    // caller is blocked; a newer frame replaces it.
+    pending_ = std::move(frame);
+    wake_.notify_one();
+}
+
+bool TerminalFrontEnd::ScreenShown() {
+    if (!open_) return true;
+    if (FollowWindowSize()) {
+        if (lastConsole_ != nullptr) Present(*lastConsole_);
+        return false;
+    }
+    // The frame composed last is on its way even when not yet sent.
+    return composedFits_;
+}
+
+std::vector<TerminalFrontEnd::SentFrame> TerminalFrontEnd::SentFrames() const {
+    std::lock_guard lock(mutex_);
+    return {sent_.begin(), sent_.end()};
+}
+
+uint64_t TerminalFrontEnd::FramesSent() const {
+    std::lock_guard lock(mutex_);
+    return framesSent_;
+}
+
+}  // namespace kestrix

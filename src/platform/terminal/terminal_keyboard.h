@@ -1,0 +1,55 @@
+#pragma once
+// The keyboard of a terminal: bytes read from its file descriptor (watched
+// with poll, never busy-waiting) and decoded into keys. Keys typed ahead wait
+// in order while the user sees the screen; while the screen cannot be shown
+// (the window is too small), keys are read and dropped, so that nothing the
+// user cannot see is answered.
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/seam/devices.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace kestrix {
+
+class TerminalKeyboard : public Keyboard {
+  public:
+    // escapeMs: how long an ESC waits for the rest of a sequence before it
+    // counts as the Escape key.
+    explicit TerminalKeyboard(int fd, int escapeMs = 25) : fd_(fd), escapeMs_(escapeMs) {}
+
+    std::string PollKey() override;
+    bool WaitForKey(int timeoutMs) override;
+
+    // Asked before a key is given out, and after every wake of a wait (which
+    // lets it follow a new window size at once): whether the user sees the
+    // screen. Unset: always.
+    void SetScreenCheck(std::function<bool()> shown) { screenShown_ = std::move(shown); }
+
+  private:
+    using SteadyClock = std::chrono::steady_clock;
+    // Reads every byte waiting now, without blocking.
+    void ReadAvailable();
+    // Waits up to timeoutMs for bytes; false when none came.
+    bool WaitForBytes(int timeoutMs);
+    // Moves finished keys into the queue; an unfinished sequence older than
+    // escapeMs is taken as it stands.
+    void Decode();
+    int EscapeMsLeft() const;
+    // False, with every key waiting dropped, while the screen is not shown.
+    bool KeysSeen();
+
+    int fd_;
+    int escapeMs_;
+    bool closed_ = false;
+    KeyDecoder decoder_;
+    bool pendingTracked_ = false;
+    SteadyClock::time_point pendingSince_{};
+    std::deque<std::string> keys_;
+    std::function<bool()> screenShown_;
+};
+
+}  // namespace kestrix

@@ -1,0 +1,196 @@
+#include "screens/list_view.h"
+
+#include <string>
+
+#include "platform/seam/key_codes.h"
+#include "screens/colour_scheme.h"
+#include "screens/key_wait.h"
+#include "screens/label_figures.h"
+#include "screens/messages.h"
+#include "screens/toolkit.h"
+
+namespace kestrix {
+
+namespace {
+
+constexpr int kFirstRow = 5;
+constexpr int kPageEndRow = 19;  // the row after a full page of 14
+constexpr int kPageSize = 14;
+
+std::string Trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+bool IsMarked(const MatchEntry& e, const char* marker) {
+    return e.attr[0] == marker[0] && e.attr[1] == marker[1];
+}
+
+class ListView {
+  public:
+    ListView(GlobalState& g, MatchEntry& record) : g_(g), r_(record) {}
+
+    void Run() {
+        ClearWorkArea(g_);
+        g_.DestinationPath.clear();
+        if (g_.MonochromeMode) EraseRightLabelBox(g_);
+        RecountMatches(g_, r_);
+        if (g_.MatchCount == 0) {
+            ShowMessage(g_, MessageId::NoMatchingFiles);
+            Leave();
+            return;
+        }
+        left_ = g_.MatchCount;
+        DrawLeftLabelBox(g_);
+        ShowMessage(g_, MessageId::ListCountCaption);
+        WriteLabelCount(g_, LabelBox::Left, ListSize(), "#,###  ");
+        ShowTitleAndFirstPrompt();
+        for (int i = 1; i <= g_.MatchCount; ++i) {
+            r_ = g_.MatchTable[static_cast<size_t>(i)];
+            if (!Belongs(r_)) {
+                --left_;
+                continue;
+            }
+            if (g_.CancelFlag == Cancel::Abandon) {
+                EndListing();
+            } else if (row_ == kPageEndRow) {
+                if (!PageBreak()) return;
+            }
+            if (!ended_) WriteRow();
+            --left_;
+        }
+        ShowMessage(g_, MessageId::NotDisplayedCaption);
+        g_.ListReturn = false;
+    }
+
+  private:
+    bool ReadOnlyList() const { return g_.ReadOnlyFound == ListMode::ReadOnly; }
+
+    int ListSize() const {
+        return ReadOnlyList() ? g_.ReadOnlyCount : g_.MatchCount - g_.ProcessedCount;
+    }
+
+    bool Belongs(const MatchEntry& e) const {
+        if (IsMarked(e, "**")) return false;
+        return IsMarked(e, "RO") == ReadOnlyList();
+    }
+
+    MessageId FinalPrompt() const {
+        return ReadOnlyList() ? MessageId::ViewOrPrintPrompt : MessageId::DispositionPrompt;
+    }
+
+    void ShowTitleAndFirstPrompt() {
+        if (ReadOnlyList()) {
+            ShowScreenTitle(g_, ScreenTitle::ReadOnlyFiles);
+            if (g_.ReadOnlyCount > kPageSize) {
+                ShowMessage(g_, MessageId::NextPagePrompt);
+            } else {
+                ShowMessage(g_, MessageId::ViewOrPrintPrompt);
+                ShowMessage(g_, MessageId::ReturnToExtensions);
+            }
+            return;
+        }
+        ShowScreenTitle(g_, ScreenTitle::MatchingFiles);
+        ShowMessage(g_, ListSize() > kPageSize && g_.CancelFlag == Cancel::GoOn
+                            ? MessageId::NextPagePrompt
+                            : MessageId::DispositionPrompt);
+    }
+
+    void WriteRow() {
+        Console& c = g_.host.console;
+        SetColourEntry(g_, ColourEntry::WorkText);
+        c.SetCursor(row_, 3);
+        c.WriteText(Text(r_.dateText) + " ");
+        SetColourEntry(g_, ColourEntry::Marker);
+        c.WriteText("\x04");
+        SetColourEntry(g_, ColourEntry::WorkText);
+        c.WriteText(" " + Trimmed(Text(r_.path)));
+        ++shown_;
+        ++row_;
+    }
+
+    // False when the user left the list with ESC.
+    bool PageBreak() {
+        ShowMessage(g_, MessageId::ReturnToExtensions);
+        ShowMessage(g_, MessageId::NotDisplayedCaption);
+        if (ReadOnlyList())
+            WriteLabelCount(g_, LabelBox::Right, g_.ReadOnlyCount - shown_, "#,### ");
+        else
+            WriteLabelCount(g_, LabelBox::Right, g_.MatchCount - g_.ProcessedCount - shown_,
+                            "#,###  ");
+        for (;;) {
+            const std::string& key = WaitKey(g_, KeyWait::Plain);
+            if (key == kEscapeKey) {
+                Leave();
+                return false;
+            }
+            if (key == " ") {
+                if (g_.MonochromeMode) EraseRightLabelBox(g_);
+                TurnPage();
+                return true;
+            }
+            if (key == "E") {
+                EndListing();
+                return true;
+            }
+        }
+    }
+
+    // The rest of the list is passed over; its last entry included, so that
+    // an ended listing shows nothing more.
+    void EndListing() {
+        g_.ListReturn = false;
+        g_.CancelFlag = Cancel::GoOn;
+        ended_ = true;
+        ShowMessage(g_, FinalPrompt());
+        ShowMessage(g_, MessageId::ReturnToExtensions);
+        TurnPage();
+    }
+
+    void TurnPage() {
+        ClearWorkArea(g_);
+        if (left_ <= kPageSize && !ended_) {
+            ShowMessage(g_, FinalPrompt());
+            ShowMessage(g_, MessageId::ReturnToExtensions);
+        }
+        row_ = kFirstRow;
+    }
+
+    void Leave() {
+        g_.ReadOnlyFound = ListMode::Normal;
+        ClearWorkArea(g_);
+        ResetTables(g_, g_.StartCapacity);
+        g_.ListReturn = true;
+    }
+
+    GlobalState& g_;
+    MatchEntry& r_;
+    int row_ = kFirstRow;
+    int shown_ = 0;
+    int left_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+void RecountMatches(GlobalState& g, MatchEntry& record) {
+    g.MatchCount = 0;
+    g.ProcessedCount = 0;
+    g.ReadOnlyCount = 0;
+    // Every slot of the table, not only those below MatchCapacity: the budget
+    // trades of a search may lower the capacity under entries already stored.
+    const int upper = MatchTableUpper(g);
+    for (int i = 1; i <= upper; ++i) {
+        record = g.MatchTable[static_cast<size_t>(i)];
+        if (record.path[0] == '\0') break;
+        ++g.MatchCount;
+        if (IsMarked(record, "**") || IsMarked(record, "RO")) ++g.ProcessedCount;
+        if (g.ReadOnlyFound == ListMode::ReadOnly && IsMarked(record, "RO")) ++g.ReadOnlyCount;
+    }
+}
+
+void ShowMatchList(GlobalState& g, MatchEntry& record) {
+    ListView(g, record).Run();
+}
+
+}  // namespace kestrix

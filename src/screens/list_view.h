@@ -1,0 +1,11 @@
+#pragma once
+#include "state/global_state.h"
+
+namespace kestrix {
+
+// The list of matches, page by page; leaves its result in ListReturn.
+void ShowMatchList(GlobalState& g, MatchEntry& record);
+// Recounts MatchCount, ProcessedCount and ReadOnlyCount.
+void RecountMatches(GlobalState& g, MatchEntry& record);
+
+}  // namespace kestrix

@@ -1,0 +1,232 @@
+// The desktop, the area wipes, the prompt bars, the screen names and the
+// alert tone.
+#include "screens/toolkit.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/seam/services.h"
+#include "screens/colour_scheme.h"
+
+namespace kestrix {
+
+namespace {
+
+bool Mono(const GlobalState& g) {
+    return g.MonochromeMode;
+}
+
+// Closes rows from both outer columns towards the centre, n = reach down to 0.
+void WipeTowardsCentre(GlobalState& g, int reach, int firstRow, int lastRow) {
+    SetColourEntry(g, ColourEntry::DesktopFill);
+    const int ch = Block(g, kFullBlock);
+    for (int n = reach; n >= 0; --n) {
+        for (int row = firstRow; row <= lastRow; ++row) {
+            PutCell(g, row, 40 - n, ch);
+            PutCell(g, row, 41 + n, ch);
+        }
+    }
+}
+
+struct BarSpan {
+    int s, e, colour;
+};
+
+BarSpan Bar(const GlobalState& g) {
+    const int s = (80 - g.BoxWidth) / 2;
+    return {s, s + g.BoxWidth, g.BoxColour};
+}
+
+// The bar colours: in monochrome mode every one of them is black on black.
+void BarColour(GlobalState& g, int fg, int bg) {
+    if (Mono(g))
+        SetColourPair(g, 0, 0);
+    else
+        SetColourPair(g, fg, bg);
+}
+
+constexpr std::array<std::string_view, 16> kScreenNames{
+    "",
+    "    DRIVE SELECT   ",
+    " EXTENSION  SELECT ",
+    " EXTENSION  SEARCH ",
+    "  MATCHING  FILES  ",
+    "  READ ONLY FILES  ",
+    "",  // chosen by FileOperation
+    "    FILE DELETE    ",
+    "   GROUP  PROCESS  ",
+    " DESTINATION  PATH ",
+    "     FILE MOVE    ",
+    "  TOTAL STATISTICS ",
+    "     CAUTION      ",
+    "  INDIVIDUAL FILE ",
+    "    VALID  PATH   ",
+    "     FILE COPY    ",
+};
+
+constexpr std::array<std::string_view, 3> kGroupNames{
+    "   GROUP  DELETE   ",
+    "    GROUP  MOVE    ",
+    "    GROUP  COPY    ",
+};
+
+}  // namespace
+
+void PutCell(GlobalState& g, int row, int column, int ch) {
+    g.host.console.SetCursor(row, column);
+    const char c = static_cast<char>(ch);
+    g.host.console.WriteText(std::string_view(&c, 1));
+}
+
+int Block(const GlobalState& g, int ch) {
+    if (Mono(g) && (ch == kFullBlock || ch == kLowerHalf || ch == kUpperHalf)) return ' ';
+    return ch;
+}
+
+void SetColourPair(GlobalState& g, int foreground, int background) {
+    g.host.console.SetColour(foreground, background);
+}
+
+void Beep(GlobalState& g, AfterBeep after) {
+    if (g.SoundOn) {
+        for (int frequency : {1100, 600, 1100, 600}) Tone(g.host, frequency, 9);
+    }
+    if (after == AfterBeep::Pause) Pause(g.host, 3);
+}
+
+void DrawDesktop(GlobalState& g) {
+    Console& console = g.host.console;
+    if (Mono(g)) {
+        console.ClearScreen();
+        return;
+    }
+    // Composed on the hidden page, then shown at once.
+    console.SetDisplayMode(DisplayMode::Text, 0, 1);
+
+    SetColourEntry(g, ColourEntry::DesktopFill);
+    for (int n = 0; n <= 38; ++n) {
+        for (int row = 1; row <= 23; ++row) {
+            PutCell(g, row, 40 - n, kFullBlock);
+            PutCell(g, row, 41 + n, kFullBlock);
+        }
+    }
+
+    SetColourEntry(g, ColourEntry::DesktopFrame);
+    for (int column = 2; column <= 79; ++column) {
+        PutCell(g, 1, column, 205);
+        PutCell(g, 23, column, 205);
+    }
+    for (int row = 2; row <= 22; ++row) {
+        PutCell(g, row, 1, 186);
+        PutCell(g, row, 80, 186);
+    }
+    PutCell(g, 1, 1, 201);
+    PutCell(g, 1, 80, 187);
+    PutCell(g, 23, 1, 200);
+    PutCell(g, 23, 80, 188);
+
+    for (int column = 31; column <= 49; ++column) {
+        SetColourPair(g, 2, 7);
+        PutCell(g, 2, column, kFullBlock);
+        PutCell(g, 3, column, kFullBlock);
+        SetColourPair(g, 8, 7);
+        PutCell(g, 4, column + 1, kUpperHalf);
+    }
+    PutCell(g, 2, 50, kLowerHalf);
+    PutCell(g, 3, 50, kFullBlock);
+
+    SetColourPair(g, 15, 2);
+    console.SetCursor(2, 35);
+    console.WriteText("\xAE");
+    console.WriteText(" Kestrix ");
+    console.WriteText("\xAF");
+
+    console.SelectPages(0, 0);
+}
+
+void ClearWorkArea(GlobalState& g) {
+    WipeTowardsCentre(g, 37, 5, 18);
+}
+
+void ClearPromptArea(GlobalState& g) {
+    WipeTowardsCentre(g, 38, 19, 22);
+}
+
+void OpenInfoBar(GlobalState& g) {
+    const int full = Block(g, kFullBlock);
+    const int lower = Block(g, kLowerHalf);
+    const int upper = Block(g, kUpperHalf);
+    for (int b = 0; b <= 25; ++b) {
+        for (int row = 5; row <= 6; ++row) {
+            SetColourEntry(g, ColourEntry::InfoBar);
+            PutCell(g, row, 40 - b, full);
+            PutCell(g, row, 41 + b, full);
+            SetColourEntry(g, ColourEntry::Shadow);
+            PutCell(g, 7, 41 - b, upper);
+            PutCell(g, 7, 42 + b, upper);
+            PutCell(g, 5, 42 + b, lower);
+            PutCell(g, 6, 42 + b, full);
+        }
+    }
+}
+
+void DrawPromptBar(GlobalState& g) {
+    const auto [s, e, c] = Bar(g);
+    const int full = Block(g, kFullBlock);
+    const int lower = Block(g, kLowerHalf);
+    for (int x = s; x <= e; ++x) {
+        SetColourEntry(g, ColourEntry::DesktopFill);
+        PutCell(g, 19, x, full);
+        BarColour(g, c, 7);
+        PutCell(g, 20, x, lower);
+        PutCell(g, 21, x, full);
+        BarColour(g, 8, c);
+        PutCell(g, 22, x, lower);
+    }
+    BarColour(g, 7, c);
+    PutCell(g, 20, e + 1, full);
+    PutCell(g, 22, s, lower);
+    SetColourEntry(g, ColourEntry::Shadow);
+    PutCell(g, 21, e + 1, full);
+    PutCell(g, 22, e + 1, full);
+    g.host.console.WriteLine("");
+}
+
+void OpenPromptBar(GlobalState& g) {
+    ClearPromptArea(g);
+    const auto [s, e, c] = Bar(g);
+    const int full = Block(g, kFullBlock);
+    const int lower = Block(g, kLowerHalf);
+    for (int x = s; x <= e; ++x) {
+        SetColourEntry(g, ColourEntry::DesktopFill);
+        PutCell(g, 19, x, full);
+        BarColour(g, c, 7);
+        PutCell(g, 19, x, lower);
+        PutCell(g, 20, x, full);
+        PutCell(g, 21, x, full);
+        BarColour(g, 8, c);
+        PutCell(g, 22, x, lower);
+    }
+    BarColour(g, 7, c);
+    PutCell(g, 22, s, lower);
+    SetColourEntry(g, ColourEntry::Shadow);
+    PutCell(g, 20, e + 1, full);
+    PutCell(g, 21, e + 1, full);
+    PutCell(g, 22, e + 1, full);
+}
+
+void ShowScreenTitle(GlobalState& g, ScreenTitle title) {
+    SetColourEntry(g, ColourEntry::ScreenName);
+    g.host.console.SetCursor(3, 31);
+    const int n = static_cast<int>(title);
+    std::string_view name;
+    if (title == ScreenTitle::GroupOperation) {
+        const auto op = static_cast<size_t>(g.FileOperation);
+        if (op < kGroupNames.size()) name = kGroupNames[op];
+    } else if (n >= 1 && n <= 15) {
+        name = kScreenNames[n];
+    }
+    if (!name.empty()) g.host.console.WriteText(name);
+}
+
+}  // namespace kestrix

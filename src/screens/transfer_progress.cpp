@@ -1,0 +1,64 @@
+#include "screens/transfer_progress.h"
+
+#include <cstdio>
+#include <string>
+
+#include "screens/colour_scheme.h"
+
+namespace kestrix {
+
+TransferProgress::TransferProgress(GlobalState& g, int64_t length)
+    : g_(g), active_(length > kProgressFromBytes) {}
+
+TransferProgress::~TransferProgress() {
+    if (!drawn_) return;
+    Console& c = g_.host.console;
+    const int row = c.CursorRow(), column = c.CursorColumn();
+    const int fg = c.Foreground(), bg = c.Background();
+    for (int i = 0; i < kWidth; ++i) Put(kColumn + i, under_[static_cast<size_t>(i)]);
+    c.SetColour(fg, bg);
+    c.SetCursor(row, column);
+    c.PresentNow();
+}
+
+CopyProgress TransferProgress::Callback() {
+    if (!active_) return {};
+    return [this](int64_t done, int64_t total) { Show(done, total); };
+}
+
+void TransferProgress::Put(int column, const Cell& cell) {
+    Console& c = g_.host.console;
+    c.SetColour(cell.fg, cell.bg);
+    c.SetCursor(kRow, column);
+    c.WriteText(std::string(1, static_cast<char>(cell.ch)));
+}
+
+void TransferProgress::Show(int64_t done, int64_t total) {
+    // One look at the clock per piece: nothing else is done between updates.
+    const int64_t now = g_.host.clock.MonotonicMs();
+    // The last piece always shows: the read-back that follows takes long too.
+    if (drawn_ && now < nextAtMs_ && done < total) return;
+    const int percent = total <= 0 ? 100 : static_cast<int>(done * 100 / total);
+    if (percent == percent_) return;
+    nextAtMs_ = now + kEveryMs;
+    percent_ = percent;
+
+    Console& c = g_.host.console;
+    if (!drawn_) {
+        for (int i = 0; i < kWidth; ++i)
+            under_[static_cast<size_t>(i)] = c.WrittenCell(kRow, kColumn + i);
+        drawn_ = true;
+    }
+    const int row = c.CursorRow(), column = c.CursorColumn();
+    const int fg = c.Foreground(), bg = c.Background();
+    char text[8];
+    std::snprintf(text, sizeof text, "%4d%%", percent);
+    SetColourEntry(g_, ColourEntry::KeyLetter);
+    c.SetCursor(kRow, kColumn);
+    c.WriteText(text);
+    c.SetColour(fg, bg);
+    c.SetCursor(row, column);
+    c.PresentNow();
+}
+
+}  // namespace kestrix

@@ -1,0 +1,127 @@
+#include "engine/printed_listing.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/seam/error_codes.h"
+#include "support/fakes.h"
+
+namespace kestrix {
+namespace {
+
+using testing::TestProgram;
+
+const std::string kHeader = "\r\n\r\n\r\n File Date     File Name\r\n\r\n";
+const std::string kPageBreak = "\r\n\r\n\r\n\r\n\r\n\r\n File Date     File Name\r\n\r\n";
+
+std::string PathOf(int n) {
+    return "C:\\DIR\\F" + std::to_string(n) + ".BAK";
+}
+std::string LineOf(int n) {
+    return " 15 Mar 1991 - " + PathOf(n) + "\r\n";
+}
+
+// Fills slots 1..count; `attrOf` gives each slot's attr.
+void FillTable(GlobalState& g, int count, const std::function<std::string(int)>& attrOf) {
+    g.MatchTable.assign(static_cast<size_t>(count) + 10, MatchEntry{});
+    g.MatchCapacity = count + 9;
+    for (int i = 1; i <= count; ++i) {
+        MatchEntry& e = g.MatchTable[static_cast<size_t>(i)];
+        Assign(e.attr, attrOf(i));
+        Assign(e.dateText, " 15 Mar 1991");
+        Assign(e.sizeText, " 100");
+        Assign(e.path, PathOf(i));
+    }
+    g.MatchCount = count;
+}
+
+// A pending entry of a plain file: attribute character 0, then a blank.
+std::string Plain(int) {
+    return std::string(1, '\0') + " ";
+}
+
+TEST(PrintMatchList, PagesAndViews) {
+    std::string lines57;
+    for (int i = 1; i <= 57; ++i) lines57 += LineOf(i);
+    struct Case {
+        const char* name;
+        int count;
+        std::function<std::string(int)> attr;
+        int readOnlyFound;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty", 0, Plain, 0, kHeader + "\f"},
+        {"all deleted", 5, [](int) { return std::string("**"); }, 0, kHeader + "\f"},
+        {"57 fill a page", 57, Plain, 0, kHeader + lines57 + kPageBreak + "\f"},
+        {"58th on a new page", 58, Plain, 0, kHeader + lines57 + kPageBreak + LineOf(58) + "\f"},
+        {"normal view skips RO and **", 4,
+         [](int i) {
+             return std::string(i == 2 ? "RO" : i == 3 ? "**" : "  ");
+         },
+         0, kHeader + LineOf(1) + LineOf(4) + "\f"},
+        {"view 2 is the normal view", 3, [](int i) { return std::string(i == 2 ? "RO" : "  "); }, 2,
+         kHeader + LineOf(1) + LineOf(3) + "\f"},
+        {"read-only view", 4,
+         [](int i) {
+             return std::string(i % 2 == 0 ? "RO" : i == 3 ? "**" : "! ");
+         },
+         1, kHeader + LineOf(2) + LineOf(4) + "\f"},
+    };
+    for (const Case& c : cases) {
+        TestProgram p;
+        FillTable(p.g, c.count, c.attr);
+        p.g.ReadOnlyFound = static_cast<ListMode>(c.readOnlyFound);
+        p.g.CancelFlag = Cancel::Abandon;
+        PrintMatchList(p.g, p.g.MatchRecord);
+        EXPECT_EQ(p.printer.bytes, c.expected) << c.name;
+        EXPECT_EQ(p.g.CancelFlag, Cancel::GoOn) << c.name;
+        EXPECT_EQ(p.printer.finishes, 1) << c.name;
+    }
+}
+
+TEST(PrintMatchList, StopsAtTheFirstEmptySlot) {
+    TestProgram p;
+    FillTable(p.g, 3, Plain);
+    p.g.MatchTable[2] = MatchEntry{};  // path begins with NUL
+    PrintMatchList(p.g, p.g.MatchRecord);
+    EXPECT_EQ(p.printer.bytes, kHeader + LineOf(1) + "\f");
+}
+
+TEST(PrintMatchList, PrintsEntriesStoredBeforeTheCapacityFell) {
+    TestProgram p;
+    FillTable(p.g, 3, Plain);
+    p.g.MatchCapacity = 2;  // lowered by the search's trades after three matches
+    PrintMatchList(p.g, p.g.MatchRecord);
+    EXPECT_EQ(p.printer.bytes, kHeader + LineOf(1) + LineOf(2) + LineOf(3) + "\f");
+}
+
+TEST(PrintMatchList, PrinterNotReadyStopsWhereItIs) {
+    for (int code : {24, 25, 27}) {
+        for (size_t after : {size_t{0}, kHeader.size() + LineOf(1).size()}) {
+            TestProgram p;
+            FillTable(p.g, 3, Plain);
+            p.printer.failCode = code;
+            p.printer.failAfterBytes = after;
+            PrintMatchList(p.g, p.g.MatchRecord);
+            EXPECT_EQ(p.g.CancelFlag, Cancel::Abandon) << code;
+            // What was sent stays sent; no form feed follows.
+            EXPECT_EQ(p.printer.bytes, after == 0 ? "" : kHeader + LineOf(1)) << code;
+        }
+    }
+}
+
+TEST(PrintMatchList, OtherPrinterErrorsReachTheProgramTrap) {
+    TestProgram p;
+    FillTable(p.g, 1, Plain);
+    p.printer.failCode = 57;
+    try {
+        PrintMatchList(p.g, p.g.MatchRecord);
+        FAIL() << "no error";
+    } catch (const HostError& e) {
+        EXPECT_EQ(e.Code(), 57);
+    }
+    EXPECT_EQ(p.printer.finishes, 1);  // the output is still ended
+}
+
+}  // namespace
+}  // namespace kestrix

@@ -1,0 +1,415 @@
+#include "flow/runs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/delete_file.h"
+#include "screens/colour_scheme.h"
+#include "screens/key_wait.h"
+#include "screens/toolkit.h"
+#include "support/fileops_fixture.h"
+#include "support/isolated.h"
+
+namespace kestrix {
+namespace {
+
+using namespace kestrix::testing;
+namespace fs = std::filesystem;
+
+void MakeReadOnly(const std::string& path) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+std::string Pending(int attrChar) {
+    return std::string(1, static_cast<char>(attrChar)) + " ";
+}
+
+TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    for (const char* name :
+         {"c/A/1.BAK", "c/A/2.BAK", "d/3.BAK", "d/4.BAK", "c/5.BAK", "c/7.BAK", "c/8.BAK"}) {
+        tmp.Write(name, name);
+    }
+    MakeReadOnly(tmp / "d/4.BAK");
+    const int s1 = f.Add("C:\\A\\1.BAK", 32);
+    const int s2 = f.Add("C:\\A\\2.BAK", 0);
+    const int s3 = f.Add("D:\\3.BAK", 32);
+    const int s4 = f.Add("D:\\4.BAK", 33);
+    const int s5 = f.Add("C:\\5.BAK", 32);
+    const int s6 = f.Add("C:\\A\\1.BAK", 32);  // listed twice
+    const int s7 = f.Add("C:\\7.BAK", 32);
+    const int s8 = f.Add("C:\\8.BAK", 32);
+    MakeReadOnly(tmp / "c/7.BAK");  // became read-only after the search
+    tmp.Write("c/8.NEW", "another file");
+    fs::rename(tmp / "c/8.NEW", tmp / "c/8.BAK");  // another file now stands there
+    f.g.FileOperation = Operation::Delete;
+
+    EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
+    EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'D', 'C'}));
+    for (int s : {s1, s2, s3, s5, s6}) EXPECT_EQ(f.Attr(s), "**") << s;
+    EXPECT_EQ(f.Attr(s4), "RO");
+    EXPECT_EQ(f.Attr(s7), "RO");
+    EXPECT_EQ(f.Attr(s8), Pending(32));
+    for (const char* gone : {"c/A/1.BAK", "c/A/2.BAK", "d/3.BAK", "c/5.BAK"})
+        EXPECT_FALSE(tmp.Exists(gone));
+    EXPECT_EQ(tmp.Read("d/4.BAK"), "d/4.BAK");
+    EXPECT_EQ(tmp.Read("c/7.BAK"), "c/7.BAK");
+    EXPECT_EQ(tmp.Read("c/8.BAK"), "another file");
+    EXPECT_EQ(f.g.ReadOnlyFound, ListMode::ReadOnly);
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
+
+    // A second run leaves every marked entry as it is.
+    const std::vector<MatchEntry> before = f.g.MatchTable;
+    const size_t checks = f.disk.madeDirectoryOn.size();
+    EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
+    for (int s = 1; s <= f.g.MatchCount; ++s)
+        EXPECT_EQ(f.Attr(s), Text(before[static_cast<size_t>(s)].attr));
+    EXPECT_EQ(f.disk.madeDirectoryOn.size(), checks);
+    EXPECT_EQ(tmp.Read("c/8.BAK"), "another file");
+}
+
+TEST(GroupRun, EndsAtTheFirstEmptySlot) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("c/1.BAK", "1");
+    tmp.Write("c/3.BAK", "3");
+    f.Add("C:\\1.BAK", 32);
+    f.Add("C:\\2.BAK", 32);
+    f.Add("C:\\3.BAK", 32);
+    f.g.MatchTable[2] = MatchEntry{};
+    EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
+    EXPECT_FALSE(tmp.Exists("c/1.BAK"));
+    EXPECT_TRUE(tmp.Exists("c/3.BAK"));
+}
+
+TEST(GroupRun, CopyThenMove) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    for (const char* name : {"c/P.BAK", "c/R.BAK", "c/M.BAK", "c/O.BAK"}) tmp.Write(name, name);
+    MakeReadOnly(tmp / "c/R.BAK");
+    MakeReadOnly(tmp / "c/O.BAK");
+    const int plain = f.Add("C:\\P.BAK", 32);
+    const int readOnly = f.Add("C:\\R.BAK", 33);
+    const int moved = f.Add("C:\\M.BAK", 32);
+    const int markedRo = f.Add("C:\\O.BAK", 33);
+    Assign(f.g.MatchTable[static_cast<size_t>(moved)].attr, "**");
+    Assign(f.g.MatchTable[static_cast<size_t>(markedRo)].attr, "RO");
+
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\OUT\\";
+    EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
+    EXPECT_EQ(tmp.Read("d/OUT/P.BAK"), "c/P.BAK");
+    EXPECT_TRUE(StatOf(tmp / "d/OUT/R.BAK").readOnly);
+    EXPECT_TRUE(StatOf(tmp / "d/OUT/O.BAK").readOnly);
+    EXPECT_FALSE(StatOf(tmp / "d/OUT/P.BAK").readOnly);
+    EXPECT_FALSE(tmp.Exists("d/OUT/M.BAK"));
+    EXPECT_EQ(f.Attr(plain), Pending(32));  // a copy is never marked
+    EXPECT_EQ(f.Attr(readOnly), Pending(33));
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.g.DestinationPath, "");
+    EXPECT_EQ(f.program.TextAt(21, 8, 8), "C:\\O.BAK");
+
+    // Written to since the search: no longer the file the user saw listed,
+    // so the move leaves it, pending.
+    tmp.Write("c/P.BAK", "newer contents");
+    f.g.FileOperation = Operation::Move;
+    f.g.DestinationPath = "D:\\OUT\\";
+    EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
+    EXPECT_EQ(f.Attr(plain), Pending(32));
+    EXPECT_EQ(tmp.Read("c/P.BAK"), "newer contents");
+    EXPECT_EQ(tmp.Read("d/OUT/P.BAK"), "c/P.BAK");
+    EXPECT_EQ(f.Attr(readOnly), "RO");
+    EXPECT_TRUE(tmp.Exists("c/R.BAK"));
+    EXPECT_EQ(f.Attr(moved), "**");
+    EXPECT_EQ(f.Attr(markedRo), "RO");
+    EXPECT_TRUE(tmp.Exists("c/M.BAK"));
+}
+
+TEST(GroupRun, NoTransferReplacesAFileAMoveHasPutThere) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    tmp.Write("c/X/A.BAK", "from X");
+    tmp.Write("c/Y/A.BAK", "from Y");
+    tmp.Write("c/Z/A.BAK", "from Z");
+    const int x = f.Add("C:\\X\\A.BAK", 32);
+    const int y = f.Add("C:\\Y\\A.BAK", 32);
+    const int z = f.Add("C:\\Z\\A.BAK", 32);
+    f.g.FileOperation = Operation::Move;
+    f.g.DestinationPath = "D:\\OUT\\";
+    EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
+    EXPECT_EQ(f.Attr(x), "**");
+    EXPECT_EQ(f.Attr(y), Pending(32));
+    EXPECT_EQ(f.Attr(z), Pending(32));
+    EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "from X");
+    EXPECT_EQ(tmp.Read("c/Y/A.BAK"), "from Y");
+    EXPECT_EQ(tmp.Read("c/Z/A.BAK"), "from Z");
+
+    // Nor does a later copy; a file that was there before any move is replaced.
+    tmp.Write("d/OUT/B.BAK", "older");
+    tmp.Write("c/B.BAK", "newer");
+    f.Add("C:\\B.BAK", 32);
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "from X");
+    EXPECT_EQ(tmp.Read("d/OUT/B.BAK"), "newer");
+}
+
+// A front end that only notes the last console version it was shown.
+struct LastShown : FrontEnd {
+    std::optional<uint64_t> version;
+    void Present(const Console& console) override { version = console.Version(); }
+};
+
+// Each piece of work that may block (the space figures, the copy, the
+// delete) starts only once the screen drawn before it has been shown.
+TEST(GroupRun, TheScreenIsShownBeforeEachPieceOfWork) {
+    for (const Operation op : {Operation::Move, Operation::Copy, Operation::Delete}) {
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        LastShown shown;
+        f.program.console.AttachFrontEnd(&shown);
+        tmp.MakeDir("d/OUT");
+        tmp.Write("c/A.BAK", "a");
+        tmp.Write("c/B.BAK", "b");
+        f.Add("C:\\A.BAK", 32);
+        f.Add("C:\\B.BAK", 32);
+        std::vector<std::string> seen, unseen;
+        const auto check = [&](const std::string& work) {
+            const bool current = shown.version == f.program.console.Version();
+            (current ? seen : unseen).push_back(work + " " + f.program.TextAt(21, 8, 9));
+        };
+        f.disk.beforeWrite = [&](int) { check("write"); };
+        f.disk.beforeDelete = [&](std::string_view p) { check("delete " + std::string(p)); };
+        f.disk.beforeDriveSpace = [&](int) { check("space"); };
+        f.g.FileOperation = op;
+        f.g.DestinationPath = "D:\\OUT\\";
+        GroupRun(f.g);
+        EXPECT_FALSE(seen.empty());
+        EXPECT_EQ(unseen, std::vector<std::string>{}) << static_cast<int>(op);
+        f.program.console.AttachFrontEnd(nullptr);
+    }
+}
+
+// Deletes from C: and a write-protected D:, given up at D:'s prompt: what
+// differs from the expected end, or nothing.
+std::string EscapeAtTheDrivePrompt() {
+    TempDir tmp;
+    for (const char* name : {"c/1.BAK", "c/2.BAK", "d/3.BAK", "c/4.BAK"}) tmp.Write(name, name);
+    if (!MountReadOnly(tmp / "d")) return "read-only mount failed";
+    FileOpsProgram f(tmp.path());
+    for (const char* path : {"C:\\1.BAK", "C:\\2.BAK", "D:\\3.BAK", "C:\\4.BAK"}) f.Add(path, 32);
+    f.program.keys.Type("\r");  // try again: still write-protected
+    f.program.keys.Type("\x1b");
+    const FlowState next = GroupRun(f.g);
+    std::string failed;
+    if (next != FlowState::MatchList) failed += "next screen; ";
+    if (f.Attr(1) != "**" || f.Attr(2) != "**") failed += "done entries not marked; ";
+    if (f.Attr(3) != Pending(32) || f.Attr(4) != Pending(32)) failed += "rest not pending; ";
+    if (tmp.Exists("c/1.BAK") || tmp.Exists("c/2.BAK")) failed += "deleted files remain; ";
+    if (!tmp.Exists("d/3.BAK") || !tmp.Exists("c/4.BAK")) failed += "a file was lost; ";
+    if (f.g.CancelFlag != Cancel::Abandon || f.g.FileOperation != Operation::Delete)
+        failed += "flags; ";
+    if (f.g.LastDeletePath != "") failed += "LastDeletePath kept; ";
+    if (f.program.keys.Pending() != 0) failed += "keys left; ";
+    return failed;
+}
+
+TEST(GroupRun, EscapeAtTheDrivePromptKeepsWhatWasDone) {
+    const auto result = RunInMountNamespace(EscapeAtTheDrivePrompt);
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "");
+}
+
+TEST(DeleteFile, ANotReadyDriveAsksWithTheClockUntilEscape) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("d/X.BAK", "x");
+    fs::remove_all(f.dRoot);
+    f.g.LastDeletePath = "C:\\OLD.BAK";
+    f.program.keys.Type("\r");  // try again: still not ready
+    f.program.keys.Type("\x1b");
+    DeleteFile(f.g, "D:\\X.BAK");
+    EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon);
+    EXPECT_EQ(f.g.LastDeletePath, "");
+    EXPECT_EQ(f.g.CurrentDrive, 4);
+    EXPECT_EQ(f.program.TextAt(16, 10, 25), "DISK DRIVE D: NOT READY! ");
+    EXPECT_EQ(f.program.TextAt(2, 53, 6), WeekdayText(f.program.clock.now));
+    EXPECT_EQ(f.program.keys.Pending(), 0u);
+}
+
+TEST(IndividualRun, KeysDecideEachEntryAndBypassedOnesComeBack) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    for (const char* name : {"c/E1.BAK", "c/E2.BAK", "c/E3.BAK", "c/E4.BAK", "c/E5.BAK"})
+        tmp.Write(name, name);
+    MakeReadOnly(tmp / "c/E3.BAK");
+    const int e1 = f.Add("C:\\E1.BAK", 32);
+    const int e2 = f.Add("C:\\E2.BAK", 32);
+    const int e3 = f.Add("C:\\E3.BAK", 33);
+    const int e4 = f.Add("C:\\E4.BAK", 32);
+    const int e5 = f.Add("C:\\E5.BAK", 32);
+    Assign(f.g.MatchTable[static_cast<size_t>(e5)].attr, "**");
+    f.g.IndividualMode = 1;
+    // X is not a choice; D deletes; Space bypasses; M without a destination
+    // is refused; D on a read-only file marks it; Escape leaves the run.
+    for (const char* key : {"X", "D", " ", "M", "D", "\x1b"}) f.program.keys.Type(key);
+    EXPECT_EQ(IndividualRun(f.g), FlowState::MatchList);
+    EXPECT_EQ(f.Attr(e1), "**");
+    EXPECT_EQ(f.Attr(e2), Pending(32));
+    EXPECT_EQ(f.Attr(e3), "RO");
+    EXPECT_EQ(f.Attr(e4), Pending(32));
+    EXPECT_FALSE(tmp.Exists("c/E1.BAK"));
+    EXPECT_TRUE(tmp.Exists("c/E2.BAK") && tmp.Exists("c/E3.BAK") && tmp.Exists("c/E4.BAK"));
+    EXPECT_EQ(f.g.ReadOnlyFound, ListMode::Remaining);
+    EXPECT_EQ(f.g.IndividualMode, 0);
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.program.keys.Pending(), 0u);
+    // The last entry offered stands on the screen.
+    EXPECT_NE(f.program.TextAt(10, 3, 40).find("C:\\E4.BAK"), std::string::npos);
+
+    // A second run offers the bypassed entry again; every delete is checked.
+    f.g.IndividualMode = 1;
+    f.g.DestinationPath = "D:\\OUT\\";
+    for (const char* key : {"D", "C"}) f.program.keys.Type(key);
+    EXPECT_EQ(IndividualRun(f.g), FlowState::ReadOnlyScreen);
+    EXPECT_EQ(f.Attr(e2), "**");
+    EXPECT_FALSE(tmp.Exists("c/E2.BAK"));
+    EXPECT_EQ(f.Attr(e4), Pending(32));
+    EXPECT_EQ(tmp.Read("d/OUT/E4.BAK"), "c/E4.BAK");
+    EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'C'}));
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+}
+
+TEST(IndividualRun, MonochromeSizeLeavesNoDigitOfTheSizeBefore) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("c/BIG.BAK", std::string(1'048'576, 'x'));
+    tmp.Write("c/A.BAK", "abcdef");
+    f.Add("C:\\BIG.BAK", 32);
+    f.Add("C:\\A.BAK", 32);
+    f.g.MonochromeMode = 1;
+    InitColourScheme(f.g);
+    f.g.IndividualMode = 1;
+    for (const char* key : {" ", "\x1b"}) f.program.keys.Type(key);
+    IndividualRun(f.g);
+    // Only the 6-byte size stands in the right label box.
+    EXPECT_EQ(f.program.TextAt(3, 52, 26), std::string(18, ' ') + "6" + std::string(7, ' '));
+}
+
+// A size too wide for its picture takes a binary unit inside the right label
+// box, the box's shadow and the desktop's border beside it stay as they are,
+// and the next, shorter size leaves nothing of it behind, in either presentation.
+TEST(IndividualRun, SizeOfAGigabyteFileStaysInsideItsBox) {
+    for (const bool mono : {false, true}) {
+        TestProgram reference;
+        reference.g.MonochromeMode = mono;
+        InitColourScheme(reference.g);
+        DrawDesktop(reference.g);
+        DrawRightLabelBox(reference.g);
+
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        ASSERT_EQ(::truncate(tmp.Write("c/BIG.BAK").c_str(), 1'500'000'000), 0);  // sparse
+        tmp.Write("c/A.BAK", "abcdef");
+        f.Add("C:\\BIG.BAK", 32);
+        f.Add("C:\\A.BAK", 32);
+        f.g.MonochromeMode = mono;
+        InitColourScheme(f.g);
+        DrawDesktop(f.g);
+        f.g.IndividualMode = 1;
+        f.program.keys.idleLimitMs = 1000;
+        EXPECT_THROW(IndividualRun(f.g), KeysExhausted);  // waiting at the big file
+        EXPECT_EQ(f.program.TextAt(3, 64, 12), "   1.4 GiB  ") << mono;
+
+        for (const char* key : {" ", "\x1b"}) f.program.keys.Type(key);
+        IndividualRun(f.g);
+        const std::string box = mono ? std::string(5, ' ') : std::string(5, '\xDB');
+        EXPECT_EQ(f.program.TextAt(3, 61, 17), "         6  " + box) << mono;
+        for (int column = 78; column <= 80; ++column)
+            EXPECT_EQ(f.program.CellAt(3, column), reference.CellAt(3, column)) << mono;
+    }
+}
+
+TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("c/E1.BAK", "1");
+    f.Add("C:\\E1.BAK", 32);
+    f.g.IndividualMode = 1;
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\";
+    f.program.keys.Type("P");
+    f.program.keys.Type("\x1b");
+    EXPECT_EQ(IndividualRun(f.g), FlowState::MatchList);
+    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.g.DestinationPath, "");
+    EXPECT_TRUE(tmp.Exists("c/E1.BAK"));
+}
+
+TEST(ReadOnlyScreen, EscapeGoesBackToTheOrdinaryList) {
+    TestProgram p;
+    p.g.ReadOnlyFound = ListMode::ReadOnly;
+    p.g.IndividualMode = 1;
+    p.keys.Type("Z");
+    p.keys.Type("\x1b");
+    EXPECT_EQ(ReadOnlyScreen(p.g), FlowState::MatchList);
+    EXPECT_EQ(p.g.ReadOnlyFound, ListMode::Normal);
+    EXPECT_EQ(p.g.IndividualMode, 0);
+}
+
+TEST(ReadOnlyScreen, PrintsTheReadOnlyEntries) {
+    for (bool printerReady : {true, false}) {
+        TestProgram p;
+        p.g.MatchCapacity = MatchTableUpper(p.g);
+        for (int i = 1; i <= 3; ++i) {
+            MatchEntry& e = p.g.MatchTable[static_cast<size_t>(i)];
+            Assign(e.attr, i == 2 ? "RO" : "  ");
+            Assign(e.dateText, " 01 Jan 1991");
+            Assign(e.path, "C:\\F" + std::to_string(i) + ".BAK");
+        }
+        p.g.MatchCount = 3;
+        p.g.ReadOnlyFound = ListMode::ReadOnly;
+        if (!printerReady) p.printer.failCode = 27;
+        p.keys.Type("P");
+        p.keys.Type("\x1b");
+        const FlowState next = ReadOnlyScreen(p.g);
+        if (printerReady) {
+            EXPECT_NE(p.printer.bytes.find("C:\\F2.BAK"), std::string::npos);
+            EXPECT_EQ(p.printer.bytes.find("C:\\F1.BAK"), std::string::npos);
+        } else {
+            EXPECT_EQ(p.printer.bytes, "");
+        }
+        // The list view decides: back to the extension selection, or this screen's Escape.
+        EXPECT_EQ(next, p.g.ListReturn == 1 ? FlowState::ExtensionSelect : FlowState::MatchList);
+    }
+}
+
+TEST(EndOfRun, ClearsTheRunAndChoosesTheNextScreen) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    for (int ro : {0, 1}) {
+        f.g.FileOperation = Operation::Move;
+        f.g.DestinationPath = "D:\\";
+        f.g.ReadOnlyFound = static_cast<ListMode>(ro);
+        f.disk.ChangeDrive("D:");
+        EXPECT_EQ(EndOfRun(f.g), ro ? FlowState::ReadOnlyScreen : FlowState::MatchList);
+        EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+        EXPECT_EQ(f.g.DestinationPath, "");
+        EXPECT_EQ(f.disk.CurrentDirectory().substr(0, 2), "C:");
+    }
+}
+
+}  // namespace
+}  // namespace kestrix

@@ -1,0 +1,85 @@
+#include "main/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrix {
+namespace {
+
+CommandLineRequest RequestOf(std::vector<const char*> args) {
+    args.insert(args.begin(), "kestrix");
+    return ReadCommandLineRequest(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineRequest, HelpAndVersionOnlyAsWholeArgumentsFirstOneDecides) {
+    using R = CommandLineRequest;
+    struct Case {
+        std::vector<const char*> args;
+        R expected;
+    };
+    const Case cases[] = {
+        {{}, R::Run},
+        {{"/M", "/S"}, R::Run},
+        {{"--help"}, R::Help},
+        {{"-h"}, R::Help},
+        {{"/?"}, R::Run},  // other text: no effect
+        {{"/F", "-h"}, R::Help},
+        {{"--version"}, R::Version},
+        {{"-V"}, R::Version},
+        {{"-V", "--help"}, R::Version},
+        {{"--help", "-V"}, R::Help},
+        // Inside other text they are ordinary text, which has no effect.
+        {{"x/?"}, R::Run},
+        {{"/?/S"}, R::Run},
+        {{"--helpme"}, R::Run},
+        {{"-H"}, R::Run},
+        {{"-v"}, R::Run},
+        {{"/m", "-hv"}, R::Run},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        EXPECT_EQ(RequestOf(c.args), c.expected) << shown;
+    }
+}
+
+TEST(HelpText, ShowsEachDriveWithItsDirectoryAndReadiness) {
+    DriveOverview overview;
+    overview.drives[2] = {"/home/u/Downloads", true, ""};
+    overview.drives[3] = {"/media/stick", false, "No such file or directory"};
+    overview.startDirectory = "C:\\";
+    const std::string text = HelpText(overview);
+    EXPECT_NE(text.find("\n  A:  not set\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  C:  /home/u/Downloads"), std::string::npos);
+    const size_t d = text.find("\n  D:  /media/stick");
+    ASSERT_NE(d, std::string::npos);
+    const size_t status = text.find("  not ready", d);
+    EXPECT_EQ(text.substr(status, text.find('\n', status) + 1 - status),
+              "  not ready: No such file or directory\n");
+    EXPECT_NE(text.find("ready\n  D:"), std::string::npos) << "C: is ready";
+    EXPECT_NE(text.find("Start directory: C:\\ "), std::string::npos);
+    EXPECT_EQ(text.find("would not start"), std::string::npos);
+    // The fixed text fits a terminal of 80 columns.
+    const size_t drives = text.find("Drives for this start");
+    for (size_t start = 0, end; (end = text.find('\n', start)) < drives; start = end + 1)
+        EXPECT_LE(end - start, 80u) << text.substr(start, end - start);
+}
+
+TEST(HelpText, SaysWhyTheProgramWouldNotStart) {
+    DriveOverview overview;
+    overview.noneSet = true;
+    overview.drives[2] = {"/tmp", true, ""};
+    overview.startProblem = "KESTRIX_MEMORY must be a positive whole number of bytes, not \"x\"";
+    const std::string text = HelpText(overview);
+    EXPECT_NE(text.find("(no drive variable set)"), std::string::npos);
+    EXPECT_NE(text.find("Kestrix would not start here: KESTRIX_MEMORY must"), std::string::npos);
+    EXPECT_EQ(text.find("Start directory"), std::string::npos);
+}
+
+TEST(VersionText, NameAndVersion) {
+    EXPECT_EQ(VersionText(), "kestrix " KESTRIX_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace kestrix

@@ -1,0 +1,120 @@
+#include "platform/disk/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrix {
+namespace {
+
+std::string DosOf(const DosNameTable& t, const std::string& host) {
+    const auto dos = t.DosName(host);
+    return dos ? std::string(*dos) : "(none)";
+}
+
+TEST(DosNames, ValidForms) {
+    const struct {
+        const char* name;
+        const char* form;  // nullptr: not a DOS name
+    } cases[] = {
+        {"readme", "README"},
+        {"a.b", "A.B"},
+        {"AUTOEXEC.BAT", "AUTOEXEC.BAT"},
+        {"x~1.t_t", "X~1.T_T"},
+        {"{}()@^.`!#", "{}()@^.`!#"},
+        {"NINECHARS", nullptr},
+        {"a.four", nullptr},
+        {"a.b.c", nullptr},
+        {".profile", nullptr},
+        {"a b", nullptr},
+        {"trail.", nullptr},
+        {"caf\xc3\xa9", nullptr},
+        {"a+b", nullptr},
+        {"", nullptr},
+        {"*.*", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto form = ValidDosForm(c.name);
+        EXPECT_EQ(form.has_value(), c.form != nullptr) << c.name;
+        if (form && c.form) {
+            EXPECT_EQ(*form, c.form);
+        }
+    }
+}
+
+TEST(DosNames, AliasNumbersShortenTheBasisAndSkipTakenNames) {
+    DosNameTable t;
+    std::vector<std::string> hosts;
+    hosts.reserve(13);
+    for (int i = 0; i < 12; ++i) hosts.push_back("Photograph " + std::to_string(100 + i) + ".jpeg");
+    hosts.push_back("PHOTOG~3.JPE");  // a plain name that an alias must not take
+    t.Add(hosts);
+    EXPECT_EQ(DosOf(t, "PHOTOG~3.JPE"), "PHOTOG~3.JPE");
+    EXPECT_EQ(DosOf(t, "Photograph 100.jpeg"), "PHOTOG~1.JPE");
+    EXPECT_EQ(DosOf(t, "Photograph 101.jpeg"), "PHOTOG~2.JPE");
+    EXPECT_EQ(DosOf(t, "Photograph 102.jpeg"), "PHOTOG~4.JPE");
+    EXPECT_EQ(DosOf(t, "Photograph 107.jpeg"), "PHOTOG~9.JPE");
+    EXPECT_EQ(DosOf(t, "Photograph 108.jpeg"), "PHOTO~10.JPE");
+    EXPECT_EQ(DosOf(t, "Photograph 111.jpeg"), "PHOTO~13.JPE");
+    EXPECT_EQ(std::string(*t.HostName("PHOTO~13.JPE")), "Photograph 111.jpeg");
+}
+
+TEST(DosNames, LaterNamesNeverDisturbEarlierOnes) {
+    DosNameTable t;
+    t.Add({"readme", "Long Name B.txt"});
+    std::vector<std::string> more;
+    more.reserve(1002);
+    for (int i = 0; i < 1000; ++i)
+        more.push_back("other file " + std::to_string(i));  // grows the index
+    more.push_back("README");
+    more.push_back("Long Name A.txt");
+    t.Add(more);
+    EXPECT_EQ(DosOf(t, "readme"), "README");
+    EXPECT_EQ(DosOf(t, "README"), "README~1");
+    EXPECT_EQ(DosOf(t, "Long Name B.txt"), "LONGNA~1.TXT");
+    EXPECT_EQ(DosOf(t, "Long Name A.txt"), "LONGNA~2.TXT");
+    EXPECT_EQ(t.size(), 1004u);
+    for (int i = 0; i < 1000; ++i) {
+        const std::string host = "other file " + std::to_string(i);
+        const auto dos = t.DosName(host);
+        ASSERT_TRUE(dos) << host;
+        EXPECT_EQ(std::string(*t.HostName(*dos)), host);
+    }
+}
+
+TEST(DosNames, RetainedNamesHoldAndForgottenOnesAreNamedAfreshAroundThem) {
+    DosNameTable t;
+    t.Add({"Long Name A.txt", "Long Name B.txt", "Long Name C.txt", "plain.txt"});
+    t.Retain({"LONGNA~2.TXT", "NOSUCH.TXT", "LONGNA~2.TXT"});
+    EXPECT_EQ(t.size(), 1u);
+    EXPECT_EQ(DosOf(t, "Long Name B.txt"), "LONGNA~2.TXT");
+    EXPECT_FALSE(t.DosName("Long Name A.txt"));
+    EXPECT_FALSE(t.HostName("PLAIN.TXT"));
+    t.Add({"Long Name A.txt", "Long Name C.txt", "Long Name D.txt", "plain.txt"});
+    EXPECT_EQ(DosOf(t, "Long Name B.txt"), "LONGNA~2.TXT");
+    EXPECT_EQ(DosOf(t, "Long Name A.txt"), "LONGNA~1.TXT");
+    EXPECT_EQ(DosOf(t, "Long Name C.txt"), "LONGNA~3.TXT");
+    EXPECT_EQ(DosOf(t, "Long Name D.txt"), "LONGNA~4.TXT");
+    EXPECT_EQ(DosOf(t, "plain.txt"), "PLAIN.TXT");
+    t.Retain({});
+    EXPECT_EQ(t.size(), 0u);
+}
+
+TEST(DosNames, Patterns) {
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
+        {"A.TXT", "*.*", true},      {"README", "*.*", true},     {".", "*.*", true},
+        {"A.TXT", "*.TXT", true},    {"A.TXT", "?.T?T", true},    {"AB.TXT", "?.TXT", false},
+        {"README", "*", true},       {"A.TXT", "*", false},       {"A.TX", "*.TX?", true},
+        {"FILE.BAK", "F*.B*", true}, {"FILE.BAK", "G*.*", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+}
+
+}  // namespace
+}  // namespace kestrix

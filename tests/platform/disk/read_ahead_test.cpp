@@ -1,0 +1,146 @@
+#include "platform/disk/read_ahead.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "support/fakes.h"
+
+namespace kestrix::testing {
+namespace {
+
+// Waits (boundedly) for the read-ahead to reach a count; the count it reached.
+size_t WaitFor(const ReadAhead& ahead, size_t count) {
+    for (int i = 0; i < 2000 && ahead.DirectoriesRead() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return ahead.DirectoriesRead();
+}
+
+// A directory's status as the walk's opening gives it.
+struct stat Opened(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// The read-ahead of a tree, from its root held open as the walk holds it.
+class ReadAheadTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<ReadAhead> Start(unsigned threads, size_t window) {
+        // Older than the host's clock tick, as a tree not being written to is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        auto held = std::make_shared<const Fd>(::open(root.path().c_str(), O_RDONLY | O_DIRECTORY));
+        EntryStat at;
+        EXPECT_EQ(StatHandle(held->get(), at), 0);
+        device = at.st.st_dev;
+        mount = at.mount;
+        return std::make_unique<ReadAhead>(
+            held, at, [](std::string_view ext) { return ext == "BAK"; }, threads, window);
+    }
+    std::unique_ptr<ListingAhead> Take(ReadAhead& ahead, const std::string& relative) {
+        return ahead.Take(Opened(relative.empty() ? root.path() : root / relative), device, mount);
+    }
+
+    TempDir root;
+    dev_t device = 0;
+    uint64_t mount = 0;
+};
+
+// The names of a listing, and of those of its entries it holds a status of.
+std::vector<std::string> NamesIn(const ListingAhead& l, bool statusedOnly) {
+    std::vector<std::string> names;
+    for (const HostEntry& e : l.listing.entries)
+        if (!statusedOnly || l.StatusOf(e)) names.emplace_back(l.listing.Name(e));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const ListingAhead::Status* StatusNamed(const ListingAhead& l, std::string_view name) {
+    for (const HostEntry& e : l.listing.entries)
+        if (l.listing.Name(e) == name) return l.StatusOf(e);
+    return nullptr;
+}
+
+TEST_F(ReadAheadTest, HandsTheWalkTheListingsOfTheDirectoriesItOpensInItsOrder) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const std::string dir = "d" + std::to_string(i) + "/s" + std::to_string(j);
+            root.Write(dir + "/f.bak", "1234");
+            root.Write(dir + "/f.txt");
+        }
+    root.Write(".hidden/inside/f.bak");  // never entered, nor what is below
+    std::filesystem::create_directory_symlink(root / "d0", root / "link");
+    std::vector<std::string> walk{""};  // breadth first: 1 + 3 + 6 directories
+    for (int i = 0; i < 3; ++i) walk.push_back("d" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 2; ++j) walk.push_back(walk[1 + i] + "/s" + std::to_string(j));
+    // With no threads of its own the walk reads each directory as the readers would.
+    for (const unsigned threads : {0u, 4u}) {
+        auto ahead = Start(threads, 3);
+        if (threads > 0) {
+            EXPECT_EQ(WaitFor(*ahead, 3), 3u);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_EQ(ahead->DirectoriesRead(), 3u) << "stays within its window";
+        }
+        for (const std::string& dir : walk) {
+            const auto listing = Take(*ahead, dir);
+            ASSERT_TRUE(listing) << dir;
+            if (dir.empty()) {
+                EXPECT_EQ(NamesIn(*listing, false), (std::vector<std::string>{"d0", "d1", "d2"}));
+                EXPECT_EQ(NamesIn(*listing, true), NamesIn(*listing, false));  // subdirectories
+            } else if (dir.find('/') != std::string::npos) {
+                EXPECT_EQ(NamesIn(*listing, false), (std::vector<std::string>{"f.bak", "f.txt"}));
+                ASSERT_EQ(NamesIn(*listing, true), std::vector<std::string>{"f.bak"});
+                EXPECT_EQ(StatusNamed(*listing, "f.bak")->at.st.st_size, 4);
+            }
+        }
+        EXPECT_EQ(ahead->ListingsTaken(), walk.size()) << threads;
+        EXPECT_EQ(ahead->DirectoriesRead(), walk.size()) << threads;
+    }
+}
+
+TEST_F(ReadAheadTest, ADirectoryChangedOrReplacedSinceItWasReadIsNotHandedOver) {
+    for (const char* dir : {"changed", "replaced", "same"}) root.Write(std::string(dir) + "/f.bak");
+    auto ahead = Start(2, 100);
+    EXPECT_EQ(WaitFor(*ahead, 4), 4u);
+    EXPECT_TRUE(Take(*ahead, ""));
+    root.Write("changed/new.bak");
+    std::filesystem::rename(root / "replaced", root / "old");
+    root.Write("replaced/f.bak");
+    EXPECT_FALSE(Take(*ahead, "changed"));
+    EXPECT_FALSE(Take(*ahead, "replaced"));
+    EXPECT_TRUE(Take(*ahead, "same"));
+    // Opened on another device or mount than the drive's root: not the drive's.
+    auto again = Start(1, 100);
+    EXPECT_FALSE(again->Take(Opened(root.path()), device + 1, mount));
+}
+
+TEST_F(ReadAheadTest, StopsWhenDestroyedMidTree) {
+    for (int i = 0; i < 50; ++i) root.MakeDir("d" + std::to_string(i) + "/s");
+    auto ahead = Start(3, 10);
+    EXPECT_EQ(WaitFor(*ahead, 10), 10u) << "the readers wait for the walk";
+    // Destroyed (joining the readers) on a thread of its own, so that a reader
+    // that does not stop fails the test instead of hanging it.
+    auto stopped = std::make_shared<std::promise<void>>();
+    std::future<void> done = stopped->get_future();
+    std::thread([ahead = std::move(ahead), stopped]() mutable {
+        ahead.reset();
+        stopped->set_value();
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the readers did not stop";
+}
+
+}  // namespace
+}  // namespace kestrix::testing
