@@ -19,7 +19,8 @@ Switches, anywhere on the command line, in either case, even run together:
   /S              alert tones on
   -h, --help      this help
   -V, --version   the version
-Any other text on the command line has no effect (/? too).
+Any other argument beginning with - is refused (exit status 2); any other
+text on the command line has no effect (/? too).
 
 Keys (each screen names its keys on the bar at the bottom):
   drives       A..F pick, Enter go on, ESC clear (none picked: statistics),
@@ -58,13 +59,18 @@ std::string DriveLineText(char letter, const DriveLine& drive) {
 
 }  // namespace
 
-CommandLineRequest ReadCommandLineRequest(int argc, const char* const* argv) {
+CommandLineReading ReadCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") return CommandLineRequest::Help;
-        if (arg == "--version" || arg == "-V") return CommandLineRequest::Version;
+        if (arg == "--help" || arg == "-h") return {CommandLineRequest::Help, {}};
+        if (arg == "--version" || arg == "-V") return {CommandLineRequest::Version, {}};
+        if (arg.starts_with('-')) return {CommandLineRequest::UnknownOption, std::string(arg)};
     }
-    return CommandLineRequest::Run;
+    return {};
+}
+
+std::string UnknownOptionText(const std::string& option) {
+    return "unknown option '" + option + "' (kestrix --help lists the switches)";
 }
 
 std::string VersionText() {

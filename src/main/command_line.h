@@ -1,7 +1,8 @@
 #pragma once
 // The requests a user can make on the command line before the program takes
-// the screen: the help and the version. Everything else on the command line is
-// the switches' business (ParseSwitches).
+// the screen: the help and the version, and the refusal of an option in the
+// host's form that the program does not know. Everything else on the command
+// line is the switches' business (ParseSwitches).
 
 #include <array>
 #include <optional>
@@ -9,11 +10,21 @@
 
 namespace kestrix {
 
-enum class CommandLineRequest { Run, Help, Version };
+enum class CommandLineRequest { Run, Help, Version, UnknownOption };
 
-// "--help" or "-h" ask for the help, "--version" or "-V" for the
-// version, each only as a whole argument; the first of them decides.
-CommandLineRequest ReadCommandLineRequest(int argc, const char* const* argv);
+struct CommandLineReading {
+    CommandLineRequest request = CommandLineRequest::Run;
+    std::string unknownOption;  // the argument refused, for UnknownOption
+};
+
+// "--help" or "-h" ask for the help, "--version" or "-V" for the version,
+// each only as a whole argument. Any other argument that begins with "-" is
+// an unknown option: a program that deletes does not take "--dry-run" for
+// text without effect. The first of them decides.
+CommandLineReading ReadCommandLine(int argc, const char* const* argv);
+
+// The line that refuses an unknown option.
+std::string UnknownOptionText(const std::string& option);
 
 // One drive as this start would see it.
 struct DriveLine {

@@ -73,8 +73,10 @@ int Answer(CommandLineRequest request) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto request = ReadCommandLineRequest(argc, argv); request != CommandLineRequest::Run)
-        return Answer(request);
+    const CommandLineReading reading = ReadCommandLine(argc, argv);
+    if (reading.request == CommandLineRequest::UnknownOption)
+        return Refuse(UnknownOptionText(reading.unknownOption));
+    if (reading.request != CommandLineRequest::Run) return Answer(reading.request);
     UseUtf8Locale();
 
     std::string problem;

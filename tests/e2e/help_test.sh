@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Help and version on standard output, exit status 0, without a terminal and
-# before any setting is used; the help shows the drive map of this start.
+# before any setting is used; the help shows the drive map of this start. An
+# unknown option is refused with exit status 2.
 source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$E2E_DIR/c" "$E2E_DIR/c/work" "$E2E_DIR/e"
@@ -45,6 +46,17 @@ for arg in --version -V; do
     status=$(run "$E2E_DIR/version" -- "$arg")
     [[ $status == 0 ]] || e2e_fail "$arg: exit status $status"
     grep -qxE 'kestrix [0-9]+\.[0-9]+\.[0-9]+' "$E2E_DIR/version" || e2e_fail "$arg: [$(cat "$E2E_DIR/version")]"
+done
+
+# An option the program does not know is refused in one line on standard
+# error, before any terminal is needed, even beside real switches.
+for arg in --dry-run -n; do
+    status=$(run "$E2E_DIR/unknown" -- /S "$arg" /M)
+    [[ $status == 2 ]] || e2e_fail "$arg: exit status $status"
+    [[ ! -s $E2E_DIR/unknown ]] || e2e_fail "$arg: standard output [$(cat "$E2E_DIR/unknown")]"
+    [[ $(wc -l <"$E2E_DIR/unknown.err") == 1 ]] &&
+        grep -qF -- "'$arg'" "$E2E_DIR/unknown.err" && grep -qF -- '--help' "$E2E_DIR/unknown.err" ||
+        e2e_fail "$arg: standard error [$(cat "$E2E_DIR/unknown.err")]"
 done
 
 # A help that cannot be written is a failure, said on standard error.

@@ -7,16 +7,17 @@
 namespace kestrix {
 namespace {
 
-CommandLineRequest RequestOf(std::vector<const char*> args) {
+CommandLineReading ReadingOf(std::vector<const char*> args) {
     args.insert(args.begin(), "kestrix");
-    return ReadCommandLineRequest(static_cast<int>(args.size()), args.data());
+    return ReadCommandLine(static_cast<int>(args.size()), args.data());
 }
 
-TEST(CommandLineRequest, HelpAndVersionOnlyAsWholeArgumentsFirstOneDecides) {
+TEST(CommandLineRequest, HelpVersionAndUnknownOptionsAsWholeArgumentsFirstOneDecides) {
     using R = CommandLineRequest;
     struct Case {
         std::vector<const char*> args;
         R expected;
+        const char* refused = "";
     };
     const Case cases[] = {
         {{}, R::Run},
@@ -32,15 +33,25 @@ TEST(CommandLineRequest, HelpAndVersionOnlyAsWholeArgumentsFirstOneDecides) {
         // Inside other text they are ordinary text, which has no effect.
         {{"x/?"}, R::Run},
         {{"/?/S"}, R::Run},
-        {{"--helpme"}, R::Run},
-        {{"-H"}, R::Run},
-        {{"-v"}, R::Run},
-        {{"/m", "-hv"}, R::Run},
+        {{"/S-v"}, R::Run},
+        {{"dry-run"}, R::Run},
+        // Options in the host's form the program does not know are refused.
+        {{"--dry-run"}, R::UnknownOption, "--dry-run"},
+        {{"--helpme"}, R::UnknownOption, "--helpme"},
+        {{"-H"}, R::UnknownOption, "-H"},
+        {{"/M", "-n", "/S"}, R::UnknownOption, "-n"},
+        {{"/m", "-hv"}, R::UnknownOption, "-hv"},
+        {{"-"}, R::UnknownOption, "-"},
+        {{"--"}, R::UnknownOption, "--"},
+        {{"-v", "--help"}, R::UnknownOption, "-v"},
+        {{"--help", "-v"}, R::Help},
     };
     for (const auto& c : cases) {
         std::string shown;
         for (const char* a : c.args) shown += std::string(a) + " ";
-        EXPECT_EQ(RequestOf(c.args), c.expected) << shown;
+        const CommandLineReading reading = ReadingOf(c.args);
+        EXPECT_EQ(reading.request, c.expected) << shown;
+        EXPECT_EQ(reading.unknownOption, c.refused) << shown;
     }
 }
 
