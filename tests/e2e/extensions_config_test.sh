@@ -14,18 +14,10 @@ for f in F20.BAK:1991-02-20 M15.BAK:1991-03-15 M16.BAK:1991-03-16 J92.BAK:1992-0
 done
 E2E_CWD="$C" e2e_start 80 25 KESTRIX_DRIVE_C="$C" KESTRIX_DRIVE_D="$E2E_DIR/d" -- /F
 e2e_pass_title
-e2e_keys C; sleep 0.3; e2e_keys Enter
-e2e_wait_for "EXTENSIONS:"
+e2e_pick_drives C
 
 add() {  # KEYS... of the extension, then "--", then the date keys
-    e2e_keys A
-    e2e_wait_for "Input New File Extension"
-    while [[ $1 != -- ]]; do e2e_keys "$1"; shift; done
-    shift
-    e2e_keys Enter
-    e2e_wait_for "Enter File Date:"
-    (($#)) && e2e_keys "$@"
-    e2e_keys Enter
+    e2e_add_extension "$@"
     sleep 0.3
 }
 add B A K -- 0 3 1 5 9 1
@@ -34,8 +26,7 @@ add T '*' --
 e2e_wait_for '".T* "'
 e2e_screen | grep -qF '".BAK"█ <=  03-15-1991' || e2e_fail "date limit not shown"
 
-e2e_keys F
-e2e_wait_for "File Disposition"
+e2e_find
 screen=$(e2e_screen)
 for f in F20.BAK M15.BAK NOEXT X.TMP; do
     grep -qF "C:\\$f" <<<"$screen" || e2e_fail "search: $f not found"

@@ -17,12 +17,7 @@ start() {
     e2e_tmux kill-session -t main 2>/dev/null || true
     E2E_CWD="$C" e2e_start 80 25 KESTRIX_DRIVE_C="$C" KESTRIX_DRIVE_D="$D" KESTRIX_PRINTER="$E2E_DIR/printed" -- /F
     e2e_pass_title
-    e2e_keys C; sleep 0.3; e2e_keys Enter
-    e2e_wait_for "EXTENSIONS:"
-    e2e_keys A; sleep 0.3; e2e_keys B A K Enter
-    e2e_wait_for "Enter File Date"
-    e2e_keys Enter; sleep 0.3; e2e_keys F
-    e2e_wait_for "File Disposition"
+    e2e_find_bak_on C
 }
 
 destination() {  # the group menu key (C or M), then the path

@@ -40,16 +40,7 @@ key() { e2e_keys "$@"; sleep 0.2; }
 
 e2e_start 80 25 "KESTRIX_DRIVE_C='$drive'" -- /F
 e2e_pass_title
-key c
-key Enter
-e2e_wait_for "EXTENSION  SELECT"
-key a
-e2e_wait_for "Input New File Extension"
-key b; key a; key k; key Enter
-key Enter                       # no date limit
-e2e_wait_for "BAK"
-key f
-e2e_wait_for "File Disposition"
+e2e_find_bak_on c
 e2e_screen | grep -qF "OLD.BAK" || e2e_fail "the match list does not show OLD.BAK"
 key g
 e2e_wait_for "GROUP  PROCESS"

@@ -11,18 +11,15 @@ SIZE=$((96 * 1024 * 1024))
 mkdir -p "$C" "$D/OUT"
 for f in A B C D; do truncate -s "$SIZE" "$C/$f.BIG"; done
 
-start() {  # the drive letters to search, then the extension
-    local drives=$1 ext=$2 d
+start() {  # the drive letters to search, the extension, the text the search ends on
+    local drives=$1 ext=$2 found=$3
     e2e_tmux kill-session -t main 2>/dev/null || true
     rm -f "$E2E_STATUS_FILE" "$E2E_STTY_FILE".*
     E2E_CWD="$C" e2e_start 80 25 KESTRIX_DRIVE_C="$C" KESTRIX_DRIVE_D="$D" -- /F
     e2e_pass_title
-    for d in $drives; do e2e_keys "$d"; sleep 0.3; done
-    e2e_keys Enter
-    e2e_wait_for "EXTENSIONS:"
-    e2e_keys A; sleep 0.3; e2e_keys -l "$ext"; e2e_keys Enter
-    e2e_wait_for "Enter File Date"
-    e2e_keys Enter; sleep 0.3; e2e_keys F
+    e2e_pick_drives $drives  # unquoted: one key a letter
+    e2e_add_extension -l "$ext"
+    e2e_find "$found"
 }
 
 program_pid() {  # the program, the only child of the pane's shell
@@ -35,8 +32,7 @@ temporaries() { find "$D/OUT" -maxdepth 1 -name '.kestrix-copy-*' | wc -l; }
 
 # Starts a group copy of the four files and waits until a temporary copy is being written.
 copy_until_writing() {
-    start C BIG
-    e2e_wait_for "File Disposition"
+    start C BIG "File Disposition"
     e2e_keys G; sleep 0.3; e2e_keys C
     e2e_wait_for "Input Destination"
     e2e_keys -l 'D:\OUT'; e2e_keys Enter
@@ -75,6 +71,5 @@ copy_until_writing
 kill -s KILL "$(program_pid)"
 e2e_wait_exit >/dev/null
 (($(temporaries) == 1)) || e2e_fail "KILL: expected the temporary copy to stay"
-start "C D" TMP
-e2e_wait_for "NO MATCHING FILES FOUND"
+start "C D" TMP "NO MATCHING FILES FOUND"
 echo "interrupted copy: ok"

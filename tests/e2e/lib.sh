@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Helpers for end-to-end tests: the real binary in a private tmux server.
 # Usage in a test: source lib.sh; e2e_start COLS ROWS [env...] -- ARGS...;
-# e2e_keys ...; e2e_wait_for TEXT; e2e_screen; e2e_end.
+# e2e_keys ...; e2e_wait_for TEXT; e2e_screen; e2e_wait_exit. The road to the list
+# of matches: e2e_pass_title, e2e_pick_drives, e2e_add_extension, e2e_find
+# (or e2e_find_bak_on for all three).
 set -euo pipefail
 
 E2E_BIN=${1:?binary}
@@ -105,15 +107,48 @@ e2e_pass_title() {
     e2e_wait_for "DRIVE SELECT"
 }
 
+# From the drive selection: picks the drives typed as the given keys (c d,
+# say) and goes on to the extension selection.
+e2e_pick_drives() {
+    e2e_keys "$@" Enter
+    e2e_wait_for "EXTENSIONS:"
+}
+
+# From the extension selection: adds the extension typed as the given keys
+# (b a k, or -l BAK), with the date limit typed as the keys after "--" if
+# there are any, else none.
+e2e_add_extension() {
+    local ext=()
+    while (($#)) && [[ $1 != -- ]]; do ext+=("$1"); shift; done
+    [[ ${1:-} == -- ]] && shift
+    e2e_keys a
+    e2e_wait_for "Input New File Extension"
+    ((${#ext[@]} == 0)) || e2e_keys "${ext[@]}"
+    e2e_keys Enter
+    e2e_wait_for "Enter File Date:"
+    (($# == 0)) || e2e_keys "$@"
+    e2e_keys Enter
+    e2e_wait_for "EXTENSIONS:"  # the menu's bar again
+}
+
 # From the drive selection: picks drive C, goes on, and adds the extension
 # typed as the given keys (e.g. b a k) with no date limit.
 e2e_pick_c_and_add() {
-    e2e_keys c
-    e2e_keys Enter
-    e2e_wait_for "EXTENSIONS:"
-    e2e_keys a
-    e2e_wait_for "Input New File Extension"
-    e2e_keys "$@" Enter
-    e2e_wait_for "Enter File Date:"
-    e2e_keys Enter
+    e2e_pick_drives c
+    e2e_add_extension "$@"
+}
+
+# From the extension selection: starts the search and waits for TEXT, by
+# default the prompt of the list of matches.
+e2e_find() {
+    e2e_keys f
+    e2e_wait_for "${1:-File Disposition}"
+}
+
+# From the drive selection: picks the drives typed as the given keys (c when
+# none are given), adds .BAK with no date limit and finds the matches.
+e2e_find_bak_on() {
+    e2e_pick_drives "${@:-c}"
+    e2e_add_extension b a k
+    e2e_find
 }

@@ -14,12 +14,7 @@ to_the_list() {  # KESTRIX_PRINTER's value
     rm -f "$E2E_STATUS_FILE"
     E2E_CWD="$C" e2e_start 80 25 KESTRIX_DRIVE_C="$C" "KESTRIX_PRINTER='$1'" -- /F
     e2e_pass_title
-    e2e_keys C; sleep 0.3; e2e_keys Enter
-    e2e_wait_for "EXTENSIONS:"
-    e2e_keys A; sleep 0.3; e2e_keys B A K Enter
-    e2e_wait_for "Enter File Date"
-    e2e_keys Enter; sleep 0.3; e2e_keys F
-    e2e_wait_for "File Disposition"
+    e2e_find_bak_on C
 }
 
 # The program's own process, and the states of its children.

@@ -18,12 +18,9 @@ E2E_CWD="$C" e2e_start 80 25 KESTRIX_DRIVE_C="$C" -- /F
 e2e_pass_title
 e2e_keys L
 sleep 1
-e2e_keys Enter
-e2e_wait_for "EXTENSIONS:"
-e2e_keys A; sleep 0.3; e2e_keys B A K Enter
-e2e_wait_for "Enter File Date"
-e2e_keys Enter; sleep 0.3; e2e_keys F
-e2e_wait_for "File Disposition"
+e2e_pick_drives  # those loaded
+e2e_add_extension B A K
+e2e_find
 e2e_screen | grep -qF 'C:\A.BAK' || e2e_fail "the search did not list C:"
 e2e_screen | grep -q "Error Number" && e2e_fail "the search ended with an error"
 
