@@ -8,7 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "platform/disk/open_table.h"
 
 namespace kestrix {
 
@@ -17,42 +18,21 @@ class IdentityIndex {
     static constexpr uint32_t kNone = UINT32_MAX;
 
     uint32_t Find(dev_t device, ino_t inode) const {
-        if (slots_.empty()) return kNone;
-        for (size_t s = Home(device, inode);; s = Next(s)) {
-            const Slot& slot = slots_[s];
-            if (slot.value == kNone) return kNone;
-            if (slot.inode == inode && slot.device == device) return slot.value;
-        }
+        const size_t s = SlotOf(device, inode);
+        return s == Table::kNoSlot ? kNone : table_[s].value;
     }
     // Adds or replaces the value of an identity.
     void Put(dev_t device, ino_t inode, uint32_t value) {
-        if ((used_ + 1) * 4 > slots_.size() * 3) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
-        size_t s = Home(device, inode);
-        for (; slots_[s].value != kNone; s = Next(s))
-            if (slots_[s].inode == inode && slots_[s].device == device) break;
-        if (slots_[s].value == kNone) ++used_;
-        slots_[s] = {device, inode, value};
+        if (const size_t s = SlotOf(device, inode); s != Table::kNoSlot) {
+            table_[s].value = value;
+            return;
+        }
+        table_.Insert({device, inode, value});
     }
     void Erase(dev_t device, ino_t inode) {
-        if (slots_.empty()) return;
-        size_t s = Home(device, inode);
-        for (; slots_[s].value != kNone; s = Next(s))
-            if (slots_[s].inode == inode && slots_[s].device == device) break;
-        if (slots_[s].value == kNone) return;
-        // Backward shift: later entries of the run move up so that no look-up
-        // stops short at the hole.
-        for (size_t next = Next(s); slots_[next].value != kNone; next = Next(next)) {
-            const size_t home = Home(slots_[next].device, slots_[next].inode);
-            const bool between =
-                s <= next ? (home > s && home <= next) : (home > s || home <= next);
-            if (between) continue;
-            slots_[s] = slots_[next];
-            s = next;
-        }
-        slots_[s].value = kNone;
-        --used_;
+        if (const size_t s = SlotOf(device, inode); s != Table::kNoSlot) table_.EraseAt(s);
     }
-    size_t size() const { return used_; }
+    size_t size() const { return table_.size(); }
 
   private:
     struct Slot {
@@ -60,24 +40,27 @@ class IdentityIndex {
         ino_t inode = 0;
         uint32_t value = kNone;
     };
+    struct Traits {
+        // Three quarters full: the slots are small and the keys cheap to compare.
+        static constexpr size_t kLoadNumerator = 3;
+        static constexpr size_t kLoadDenominator = 4;
+        static bool IsEmpty(const Slot& slot) { return slot.value == kNone; }
+        static uint64_t Hash(const Slot& slot) { return HashOf(slot.device, slot.inode); }
+    };
+    using Table = OpenTable<Slot, Traits>;
 
-    size_t Home(dev_t device, ino_t inode) const {
+    static uint64_t HashOf(dev_t device, ino_t inode) {
         uint64_t h = (static_cast<uint64_t>(inode) ^ (static_cast<uint64_t>(device) << 40)) *
                      0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-        return static_cast<size_t>(h) & (slots_.size() - 1);
+        return h ^ (h >> 29);
     }
-    size_t Next(size_t s) const { return (s + 1) & (slots_.size() - 1); }
-    void Rehash(size_t count) {
-        std::vector<Slot> old(count);
-        old.swap(slots_);
-        used_ = 0;
-        for (const Slot& slot : old)
-            if (slot.value != kNone) Put(slot.device, slot.inode, slot.value);
+    size_t SlotOf(dev_t device, ino_t inode) const {
+        return table_.Find(HashOf(device, inode), [&](const Slot& slot) {
+            return slot.inode == inode && slot.device == device;
+        });
     }
 
-    std::vector<Slot> slots_;
-    size_t used_ = 0;
+    Table table_;
 };
 
 }  // namespace kestrix

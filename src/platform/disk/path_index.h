@@ -6,10 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/disk/open_table.h"
 
 namespace kestrix {
 
@@ -19,14 +22,13 @@ class PathIndex {
     // The value of a path, or nullptr.
     const Value* Find(std::string_view path) const {
         const size_t s = SlotOf(path, Hash(path));
-        return s == kNoSlot ? nullptr : &entries_[slots_[s].entry].value;
+        return s == Table::kNoSlot ? nullptr : &entries_[table_[s].entry].value;
     }
     // Adds or replaces the value of a path.
     void Put(std::string path, const Value& value) {
-        if ((used_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
         const uint64_t hash = Hash(path);
-        if (const size_t s = SlotOf(path, hash); s != kNoSlot) {
-            entries_[slots_[s].entry].value = value;
+        if (const size_t s = SlotOf(path, hash); s != Table::kNoSlot) {
+            entries_[table_[s].entry].value = value;
             return;
         }
         uint32_t entry = 0;
@@ -38,68 +40,48 @@ class PathIndex {
             free_.pop_back();
             entries_[entry] = {std::move(path), value};
         }
-        size_t s = Home(hash);
-        while (slots_[s].entry != kEmpty) s = Next(s);
-        slots_[s] = {hash, entry};
-        ++used_;
+        table_.Insert({hash, entry});
     }
     void Erase(std::string_view path) {
-        size_t s = SlotOf(path, Hash(path));
-        if (s == kNoSlot) return;
-        entries_[slots_[s].entry] = {};
-        free_.push_back(slots_[s].entry);
-        // Backward shift: later slots of the run move up so that no look-up
-        // stops short at the hole.
-        for (size_t next = Next(s); slots_[next].entry != kEmpty; next = Next(next)) {
-            const size_t home = Home(slots_[next].hash);
-            const bool stays = s <= next ? (home > s && home <= next) : (home > s || home <= next);
-            if (stays) continue;
-            slots_[s] = slots_[next];
-            s = next;
-        }
-        slots_[s].entry = kEmpty;
-        --used_;
+        const size_t s = SlotOf(path, Hash(path));
+        if (s == Table::kNoSlot) return;
+        entries_[table_[s].entry] = {};
+        free_.push_back(table_[s].entry);
+        table_.EraseAt(s);
     }
     // Forgets every path, and the room they took.
     void Clear() { *this = PathIndex{}; }
-    size_t size() const { return used_; }
+    size_t size() const { return table_.size(); }
 
   private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
-    static constexpr size_t kNoSlot = SIZE_MAX;
     struct Slot {
         uint64_t hash = 0;
         uint32_t entry = kEmpty;
     };
+    struct Traits {
+        // Half full: a probe past a slot of the same hash reads a path.
+        static constexpr size_t kLoadNumerator = 1;
+        static constexpr size_t kLoadDenominator = 2;
+        static bool IsEmpty(const Slot& slot) { return slot.entry == kEmpty; }
+        static uint64_t Hash(const Slot& slot) { return slot.hash; }
+    };
+    using Table = OpenTable<Slot, Traits>;
     struct Entry {
         std::string path;
         Value value{};
     };
 
     static uint64_t Hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
-    size_t Home(uint64_t hash) const { return static_cast<size_t>(hash) & (slots_.size() - 1); }
-    size_t Next(size_t s) const { return (s + 1) & (slots_.size() - 1); }
     size_t SlotOf(std::string_view path, uint64_t hash) const {
-        if (slots_.empty()) return kNoSlot;
-        for (size_t s = Home(hash); slots_[s].entry != kEmpty; s = Next(s))
-            if (slots_[s].hash == hash && entries_[slots_[s].entry].path == path) return s;
-        return kNoSlot;
-    }
-    void Rehash(size_t count) {
-        std::vector<Slot> old(count);
-        old.swap(slots_);
-        for (const Slot& slot : old) {
-            if (slot.entry == kEmpty) continue;
-            size_t s = Home(slot.hash);
-            while (slots_[s].entry != kEmpty) s = Next(s);
-            slots_[s] = slot;
-        }
+        return table_.Find(hash, [&](const Slot& slot) {
+            return slot.hash == hash && entries_[slot.entry].path == path;
+        });
     }
 
-    std::vector<Slot> slots_;
+    Table table_;
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;  // entries whose path was erased
-    size_t used_ = 0;
 };
 
 }  // namespace kestrix
