@@ -1,0 +1,49 @@
+#include <utility>
+
+#include "platform/disk/host_disk_adapter.h"
+
+namespace kestrix {
+
+void HostDisk::ListEntries(std::string_view directory, int attributes,
+                           const std::function<bool(std::string_view dosName)>& wanted,
+                           std::vector<FoundEntry>& out, DotEntries dots) {
+    out.clear();
+    try {
+        const ParsedPath parsed = Parse(directory, false);
+        const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
+        std::unique_ptr<ListingAhead> ahead;
+        if (readAhead_) ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
+        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get());
+        if (walker_.InSession()) {
+            walker_.names().Listed(std::string(directory), place);
+            walker_.Listed(place);
+        }
+    } catch (const HostError&) {
+        out.clear();  // as the directory search: an unreadable directory lists nothing
+    }
+}
+
+void HostDisk::CloseListingSession() {
+    walker_.CloseSession();
+    if (walker_.InSession()) return;
+    readAhead_.reset();
+    walker_.names().ForgetListed();
+}
+
+void HostDisk::ExpectWalk(int drive, std::function<bool(std::string_view)> wantedExtension) {
+    readAhead_.reset();
+    if (!walker_.InSession() || tuning_.readAheadThreads == 0 || !walker_.Mapped(drive)) return;
+    try {
+        // The readers open what they read from the root the walk holds.
+        const Place root = walker_.Root(drive);
+        EntryStat at;
+        at.st = root.st;
+        at.mount = root.rootMount;
+        readAhead_ = std::make_unique<ReadAhead>(root.hold, at, std::move(wantedExtension),
+                                                 tuning_.readAheadThreads);
+    } catch (const HostError&) {
+        // A drive not there now: the walk finds it so, with nothing read ahead.
+    }
+}
+
+}  // namespace kestrix

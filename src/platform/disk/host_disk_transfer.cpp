@@ -1,0 +1,234 @@
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/disk/host_disk_adapter.h"
+#include "platform/posix/fd.h"
+#include "platform/posix/temporary_file_guard.h"
+#include "platform/seam/ascii.h"
+#include "platform/seam/dos_attributes.h"
+
+namespace kestrix {
+
+namespace {
+
+// Whether `host` in the open directory is a directory (never through a link).
+bool TakenByDirectory(int directory, const std::string& host) {
+    struct stat st {};
+    return ::fstatat(directory, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileStatus StatusIn(const EntryStat& entry, const Place& place) {
+    FileStatus status = StatusOf(entry.st, entry.birth);
+    // What lies on another mount is no part of the drive: a system entry to DOS.
+    if (!OnMount(entry, place.rootDevice, place.rootMount))
+        status.attribute = Bit(DosAttribute::System);
+    return status;
+}
+
+}  // namespace
+
+// The program's own temporary file goes from the directory it was made in,
+// even where that directory was renamed or replaced since, and whatever
+// attributes it was given: nothing else is ever removed this way.
+bool HostDisk::DeleteHeldTemporary(std::string_view path) {
+    if (heldTemporary_.empty() || path != heldTemporary_ || !heldTemporaryDirectory_) return false;
+    const std::string& host = heldTemporaryHost_;
+    struct stat st {};
+    const int directory = heldTemporaryDirectory_->get();
+    if (::fstatat(directory, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
+    if (::unlinkat(directory, host.c_str(), 0) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    ForgetTemporary();
+    return true;
+}
+
+bool HostDisk::MayRemove(std::string_view path) {
+    const Resolved r = Resolve(path, Leaf::Optional);
+    if (!r.host) return true;  // nothing there to keep: the removal finds it gone
+    return MayRemoveFrom(r.place.fd.get(),
+                         EntryOf(r.place, *r.host, HostAction::File, path).st_uid) &&
+           !RemovalBarred(r.place.fd.get(), *r.host);
+}
+
+// Beyond DOS.
+
+std::optional<EntryStat> HostDisk::LookAt(const Resolved& r, std::string_view path) {
+    if (!r.host) return std::nullopt;
+    EntryStat entry;
+    if (StatEntry(r.place.fd.get(), r.host->c_str(), entry) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    }
+    return entry;
+}
+
+std::optional<FileStatus> HostDisk::Status(std::string_view path) {
+    const Resolved r = Resolve(path, Leaf::Optional);
+    if (r.parsed.leaf.empty()) return StatusOf(r.place.st);
+    const std::optional<EntryStat> entry = LookAt(r, path);
+    if (!entry) return std::nullopt;
+    return StatusIn(*entry, r.place);
+}
+
+// One look-up of the directory for both the look and the delete, and one
+// status of the file: the file deleted is the one `wanted` was shown, unless
+// it was replaced in the moment between.
+std::optional<FileStatus> HostDisk::DeleteIf(std::string_view path,
+                                             const std::function<bool(const FileStatus&)>& wanted) {
+    Resolved r{Parse(path, true), {}, {}};
+    r.place = walker_.EnterForRun(r.parsed.drive, r.parsed.directories);
+    if (r.parsed.leaf.empty()) {
+        const FileStatus directory = StatusOf(r.place.st);
+        if (wanted(directory)) Raise(ErrorCode::FileNotFound, std::string(path));
+        return directory;
+    }
+    r.host = walker_.names().HostNameOf(r.place, r.parsed.leaf);
+    const std::optional<EntryStat> entry = LookAt(r, path);
+    if (!entry) return std::nullopt;
+    const FileStatus status = StatusIn(*entry, r.place);
+    if (!wanted(status)) return status;
+    if (!S_ISREG(entry->st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
+    if (!(entry->st.st_mode & S_IWUSR)) Raise(ErrorCode::PermissionDenied, std::string(path));
+    if (::unlinkat(r.place.fd.get(), r.host->c_str(), 0) != 0)
+        RaiseErrno(errno == EBUSY ? EACCES : errno, HostAction::File, std::string(path));
+    ForgetTemporary(path);
+    return status;
+}
+
+std::optional<FileStatus> HostDisk::DirectoryStatus(std::string_view directory) {
+    try {
+        const ParsedPath parsed = Parse(directory, false);
+        return StatusOf(walker_.Enter(parsed.drive, parsed.directories).st);
+    } catch (const HostError& e) {
+        // Nothing there, or no directory: no status.
+        if (!e.Is(ErrorCode::PathNotFound)) throw;
+        return std::nullopt;
+    }
+}
+
+std::string HostDisk::JoinHostName(std::string_view directory, std::string_view sourcePath) {
+    const Resolved r = Resolve(sourcePath, Leaf::Optional);
+    return JoinToken(directory, Existing(r.host, ErrorCode::FileNotFound, sourcePath));
+}
+
+std::optional<std::string> HostDisk::DosNameOfHostName(std::string_view directory,
+                                                       std::string_view hostName) {
+    if (ValidDosForm(hostName) || hostName == "." || hostName == "..") return std::nullopt;
+    try {
+        const ParsedPath parsed = Parse(directory, false);
+        return walker_.names().SoleDosNameOf(walker_.Enter(parsed.drive, parsed.directories),
+                                             hostName);
+    } catch (const HostError&) {
+        return std::nullopt;
+    }
+}
+
+std::string HostDisk::MakeTemporary(std::string_view directory, int fileNumber) {
+    const ParsedPath parsed = Parse(directory, false);
+    Place place = walker_.Enter(parsed.drive, parsed.directories);
+    const int access = fileNumber == 0 ? O_WRONLY : O_RDWR;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint32_t random = 0;
+        if (::getrandom(&random, sizeof random, 0) != sizeof random)
+            random = static_cast<uint32_t>(attempt * 7919);
+        // Hidden, so that no search lists one a SIGKILL left behind, and
+        // named for what it is; its owner's alone while it is written.
+        const std::string name = TemporaryName(random);
+        const StoppingSignalsDeferred deferred;
+        Fd fd(::openat(place.fd.get(), name.c_str(),
+                       access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.valid()) {
+            if (errno == EEXIST) continue;
+            RaiseErrno(errno, HostAction::File, place.DosPath());
+        }
+        ForgetTemporary();
+        HoldTemporaryFile(place.fd.get(), name);
+        walker_.names().Named(place, name);
+        heldTemporary_ = JoinToken(place.DosPath(), name);
+        heldTemporaryDirectory_ = place.hold;
+        heldTemporaryHost_ = name;
+        if (fileNumber != 0) files_.Add(fileNumber, std::move(fd), true);
+        return heldTemporary_;
+    }
+    Raise(ErrorCode::PathFileAccessError, place.DosPath());
+}
+
+// The directory and host name of what a rename moves: the program's own
+// temporary file from the directory it was made in, whatever that
+// directory's path names since; anything else as its path names it now.
+HostDisk::RenameSource HostDisk::SourceOf(const ParsedPath& source, std::string_view from) {
+    RenameSource found;
+    if (from == heldTemporary_ && heldTemporaryDirectory_) {
+        found.hold = heldTemporaryDirectory_;
+        found.host = heldTemporaryHost_;
+    } else {
+        Resolved s = Resolve(source);
+        found.host = Existing(s.host, ErrorCode::FileNotFound, from);
+        found.hold = s.place.hold;
+        found.place = std::move(s.place.fd);
+    }
+    found.directory = found.place.valid() ? found.place.get() : found.hold->get();
+    struct stat st {};
+    if (::fstatat(found.directory, found.host.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        RaiseErrno(errno, HostAction::File, std::string(from));
+    if (!S_ISREG(st.st_mode)) Raise(ErrorCode::PathFileAccessError, std::string(from));
+    return found;
+}
+
+bool HostDisk::RenameEntry(std::string_view from, std::string_view to, bool replace) {
+    const ParsedPath source = Parse(from, true);
+    const ParsedPath target = Parse(to, true);
+    if (source.drive != target.drive) Raise(ErrorCode::PathFileAccessError, "rename across drives");
+    if (source.leaf.empty() || target.leaf.empty())
+        Raise(ErrorCode::PathFileAccessError, std::string(to));
+    // Even within a step: what is renamed into place lands in the directory
+    // its path names now, never in one renamed or replaced meanwhile.
+    walker_.Recheck();
+    const RenameSource s = SourceOf(source, from);
+    const std::string& sourceHost = s.host;
+
+    const Resolved t = Resolve(target);
+    std::string targetHost = t.host.value_or(t.parsed.leaf);
+    if (IsEncoded(targetHost)) targetHost = DecodeHostName(targetHost);
+    const int fromDirectory = s.directory;
+    const int toDirectory = t.place.fd.get();
+    // The name must still be free as the rename happens: never replace what
+    // arrived meanwhile. A file system without that check gets the plain rename.
+    int done = replace ? -1
+                       : ::renameat2(fromDirectory, sourceHost.c_str(), toDirectory,
+                                     targetHost.c_str(), RENAME_NOREPLACE);
+    if (done != 0 && !replace && errno == EEXIST) {
+        if (TakenByDirectory(toDirectory, targetHost))
+            Raise(ErrorCode::PathFileAccessError, std::string(to));
+        return false;
+    }
+    if (done != 0 && (replace || errno == EINVAL)) {
+        struct stat existing {};
+        const bool taken =
+            ::fstatat(toDirectory, targetHost.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+        if (taken && S_ISDIR(existing.st_mode))
+            Raise(ErrorCode::PathFileAccessError, std::string(to));
+        if (taken && !replace) return false;
+        done = ::renameat(fromDirectory, sourceHost.c_str(), toDirectory, targetHost.c_str());
+    }
+    if (done != 0) RaiseErrno(errno == EXDEV ? EBUSY : errno, HostAction::File, std::string(to));
+    ForgetTemporary(from);
+    walker_.names().Named(t.place, targetHost);
+    return true;
+}
+
+void HostDisk::FlushDirectory(std::string_view directory) {
+    const ParsedPath parsed = Parse(directory, false);
+    const Place place = walker_.Enter(parsed.drive, parsed.directories);
+    if (::fsync(place.fd.get()) != 0 && errno != EINVAL)
+        RaiseErrno(errno, HostAction::File, place.DosPath());
+}
+
+}  // namespace kestrix
