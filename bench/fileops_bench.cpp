@@ -128,11 +128,11 @@ struct BenchProgram {
             MatchEntry& e = g.MatchTable[static_cast<size_t>(slot)];
             e.attr = {32, ' '};
             Assign(e.dateText, " 01 Jan 2020");
-            std::string host = path.substr(3);
-            for (char& c : host)
+            std::string hostPath = path.substr(3);
+            for (char& c : hostPath)
                 if (c == '\\') c = '/';
             struct stat st {};
-            ::stat((root / host).c_str(), &st);
+            ::stat((root / hostPath).c_str(), &st);
             Assign(e.sizeText, std::string(" ").append(std::to_string(st.st_size)));
             Assign(e.path, path);
             g.MatchIdentities[static_cast<size_t>(slot)] = {

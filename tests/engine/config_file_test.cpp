@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"FiveByteFile", std::string("YBAK1"), [](ConfigProgram& c) { c.Select("F"); },
                  ConfigSection::Drives,
                  "YBAK1" + Nuls(7) + Repeat(EmptyExt('N'), 9) + Drives('Y', "000001")}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(LoadConfig, DrivesReplaceTheSelectionInMemory) {
     ConfigProgram c;
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                      c.dir.Write(kFile, Repeat(EmptyExt('N'), 10) + Drives('Y', "00100"));
                  },
                  false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(Termination, EndsOnABlankScreenAfterTidyingTheFile) {
     ConfigProgram c;
@@ -477,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NotReadyOnTheExtensionScreen", true, 2, Load1, 15, 8, " DRIVE D: NOT READY",
                   false},
         CheckCase{"NotReadyAtTheEndSaysNothing", true, 3, Tidy, 0, 0, "", false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 constexpr const char* kReadOnlyDirVariable = "KESTRIX_TEST_READ_ONLY_DIR";
 

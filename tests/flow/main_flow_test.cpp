@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .keys = {"I"},
                  .individual = true,
                  .extensions = std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace kestrix

@@ -134,7 +134,7 @@ const DateCase kDateCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, DateEntryTest, ::testing::ValuesIn(kDateCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(DateEntry, BackspaceFirstSetsEntryPosition) {
     TestProgram p;

@@ -100,7 +100,7 @@ const DestinationCase kDestinationCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, DestinationEntryTest, ::testing::ValuesIn(kDestinationCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // Host names that are no DOS names stand for the one entry of that name
 // (ignoring case); a DOS name or alias is taken as such. What is kept and

@@ -107,7 +107,7 @@ const ExtensionCase kExtensionCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, ExtensionEntryTest, ::testing::ValuesIn(kExtensionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace kestrix

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{11, {"   279.4 GiB", "    -1.9 GiB", "    0.67%"}},
                    {12, {" 999,999,999", "          50", "    0.00%"}},
                    {16, {"   280.3 GiB", "    -1.9 GiB", "    0.66%"}}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 // Whatever the figures, each keeps to its column: the column lines, the right
 // frame and the shadow stay whole on the figure rows and the totals row.

@@ -99,7 +99,7 @@ ConsoleFont CellFont(int height) {
     const std::vector<uint8_t> rows = {0x80, 0x40, 0xFF, 0x00};
     for (int g = 0; g < 256; ++g)
         b += std::string(static_cast<size_t>(height), static_cast<char>(g < 4 ? rows[g] : 0));
-    for (const uint16_t c : {0x263A, 0x41, 0x2588, 0x20}) {
+    for (const uint16_t c : {uint16_t{0x263A}, uint16_t{0x41}, uint16_t{0x2588}, uint16_t{0x20}}) {
         b += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
         b += "\xFF\xFF";
     }
