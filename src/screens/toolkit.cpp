@@ -170,7 +170,11 @@ void OpenInfoBar(GlobalState& g) {
     }
 }
 
-void DrawPromptBar(GlobalState& g) {
+namespace {
+
+// The two prompt bars differ only in their top edge: the lower half of row
+// 20 (drawn) or of row 19 (opened). `topRow` is that row.
+void PromptBar(GlobalState& g, int topRow) {
     const auto [s, e, c] = Bar(g);
     const int full = Block(g, kFullBlock);
     const int lower = Block(g, kLowerHalf);
@@ -178,41 +182,28 @@ void DrawPromptBar(GlobalState& g) {
         SetColourEntry(g, ColourEntry::DesktopFill);
         PutCell(g, 19, x, full);
         BarColour(g, c, 7);
-        PutCell(g, 20, x, lower);
-        PutCell(g, 21, x, full);
+        PutCell(g, topRow, x, lower);
+        for (int row = topRow + 1; row <= 21; ++row) PutCell(g, row, x, full);
         BarColour(g, 8, c);
         PutCell(g, 22, x, lower);
     }
     BarColour(g, 7, c);
-    PutCell(g, 20, e + 1, full);
+    if (topRow == 20) PutCell(g, 20, e + 1, full);
     PutCell(g, 22, s, lower);
     SetColourEntry(g, ColourEntry::Shadow);
-    PutCell(g, 21, e + 1, full);
-    PutCell(g, 22, e + 1, full);
+    for (int row = topRow + 1; row <= 22; ++row) PutCell(g, row, e + 1, full);
+}
+
+}  // namespace
+
+void DrawPromptBar(GlobalState& g) {
+    PromptBar(g, 20);
     g.host.console.WriteLine("");
 }
 
 void OpenPromptBar(GlobalState& g) {
     ClearPromptArea(g);
-    const auto [s, e, c] = Bar(g);
-    const int full = Block(g, kFullBlock);
-    const int lower = Block(g, kLowerHalf);
-    for (int x = s; x <= e; ++x) {
-        SetColourEntry(g, ColourEntry::DesktopFill);
-        PutCell(g, 19, x, full);
-        BarColour(g, c, 7);
-        PutCell(g, 19, x, lower);
-        PutCell(g, 20, x, full);
-        PutCell(g, 21, x, full);
-        BarColour(g, 8, c);
-        PutCell(g, 22, x, lower);
-    }
-    BarColour(g, 7, c);
-    PutCell(g, 22, s, lower);
-    SetColourEntry(g, ColourEntry::Shadow);
-    PutCell(g, 20, e + 1, full);
-    PutCell(g, 21, e + 1, full);
-    PutCell(g, 22, e + 1, full);
+    PromptBar(g, 19);
 }
 
 void ShowScreenTitle(GlobalState& g, ScreenTitle title) {
