@@ -126,15 +126,15 @@ struct BenchProgram {
         for (const std::string& path : dosPaths) {
             const int slot = ++g.MatchCount;
             MatchEntry& e = g.MatchTable[static_cast<size_t>(slot)];
-            e.attr = {32, ' '};
-            Assign(e.dateText, " 01 Jan 2020");
+            e.attribute = 32;
+            e.date = {2020, 1, 1};
             std::string hostPath = path.substr(3);
             for (char& c : hostPath)
                 if (c == '\\') c = '/';
             struct stat st {};
             ::stat((root / hostPath).c_str(), &st);
-            Assign(e.sizeText, std::string(" ").append(std::to_string(st.st_size)));
-            Assign(e.path, path);
+            e.size = static_cast<uint64_t>(st.st_size);
+            e.path = path;
             g.MatchIdentities[static_cast<size_t>(slot)] = {
                 st.st_dev,
                 st.st_ino,

@@ -233,7 +233,8 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
     return {StateOf(*status, expected), *status};
 }
 
-DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentity* expected) {
+DeleteOutcome DeleteIfUnchanged(Disk& disk, const std::string& path,
+                                const MatchIdentity* expected) {
     // The table may be stale: the file itself is looked at just before it is deleted.
     std::optional<MatchState> state;
     bool readOnly = false;
@@ -334,7 +335,7 @@ CopyOutcome CopyEngine::Transfer(const CopyRequest& request, const CopyProgress&
     if (outcome.result != CopyResult::Copied || request.kind != CopyKind::Move) return outcome;
     // The source must still be as it was when the copy began.
     const MatchIdentity copied = ExactIdentityOf(plan.source);
-    outcome.removal = RemoveFile(disk_, request.source, &copied);
+    outcome.removal = DeleteIfUnchanged(disk_, request.source, &copied);
     return outcome;
 }
 

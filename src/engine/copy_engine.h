@@ -37,7 +37,7 @@ enum class DeleteOutcome {
 
 // Deletes the file at `path` once it has been looked at: a read-only file, or
 // one that is not `expected` (when given) or no longer as it saw it, is kept.
-DeleteOutcome RemoveFile(Disk& disk, const std::string& path, const MatchIdentity* expected);
+DeleteOutcome DeleteIfUnchanged(Disk& disk, const std::string& path, const MatchIdentity* expected);
 
 enum class CopyKind { Copy, Move };
 

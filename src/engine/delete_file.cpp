@@ -7,7 +7,6 @@
 #include "platform/seam/key_codes.h"
 #include "screens/key_wait.h"
 #include "screens/messages.h"
-#include "state/entry_text.h"
 
 namespace kestrix {
 
@@ -35,8 +34,7 @@ bool ConfirmWritable(GlobalState& g, const std::string& path) {
 
 }  // namespace
 
-DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
-                              const MatchIdentity* expected) {
+DeleteOutcome DeleteFile(GlobalState& g, const std::string& path, const MatchIdentity* expected) {
     g.host.console.PresentNow();  // a delete may block: what it says is seen first
     g.CancelFlag = Cancel::GoOn;
     const bool sameDrive =
@@ -48,11 +46,7 @@ DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
     }
     g.LastDeletePath = path;
 
-    return RemoveFile(g.host.disk, path, expected);
-}
-
-void DeleteFile(GlobalState& g, const std::string& path) {
-    DeleteMatchFile(g, path, nullptr);
+    return DeleteIfUnchanged(g.host.disk, path, expected);
 }
 
 }  // namespace kestrix

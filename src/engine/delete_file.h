@@ -7,13 +7,10 @@
 namespace kestrix {
 
 // Deletes one file after the write check of its drive (skipped when the
-// drive letter is that of LastDeletePath). Escape at the prompt: CancelFlag 1.
-void DeleteFile(GlobalState& g, const std::string& path);
-
-// DeleteFile for a run: just before the delete the file itself is looked at,
-// and a read-only file, or one that is not `expected` (when given), is kept.
-// A file the host refuses to delete for want of permission counts as read-only.
-DeleteOutcome DeleteMatchFile(GlobalState& g, const std::string& path,
-                              const MatchIdentity* expected);
+// drive letter is that of LastDeletePath); Escape at the prompt: CancelFlag
+// Abandon. Just before the delete the file itself is looked at, and a
+// read-only file, or one that is not `expected` (when given), is kept. A file
+// the host refuses to delete for want of permission counts as read-only.
+DeleteOutcome DeleteFile(GlobalState& g, const std::string& path, const MatchIdentity* expected);
 
 }  // namespace kestrix

@@ -1,6 +1,6 @@
 #include "engine/match_table.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/drive_check.h"
 #include "platform/seam/error_codes.h"
@@ -12,7 +12,6 @@ namespace {
 constexpr int kSizingStep = 50;
 constexpr int64_t kMemoryReserve = 64000;
 constexpr int kLargestCapacity = 32767;
-constexpr uint64_t kSizeCellLimit = 10'000'000;  // a blank and seven digits
 
 }  // namespace
 
@@ -24,10 +23,10 @@ void SizeMatchTable(GlobalState& g) {
     // every row of the table alike, so the free block a table of `rows` rows
     // would leave follows from the one measured now.
     const int64_t freeWithNoRows =
-        LargestFreeBlock(g) + int64_t{128} * static_cast<int64_t>(g.MatchTable.size());
+        LargestFreeBlock(g) + kMatchRowBytes * static_cast<int64_t>(g.MatchTable.size());
     for (;;) {
         g.MatchCapacity += kSizingStep;
-        if (freeWithNoRows - int64_t{128} * (g.MatchCapacity + 1) < kMemoryReserve) break;
+        if (freeWithNoRows - kMatchRowBytes * (g.MatchCapacity + 1) < kMemoryReserve) break;
         g.StartCapacity = g.MatchCapacity;
         if (g.MatchCapacity + kSizingStep > kLargestCapacity) break;
     }
@@ -37,7 +36,7 @@ void SizeMatchTable(GlobalState& g) {
 
 int64_t SmallestMemoryBudget() {
     // The first trial step that is kept, with the reserve left over.
-    return kMemoryReserve + int64_t{128} * (2 * kSizingStep + 1);
+    return kMemoryReserve + kMatchRowBytes * (2 * kSizingStep + 1);
 }
 
 void RefreshFreeSpace(GlobalState& g) {
@@ -58,36 +57,12 @@ bool MatchTableFull(const GlobalState& g) {
     return g.MatchCount + 1 >= g.MatchCapacity || g.MatchCount + 1 > MatchTableUpper(g);
 }
 
-AddResult AddMatch(GlobalState& g, const ListingEntry& record, std::string_view directory,
-                   const MatchDate& date, const MatchIdentity& identity) {
+AddResult AddMatch(GlobalState& g, MatchEntry entry, const MatchIdentity& identity) {
     if (MatchTableFull(g)) return AddResult::Full;
     ++g.MatchCount;
-    MatchEntry& entry = g.MatchTable[static_cast<size_t>(g.MatchCount)];
-    entry.attr = record.attr;
-    entry.sizeText = record.sizeText;
-    std::string dateText;
-    dateText.reserve(12);
-    dateText.append(date.dayText).append(date.monthName).append(date.yearText);
-    Assign(entry.dateText, dateText);
-
-    const char* nameEnd = std::find(record.name.begin(), record.name.end(), '\0');
-    std::string path;
-    path.reserve(directory.size() + 14);
-    path.append(directory).append("\\").append(record.name.begin(), nameEnd);
-    Assign(entry.path, path);
+    g.MatchTable[static_cast<size_t>(g.MatchCount)] = std::move(entry);
     g.MatchIdentities[static_cast<size_t>(g.MatchCount)] = identity;
     return AddResult::Stored;
-}
-
-std::string SizeCellText(uint64_t size) {
-    if (size < kSizeCellLimit) return " " + std::to_string(size);
-    return "%";
-}
-
-std::string MatchSizeText(const GlobalState& g, int slot) {
-    const uint64_t size = g.MatchIdentities.at(static_cast<size_t>(slot)).size;
-    if (size < kSizeCellLimit) return " " + std::to_string(size);
-    return "%" + std::to_string(size);
 }
 
 }  // namespace kestrix

@@ -1,9 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-#include "platform/seam/disk.h"
 #include "state/global_state.h"
 
 namespace kestrix {
@@ -23,26 +20,8 @@ enum class AddResult { Stored, Full };
 // True when AddMatch would report full: the table keeps one slot spare.
 bool MatchTableFull(const GlobalState& g);
 
-// The date texts of one match: " 05 ", "Mar", " 1991".
-struct MatchDate {
-    std::string_view dayText;
-    std::string_view monthName;
-    std::string_view yearText;
-};
-
-// Stores the listing record as the next match (path = directory + "\" + name),
-// with the identity of the file beside it, unless the table is full.
-AddResult AddMatch(GlobalState& g, const ListingEntry& record, std::string_view directory,
-                   const MatchDate& date, const MatchIdentity& identity);
-
-// The 8-character size text: a blank and the digits below 10,000,000 bytes;
-// "%" and blanks for a size too wide for the cell, whose true figure is kept
-// in MatchIdentities (see MatchSizeText).
-std::string SizeCellText(uint64_t size);
-
-// The size of match `slot` as the screens show it: a blank and the digits when
-// the size fits the 8-character cell, otherwise "%" and all the true digits
-// (the program's notation for a number wider than its field).
-std::string MatchSizeText(const GlobalState& g, int slot);
+// Stores `entry` as the next match, with the identity of the file beside it,
+// unless the table is full.
+AddResult AddMatch(GlobalState& g, MatchEntry entry, const MatchIdentity& identity);
 
 }  // namespace kestrix

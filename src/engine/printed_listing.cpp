@@ -2,8 +2,8 @@
 
 #include "platform/seam/error_codes.h"
 #include "platform/seam/services.h"
+#include "screens/match_row.h"
 #include "screens/messages.h"
-#include "state/entry_text.h"
 
 namespace kestrix {
 
@@ -14,9 +14,8 @@ constexpr int kPageFull = 62;
 constexpr const char* kHeaderLine = " File Date     File Name";
 
 bool InView(const GlobalState& g, const MatchEntry& entry) {
-    const std::string attr = EntryAttr(entry);
-    if (attr == "**") return false;
-    return g.ReadOnlyFound == ListMode::ReadOnly ? attr == "RO" : attr != "RO";
+    if (entry.state == EntryState::Done) return false;
+    return (entry.state == EntryState::ReadOnly) == (g.ReadOnlyFound == ListMode::ReadOnly);
 }
 
 bool IsPrinterNotReady(const HostError& e) {
@@ -47,7 +46,7 @@ class PrinterSession {
     bool finished_ = false;
 };
 
-void PrintLines(GlobalState& g, MatchEntry& record) {
+void PrintLines(GlobalState& g) {
     Host& host = g.host;
     for (int i = 0; i < 3; ++i) PrinterWriteLine(host, "");
     PrinterWriteLine(host, kHeaderLine);
@@ -57,10 +56,10 @@ void PrintLines(GlobalState& g, MatchEntry& record) {
     // budget trades can lower the capacity after the last match was stored.
     const int last = MatchTableUpper(g);
     for (int i = 1; i <= last; ++i) {
-        record = g.MatchTable[static_cast<size_t>(i)];
-        if (EntryPath(record).empty()) break;
-        if (!InView(g, record)) continue;
-        PrinterWriteLine(host, Text(record.dateText) + " - " + EntryPath(record));
+        const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
+        if (entry.path.empty()) break;
+        if (!InView(g, entry)) continue;
+        PrinterWriteLine(host, PrintedLine(entry));
         if (++lines == kPageFull) {
             for (int k = 0; k < 6; ++k) PrinterWriteLine(host, "");
             PrinterWriteLine(host, kHeaderLine);
@@ -73,12 +72,12 @@ void PrintLines(GlobalState& g, MatchEntry& record) {
 
 }  // namespace
 
-void PrintMatchList(GlobalState& g, MatchEntry& record) {
+void PrintMatchList(GlobalState& g) {
     g.CancelFlag = Cancel::GoOn;
     ShowMessage(g, MessageId::Printing);
     PrinterSession session(g.host);
     try {
-        PrintLines(g, record);
+        PrintLines(g);
         session.Finish();
     } catch (const HostError& e) {
         if (!IsPrinterNotReady(e)) throw;

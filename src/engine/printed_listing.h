@@ -4,6 +4,6 @@
 namespace kestrix {
 
 // Prints the entries of the current view; CancelFlag 1 when the printer failed.
-void PrintMatchList(GlobalState& g, MatchEntry& record);
+void PrintMatchList(GlobalState& g);
 
 }  // namespace kestrix

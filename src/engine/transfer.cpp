@@ -14,7 +14,6 @@
 #include "screens/key_wait.h"
 #include "screens/messages.h"
 #include "screens/transfer_progress.h"
-#include "state/entry_text.h"
 
 namespace kestrix {
 
@@ -58,13 +57,9 @@ bool IsListedMatch(const GlobalState& g, const FileStatus& status) {
                        [&](const MatchIdentity& id) { return Matches(status, id); });
 }
 
-CopyRequest RequestFor(const GlobalState& g, const std::string& sourcePath, char attrChar,
+CopyRequest RequestFor(const GlobalState& g, const std::string& sourcePath, bool readOnlySource,
                        const MatchIdentity* expected) {
     const bool move = g.FileOperation == Operation::Move;
-    const auto c = static_cast<unsigned char>(attrChar);
-    // An entry marked "RO" is a read-only file too: its copy stays read-only.
-    const bool readOnlySource =
-        c == Bit(DosAttribute::ReadOnly) || c == kArchiveReadOnly || c == 'R';
     CopyRequest request;
     request.source = sourcePath;
     request.destination = g.DestinationPath;
@@ -125,7 +120,7 @@ TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const 
     // The source must still be as it was when the copy began: a write since
     // would be lost with it.
     const MatchIdentity copied = ExactIdentityOf(plan.source);
-    const DeleteOutcome deleted = DeleteMatchFile(g, sourcePath, &copied);
+    const DeleteOutcome deleted = DeleteFile(g, sourcePath, &copied);
     // Unless its source is surely still there (kept at the prompt or as
     // read-only), the copy may be the only one left: no later transfer
     // may replace it.
@@ -144,7 +139,7 @@ CopyOutcome Carry(GlobalState& g, CopyEngine& engine, const CopyRequest& request
 }  // namespace
 
 TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
-                                  const std::string& startDirectory, char attrChar,
+                                  const std::string& startDirectory, bool readOnlySource,
                                   const MatchIdentity* expected) {
     g.host.console.PresentNow();  // the copy may take long: its message is seen first
     g.CancelFlag = Cancel::GoOn;
@@ -155,7 +150,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         return TransferOutcome::Cancelled;
     }
     CopyEngine engine(g.host.disk);
-    const CopyRequest request = RequestFor(g, sourcePath, attrChar, expected);
+    const CopyRequest request = RequestFor(g, sourcePath, readOnlySource, expected);
     for (;;) {
         // The directories are checked once for the file, not at every call;
         // never across a prompt, nor for the removal of a move's source.
@@ -185,8 +180,8 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
 }
 
 void TransferFile(GlobalState& g, const std::string& sourcePath, const std::string& startDirectory,
-                  char attrChar) {
-    TransferMatchFile(g, sourcePath, startDirectory, attrChar, nullptr);
+                  bool readOnlySource) {
+    TransferMatchFile(g, sourcePath, startDirectory, readOnlySource, nullptr);
 }
 
 }  // namespace kestrix

@@ -25,13 +25,13 @@ enum class TransferOutcome {
 TransferOutcome OutcomeOfDelete(DeleteOutcome deleted);
 
 // Copies (and for a move, deletes) one file into DestinationPath; the caller
-// reads CancelFlag. `attrChar` is the first character of the entry's attr.
+// reads CancelFlag. A copy of a read-only source stays read-only.
 void TransferFile(GlobalState& g, const std::string& sourcePath, const std::string& startDirectory,
-                  char attrChar);
+                  bool readOnlySource);
 
 // TransferFile for a run: a source that is not `expected` (when given) is left alone.
 TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
-                                  const std::string& startDirectory, char attrChar,
+                                  const std::string& startDirectory, bool readOnlySource,
                                   const MatchIdentity* expected);
 
 }  // namespace kestrix

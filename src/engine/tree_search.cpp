@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/drive_check.h"
@@ -19,8 +20,6 @@ namespace kestrix {
 namespace {
 
 constexpr int kDirectoriesAndFiles = Bit(DosAttribute::Directory);
-constexpr std::array<std::string_view, 13> kMonthNames = {
-    "???", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 using Extension = std::array<char, 3>;
 
@@ -65,11 +64,11 @@ std::vector<Criterion> ReadCriteria(const GlobalState& g) {
 }
 
 // The file must not be newer than the limit.
-bool PassesDate(const Criterion& c, int year, int month, int day) {
+bool PassesDate(const Criterion& c, const FileDate& date) {
     if (c.anyYear) return true;
-    if (year != c.year) return year < c.year;
-    if (!c.anyMonth && month != c.month) return month < c.month;
-    return c.anyDay || day <= c.day;
+    if (date.year != c.year) return date.year < c.year;
+    if (!c.anyMonth && date.month != c.month) return date.month < c.month;
+    return c.anyDay || date.day <= c.day;
 }
 
 bool MatchesPattern(const Extension& pattern, const Extension& ext) {
@@ -94,25 +93,11 @@ std::string_view NameOf(const DirectoryEntry& entry) {
     return {entry.name.data(), static_cast<size_t>(end - entry.name.begin())};
 }
 
-template <size_t N>
-void AssignNumber(TextCell<N>& cell, unsigned value) {
-    Assign(cell, " " + std::to_string(value));
-}
-
-// The listing record of a file, as AddMatch takes it.
-ListingEntry ListingEntryOf(const FoundEntry& f) {
-    ListingEntry record{};
-    const std::string_view name = NameOf(f.entry);
-    record.name.fill(' ');
-    std::copy(name.begin(), name.end(), record.name.begin());
-    if (name.size() < record.name.size()) record.name[name.size()] = '\0';
-    record.attr = {static_cast<char>(f.entry.attribute), ' '};
-    Assign(record.sizeText, SizeCellText(f.status.size));
-    const unsigned date = f.entry.date;
-    AssignNumber(record.monthText, (date >> 5) & 15u);
-    AssignNumber(record.dayText, date & 31u);
-    AssignNumber(record.yearText, date >> 9u);
-    return record;
+// The date of a directory entry: years from 1980, month and day in its bits.
+FileDate DateOf(const DirectoryEntry& entry) {
+    const unsigned date = entry.date;
+    return {static_cast<int>(date >> 9u) + 1980, static_cast<int>((date >> 5u) & 15u),
+            static_cast<int>(date & 31u)};
 }
 
 // One pass, breadth-first: each directory is read once, its subdirectories
@@ -210,31 +195,29 @@ class TreeSearch {
 
     bool TestFile(const std::string& directory, const FoundEntry& file) {
         const Extension ext = ExtensionOf(NameOf(file.entry));
-        const unsigned date = file.entry.date;
-        const int year = static_cast<int>(date >> 9u) + 1980;
-        const int month = static_cast<int>((date >> 5u) & 15u);
-        const int day = static_cast<int>(date & 31u);
+        const FileDate date = DateOf(file.entry);
         for (const Criterion& c : criteria_) {
-            if (!PassesDate(c, year, month, day) || !MatchesPattern(c.pattern, ext)) continue;
-            if (!Record(directory, file, year, month, day)) return false;
+            if (!PassesDate(c, date) || !MatchesPattern(c.pattern, ext)) continue;
+            if (!Record(directory, file, date)) return false;
         }
         return true;
     }
 
-    bool Record(const std::string& directory, const FoundEntry& file, int year, int month,
-                int day) {
+    bool Record(const std::string& directory, const FoundEntry& file, const FileDate& date) {
         if (MatchTableFull(g_)) {
             progress_.TableFull(g_.MatchCapacity, counts_);
             return false;
         }
         progress_.MatchFound(counts_);
-        const ListingEntry record = ListingEntryOf(file);
-        const std::string dayText =
-            day < 10 ? " 0" + std::to_string(day) + " " : Text(record.dayText);
-        const std::string yearText = " " + std::to_string(year);
-        const MatchDate date{dayText, kMonthNames[month >= 1 && month <= 12 ? month : 0], yearText};
-        AddMatch(g_, record, directory, date, IdentityOf(file.status));
-        kept_.Matched(current_, std::string(NameOf(file.entry)));
+        const std::string_view name = NameOf(file.entry);
+        MatchEntry entry;
+        entry.path.reserve(directory.size() + 1 + name.size());
+        entry.path.append(directory).append("\\").append(name);
+        entry.size = file.status.size;
+        entry.date = date;
+        entry.attribute = file.entry.attribute;
+        AddMatch(g_, std::move(entry), IdentityOf(file.status));
+        kept_.Matched(current_, std::string(name));
         ++counts_.matches;
         return true;
     }

@@ -2,21 +2,20 @@
 #include "flow/runs.h"
 #include "screens/messages.h"
 #include "screens/toolkit.h"
-#include "state/entry_text.h"
 
 namespace kestrix {
 
 namespace {
 
 void ShowRunHeading(GlobalState& g) {
-    if (g.FileOperation == Operation::Delete) {
-        ShowScreenTitle(g, ScreenTitle::FileDelete);
-        ShowMessage(g, MessageId::Deleting);
+    if (g.FileOperation == Operation::Move || g.FileOperation == Operation::Copy) {
+        ShowScreenTitle(
+            g, g.FileOperation == Operation::Move ? ScreenTitle::FileMove : ScreenTitle::FileCopy);
+        ShowMessage(g, MessageId::TransferHeading);
         return;
     }
-    ShowScreenTitle(
-        g, g.FileOperation == Operation::Move ? ScreenTitle::FileMove : ScreenTitle::FileCopy);
-    ShowMessage(g, MessageId::TransferHeading);
+    ShowScreenTitle(g, ScreenTitle::FileDelete);
+    ShowMessage(g, MessageId::Deleting);
 }
 
 }  // namespace
@@ -28,9 +27,9 @@ FlowState GroupRun(GlobalState& g) {
     const int last = std::min(g.MatchCount, MatchTableUpper(g));
     for (int i = 1; i <= last; ++i) {
         const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
-        if (EntryPath(entry).empty()) break;
+        if (entry.path.empty()) break;
         if (g.FileOperation == Operation::Copy) {
-            if (EntryAttr(entry) != "**" && !CopyEntry(g, i)) break;
+            if (entry.state != EntryState::Done && !CopyEntry(g, i)) break;
         } else if (!DisposeEntry(g, i)) {
             break;
         }

@@ -9,9 +9,9 @@
 #include "screens/key_wait.h"
 #include "screens/label_figures.h"
 #include "screens/list_view.h"
+#include "screens/match_row.h"
 #include "screens/messages.h"
 #include "screens/toolkit.h"
-#include "state/entry_text.h"
 
 namespace kestrix {
 
@@ -20,15 +20,6 @@ namespace {
 constexpr int kEntryRow = 10;
 
 enum class Step { Next, Restart, EndByCancel, Leave, LeaveForDestination };
-
-int64_t EntrySize(const GlobalState& g, int slot) {
-    if (const MatchIdentity* id = RecordedIdentity(g, slot)) return static_cast<int64_t>(id->size);
-    try {
-        return std::stoll(Text(g.MatchTable[static_cast<size_t>(slot)].sizeText));
-    } catch (...) {
-        return 0;
-    }
-}
 
 // In monochrome the label boxes draw nothing, so a shorter figure would leave
 // digits of the longer one before it: blank the box row first.
@@ -40,25 +31,17 @@ void BlankMonochromeLabelRow(GlobalState& g, int firstColumn) {
 }
 
 void ShowEntry(GlobalState& g, int slot) {
-    Console& con = g.host.console;
     BlankMonochromeLabelRow(g, 3);
     const MatchEntry& entry = g.MatchTable[static_cast<size_t>(slot)];
     const int after = g.MatchCount - slot;
     WriteLabelCount(g, LabelBox::Left, after, "##,### ");
 
     ClearWorkArea(g);  // a longer path of the entry before may still stand there
-    SetColourEntry(g, ColourEntry::WorkText);
-    con.SetCursor(kEntryRow, 3);
-    con.WriteText(Text(entry.dateText) + " ");
-    SetColourEntry(g, ColourEntry::Marker);
-    con.WriteText("\x04");
-    SetColourEntry(g, ColourEntry::WorkText);
-    con.WriteText(" " + EntryPath(entry));
+    WriteMatchRow(g, kEntryRow, entry);
 
     ShowMessage(g, MessageId::FileSizeCaption);
-    const int64_t size = EntrySize(g, slot);
     BlankMonochromeLabelRow(g, 52);
-    WriteLabelBytes(g, LabelBox::Right, size, "##,###,###  ");
+    WriteLabelBytes(g, LabelBox::Right, static_cast<int64_t>(entry.size), "##,###,###  ");
 }
 
 // Move or copy of the entry; none while no destination is set.
@@ -67,7 +50,7 @@ std::optional<Step> TransferEntry(GlobalState& g, int slot, const std::string& k
     g.FileOperation = key == "M" ? Operation::Move : Operation::Copy;
     if (g.DestinationPath.empty()) {
         ShowMessage(g, MessageId::NoDestination);
-        g.FileOperation = Operation::Delete;
+        g.FileOperation = Operation::None;
         return std::nullopt;
     }
     const bool goOn = key == "M" ? DisposeEntry(g, slot) : CopyEntry(g, slot);
@@ -92,7 +75,7 @@ std::optional<Step> ActOnKey(GlobalState& g, int slot, const std::string& key) {
     }
     if (key == "M" || key == "C") return TransferEntry(g, slot, key);
     if (key == " ") {
-        g.FileOperation = Operation::Delete;
+        g.FileOperation = Operation::None;
         return Step::Next;
     }
     if (key == "P") return NewDestination(g);
@@ -114,7 +97,7 @@ FlowState Leave(GlobalState& g) {
     ReturnToDrive(g, g.StartDirectory);
     if (g.ReadOnlyFound == ListMode::ReadOnly) g.ReadOnlyFound = ListMode::Remaining;
     g.IndividualMode = false;
-    g.FileOperation = Operation::Delete;
+    g.FileOperation = Operation::None;
     ClearDestinationEditor(g);
     return FlowState::MatchList;
 }
@@ -124,12 +107,12 @@ FlowState Leave(GlobalState& g) {
 FlowState IndividualRun(GlobalState& g) {
     for (bool restart = true; restart;) {
         restart = false;
-        RecountMatches(g, g.MatchRecord);
+        RecountMatches(g);
         const int last = std::min(g.MatchCount, MatchTableUpper(g));
         for (int i = 1; i <= last && !restart; ++i) {
             const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
-            if (IsMarked(entry)) continue;
-            if (EntryPath(entry).empty()) break;
+            if (IsProcessed(entry)) continue;
+            if (entry.path.empty()) break;
             switch (HandleEntry(g, i)) {
                 case Step::Next:
                     break;
@@ -144,9 +127,9 @@ FlowState IndividualRun(GlobalState& g) {
             }
         }
     }
-    // The last entry was reached. FileOperation goes back to 0 as after any run,
-    // so that the group menu never inherits the last key's operation.
-    g.FileOperation = Operation::Delete;
+    // The last entry was reached. No operation is left chosen, as after any
+    // run, so that the group menu never inherits the last key's operation.
+    g.FileOperation = Operation::None;
     ReturnToDrive(g, g.StartDirectory);
     return AfterRun(g);
 }

@@ -26,7 +26,7 @@ FlowState SearchScreen(GlobalState& g) {
 }
 
 FlowState MatchListScreen(GlobalState& g) {
-    ShowMatchList(g, g.MatchRecord);
+    ShowMatchList(g);
     return g.ListReturn ? FlowState::ExtensionSelect : FlowState::FileDisposition;
 }
 

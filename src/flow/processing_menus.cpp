@@ -52,7 +52,7 @@ FlowState FileDispositionScreen(GlobalState& g) {
     }
     if (key == "P") {
         ClearWorkArea(g);
-        PrintMatchList(g, g.MatchRecord);
+        PrintMatchList(g);
         return FlowState::MatchList;
     }
     if (key == "R") return FlowState::MatchList;
@@ -64,6 +64,7 @@ FlowState GroupMenuScreen(GlobalState& g) {
         const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) return FlowState::MatchList;
         if (key == "D") {
+            g.FileOperation = Operation::Delete;
             g.DestinationPath.clear();
             ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
@@ -96,6 +97,7 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
             return FlowState::GroupConfirmation;
         }
         if (key == "D") {
+            g.FileOperation = Operation::Delete;
             ShowMessage(g, MessageId::ConfirmOperation);
             return FlowState::GroupConfirmation;
         }
@@ -107,7 +109,7 @@ FlowState GroupConfirmationScreen(GlobalState& g) {
         const std::string& key = WaitKey(g, KeyWait::WithClock);
         if (key == "Y") return FlowState::GroupRun;
         if (key == "N") {
-            g.FileOperation = Operation::Delete;
+            g.FileOperation = Operation::None;
             ClearPromptArea(g);
             ShowScreenTitle(g, ScreenTitle::ValidPath);
             ShowDestinationChoice(g);

@@ -6,7 +6,6 @@
 #include "screens/list_view.h"
 #include "screens/messages.h"
 #include "screens/toolkit.h"
-#include "state/entry_text.h"
 
 namespace kestrix {
 
@@ -24,7 +23,7 @@ void ShowReadOnlyNotice(GlobalState& g) {
 }  // namespace
 
 FlowState EndOfRun(GlobalState& g) {
-    g.FileOperation = Operation::Delete;
+    g.FileOperation = Operation::None;
     g.DestinationPath.clear();
     ReturnToDrive(g, g.StartDirectory);
     return AfterRun(g);
@@ -44,12 +43,12 @@ FlowState ReadOnlyScreen(GlobalState& g) {
         if (key == "V") {
             g.ReadOnlyFound = ListMode::ReadOnly;
         } else if (key == "P") {
-            PrintMatchList(g, g.MatchRecord);
+            PrintMatchList(g);
             if (g.CancelFlag == Cancel::GoOn) g.ReadOnlyFound = ListMode::ReadOnly;
         } else {
             continue;
         }
-        ShowMatchList(g, g.MatchRecord);
+        ShowMatchList(g);
         if (g.ListReturn) return FlowState::ExtensionSelect;
     }
 }

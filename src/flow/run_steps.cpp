@@ -4,55 +4,55 @@
 #include "engine/transfer.h"
 #include "screens/colour_scheme.h"
 #include "screens/messages.h"
-#include "state/entry_text.h"
 
 namespace kestrix {
 
 namespace {
 
-void WriteBack(GlobalState& g, int slot, const char* marker) {
-    MarkEntry(g.MatchRecord, marker);
-    g.MatchTable[static_cast<size_t>(slot)] = g.MatchRecord;
+void Mark(GlobalState& g, int slot, EntryState state) {
+    g.MatchTable[static_cast<size_t>(slot)].state = state;
 }
 
 void KeepReadOnly(GlobalState& g, int slot) {
     g.ReadOnlyFound = ListMode::ReadOnly;
-    WriteBack(g, slot, "RO");
+    Mark(g, slot, EntryState::ReadOnly);
 }
 
 bool EndsRun(TransferOutcome outcome) {
     return outcome == TransferOutcome::Cancelled || outcome == TransferOutcome::VerifyFailed;
 }
 
-TransferOutcome Move(GlobalState& g, int slot, const std::string& path) {
-    const char attr = g.MatchRecord.attr[0];
+TransferOutcome Move(GlobalState& g, int slot, const MatchEntry& entry) {
+    const bool readOnly = IsReadOnlySource(entry);
     const MatchIdentity* id = RecordedIdentity(g, slot);
     if (g.IndividualMode) {
         ShowMessage(g, MessageId::MovingFile);
-        const TransferOutcome outcome = TransferMatchFile(g, path, g.StartDirectory, attr, id);
+        const TransferOutcome outcome =
+            TransferMatchFile(g, entry.path, g.StartDirectory, readOnly, id);
         ShowMessage(g, MessageId::FrameLine);
         return outcome;
     }
-    ShowTransferPath(g, path);
-    return TransferMatchFile(g, path, g.StartDirectory, attr, id);
+    ShowTransferPath(g, entry.path);
+    return TransferMatchFile(g, entry.path, g.StartDirectory, readOnly, id);
 }
 
 }  // namespace
 
 bool DisposeEntry(GlobalState& g, int slot) {
-    g.MatchRecord = g.MatchTable[static_cast<size_t>(slot)];
-    if (IsReadOnlyEntry(g.MatchRecord)) {
+    // A copy: the run may show other entries of the table meanwhile.
+    const MatchEntry entry = g.MatchTable[static_cast<size_t>(slot)];
+    if (IsReadOnlyEntry(entry)) {
         KeepReadOnly(g, slot);
         return true;
     }
-    if (!IsWritableEntry(g.MatchRecord)) return true;  // already marked
-    const std::string path = EntryPath(g.MatchRecord);
+    // Already processed, or neither a plain file nor a read-only one.
+    if (!IsWritableEntry(entry)) return true;
 
     TransferOutcome outcome;
     if (g.FileOperation == Operation::Move) {
-        outcome = Move(g, slot, path);
+        outcome = Move(g, slot, entry);
     } else {
-        outcome = OutcomeOfDelete(DeleteMatchFile(g, path, RecordedIdentity(g, slot)));
+        outcome = OutcomeOfDelete(DeleteFile(g, entry.path, RecordedIdentity(g, slot)));
     }
     if (EndsRun(outcome)) return false;
     switch (outcome) {
@@ -60,21 +60,22 @@ bool DisposeEntry(GlobalState& g, int slot) {
             KeepReadOnly(g, slot);
             break;
         case TransferOutcome::Replaced:
+            Mark(g, slot, EntryState::Replaced);
+            break;
         case TransferOutcome::Occupied:
-            break;  // leave the entry pending
+            break;  // left pending: another destination may take it
         default:
-            WriteBack(g, slot, "**");
+            Mark(g, slot, EntryState::Done);
             break;
     }
     return true;
 }
 
 bool CopyEntry(GlobalState& g, int slot) {
-    g.MatchRecord = g.MatchTable[static_cast<size_t>(slot)];
-    const std::string path = EntryPath(g.MatchRecord);
-    if (!g.IndividualMode) ShowTransferPath(g, path);
+    const MatchEntry entry = g.MatchTable[static_cast<size_t>(slot)];
+    if (!g.IndividualMode) ShowTransferPath(g, entry.path);
     const TransferOutcome outcome = TransferMatchFile(
-        g, path, g.StartDirectory, g.MatchRecord.attr[0], RecordedIdentity(g, slot));
+        g, entry.path, g.StartDirectory, IsReadOnlySource(entry), RecordedIdentity(g, slot));
     return !EndsRun(outcome);
 }
 

@@ -7,11 +7,11 @@
 
 namespace kestrix {
 
-// Deletes or moves (FileOperation 0 or 1) the entry in `slot` and marks it:
-// "**" when the file is gone from its place, "RO" when it is read-only and was
-// kept; an entry whose path now names another file, or whose destination
-// holds a file moved there earlier, stays pending. False when
-// the run must end (CancelFlag 1).
+// Deletes or moves (by FileOperation) the entry in `slot` and marks it: Done
+// when the file is gone from its place, ReadOnly when it is read-only and was
+// kept, Replaced when its path now names another file; one whose destination
+// holds a file moved there earlier stays pending. False when the run must end
+// (CancelFlag Abandon).
 bool DisposeEntry(GlobalState& g, int slot);
 // Copies the entry in `slot` (never marked). False when the run must end.
 bool CopyEntry(GlobalState& g, int slot);

@@ -10,7 +10,7 @@ FlowState GroupRun(GlobalState& g);
 FlowState IndividualRun(GlobalState& g);
 // The screen that follows a run which met read-only files.
 FlowState ReadOnlyScreen(GlobalState& g);
-// The end of a cancelled run: FileOperation 0, no destination, back to the
+// The end of a cancelled run: no operation, no destination, back to the
 // start drive; then the read-only screen or the list.
 FlowState EndOfRun(GlobalState& g);
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/seam/key_codes.h"
-#include "screens/colour_scheme.h"
 #include "screens/key_wait.h"
 #include "screens/label_figures.h"
+#include "screens/match_row.h"
 #include "screens/messages.h"
 #include "screens/toolkit.h"
 
@@ -17,24 +17,15 @@ constexpr int kFirstRow = 5;
 constexpr int kPageEndRow = 19;  // the row after a full page of 14
 constexpr int kPageSize = 14;
 
-std::string Trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-bool IsMarked(const MatchEntry& e, const char* marker) {
-    return e.attr[0] == marker[0] && e.attr[1] == marker[1];
-}
-
 class ListView {
   public:
-    ListView(GlobalState& g, MatchEntry& record) : g_(g), r_(record) {}
+    explicit ListView(GlobalState& g) : g_(g) {}
 
     void Run() {
         ClearWorkArea(g_);
         g_.DestinationPath.clear();
         if (g_.MonochromeMode) EraseRightLabelBox(g_);
-        RecountMatches(g_, r_);
+        RecountMatches(g_);
         if (g_.MatchCount == 0) {
             ShowMessage(g_, MessageId::NoMatchingFiles);
             Leave();
@@ -46,8 +37,8 @@ class ListView {
         WriteLabelCount(g_, LabelBox::Left, ListSize(), "#,###  ");
         ShowTitleAndFirstPrompt();
         for (int i = 1; i <= g_.MatchCount; ++i) {
-            r_ = g_.MatchTable[static_cast<size_t>(i)];
-            if (!Belongs(r_)) {
+            const MatchEntry& entry = g_.MatchTable[static_cast<size_t>(i)];
+            if (!Belongs(entry)) {
                 --left_;
                 continue;
             }
@@ -56,7 +47,7 @@ class ListView {
             } else if (row_ == kPageEndRow) {
                 if (!PageBreak()) return;
             }
-            if (!ended_) WriteRow();
+            if (!ended_) WriteRow(entry);
             --left_;
         }
         ShowMessage(g_, MessageId::NotDisplayedCaption);
@@ -71,8 +62,8 @@ class ListView {
     }
 
     bool Belongs(const MatchEntry& e) const {
-        if (IsMarked(e, "**")) return false;
-        return IsMarked(e, "RO") == ReadOnlyList();
+        if (e.state == EntryState::Done) return false;
+        return (e.state == EntryState::ReadOnly) == ReadOnlyList();
     }
 
     MessageId FinalPrompt() const {
@@ -96,15 +87,8 @@ class ListView {
                             : MessageId::DispositionPrompt);
     }
 
-    void WriteRow() {
-        Console& c = g_.host.console;
-        SetColourEntry(g_, ColourEntry::WorkText);
-        c.SetCursor(row_, 3);
-        c.WriteText(Text(r_.dateText) + " ");
-        SetColourEntry(g_, ColourEntry::Marker);
-        c.WriteText("\x04");
-        SetColourEntry(g_, ColourEntry::WorkText);
-        c.WriteText(" " + Trimmed(Text(r_.path)));
+    void WriteRow(const MatchEntry& entry) {
+        WriteMatchRow(g_, row_, entry);
         ++shown_;
         ++row_;
     }
@@ -164,7 +148,6 @@ class ListView {
     }
 
     GlobalState& g_;
-    MatchEntry& r_;
     int row_ = kFirstRow;
     int shown_ = 0;
     int left_ = 0;
@@ -173,7 +156,7 @@ class ListView {
 
 }  // namespace
 
-void RecountMatches(GlobalState& g, MatchEntry& record) {
+void RecountMatches(GlobalState& g) {
     g.MatchCount = 0;
     g.ProcessedCount = 0;
     g.ReadOnlyCount = 0;
@@ -181,16 +164,17 @@ void RecountMatches(GlobalState& g, MatchEntry& record) {
     // trades of a search may lower the capacity under entries already stored.
     const int upper = MatchTableUpper(g);
     for (int i = 1; i <= upper; ++i) {
-        record = g.MatchTable[static_cast<size_t>(i)];
-        if (record.path[0] == '\0') break;
+        const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
+        if (entry.path.empty()) break;
         ++g.MatchCount;
-        if (IsMarked(record, "**") || IsMarked(record, "RO")) ++g.ProcessedCount;
-        if (g.ReadOnlyFound == ListMode::ReadOnly && IsMarked(record, "RO")) ++g.ReadOnlyCount;
+        if (IsProcessed(entry)) ++g.ProcessedCount;
+        if (g.ReadOnlyFound == ListMode::ReadOnly && entry.state == EntryState::ReadOnly)
+            ++g.ReadOnlyCount;
     }
 }
 
-void ShowMatchList(GlobalState& g, MatchEntry& record) {
-    ListView(g, record).Run();
+void ShowMatchList(GlobalState& g) {
+    ListView(g).Run();
 }
 
 }  // namespace kestrix

@@ -4,8 +4,8 @@
 namespace kestrix {
 
 // The list of matches, page by page; leaves its result in ListReturn.
-void ShowMatchList(GlobalState& g, MatchEntry& record);
+void ShowMatchList(GlobalState& g);
 // Recounts MatchCount, ProcessedCount and ReadOnlyCount.
-void RecountMatches(GlobalState& g, MatchEntry& record);
+void RecountMatches(GlobalState& g);
 
 }  // namespace kestrix

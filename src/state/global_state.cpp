@@ -18,7 +18,18 @@ void ResetTables(GlobalState& g, int upper) {
 }
 
 int64_t LargestFreeBlock(const GlobalState& g) {
-    return g.host.memory.budget - int64_t{128} * static_cast<int64_t>(g.MatchTable.size());
+    return g.host.memory.budget - kMatchRowBytes * static_cast<int64_t>(g.MatchTable.size());
+}
+
+const MatchIdentity* RecordedIdentity(const GlobalState& g, int slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= g.MatchIdentities.size()) return nullptr;
+    const MatchIdentity& id = g.MatchIdentities[static_cast<size_t>(slot)];
+    // A real file never has inode 0: such a slot was not filled by a search.
+    return id.inode == 0 ? nullptr : &id;
+}
+
+void ReturnToDrive(GlobalState& g, const std::string& directory) {
+    if (directory.size() >= 2) g.host.disk.ChangeDrive(directory.substr(0, 2));
 }
 
 }  // namespace kestrix

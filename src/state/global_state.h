@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/seam/host.h"
+#include "state/match_entry.h"
 
 namespace kestrix {
 
@@ -25,65 +26,6 @@ template <size_t N>
 std::string Text(const TextCell<N>& cell) {
     return std::string(cell.data(), N);
 }
-
-// One matching file: 128 characters, blank padded.
-struct MatchEntry {
-    TextCell<2> attr{};
-    TextCell<12> dateText{};
-    TextCell<8> sizeText{};
-    TextCell<106> path{};
-};
-static_assert(sizeof(MatchEntry) == 128);
-
-// Kept beside each match: what the host said of the file when it was found,
-// so that later operations act only on that same file.
-struct MatchIdentity {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    uint64_t size = 0;  // the true size, whatever sizeText can hold
-    BirthTime birth;    // tells a new file under a reused inode number apart
-    // The state it was seen in: with a modification time, the file must
-    // still have it and the size; with a change time too, nothing may have
-    // written, linked, renamed or chmod'ed it since. Unset: not compared.
-    std::optional<int64_t> modifiedNs;
-    std::optional<int64_t> changedNs;
-};
-
-// The file as found: another modification time or size later means it changed.
-inline MatchIdentity IdentityOf(const FileStatus& status) {
-    return {status.device, status.inode, status.size, status.birth, status.modifiedNs, {}};
-}
-// The file exactly as it is now, its status-change time included.
-inline MatchIdentity ExactIdentityOf(const FileStatus& status) {
-    MatchIdentity id = IdentityOf(status);
-    id.changedNs = status.changedNs;
-    return id;
-}
-
-// Whether the same file is still in the state `id` saw it in.
-inline bool IsUnchanged(const MatchIdentity& id, const FileStatus& status) {
-    if (id.modifiedNs && (status.modifiedNs != *id.modifiedNs || status.size != id.size))
-        return false;
-    return !id.changedNs || status.changedNs == *id.changedNs;
-}
-
-// Whether `status` is of the file `id` was taken from. Where either side has
-// no birth time, device and inode alone decide.
-inline bool IsSameFile(const MatchIdentity& id, const FileStatus& status) {
-    return status.device == id.device && status.inode == id.inode &&
-           MayBeSameBirth(status.birth, id.birth);
-}
-
-// One file of the directory being scanned: 35 characters.
-struct ListingEntry {
-    TextCell<2> attr{};
-    TextCell<13> name{};
-    TextCell<8> sizeText{};
-    TextCell<4> monthText{};
-    TextCell<4> dayText{};
-    TextCell<4> yearText{};
-};
-static_assert(sizeof(ListingEntry) == 35);
 
 using ConfigRecord = std::array<char, 12>;
 
@@ -107,8 +49,9 @@ struct ColourTables {
     std::array<int, 43> ColourBg{};
 };
 
-// FileOperation: what a run does with each entry.
-enum class Operation { Delete = 0, Move = 1, Copy = 2 };
+// FileOperation: what a run does with each entry; None until a menu or a key
+// of the individual run chooses one, and again after each run.
+enum class Operation { Delete, Move, Copy, None };
 
 // ReadOnlyFound: the read-only leftovers of a run, and so the list the list
 // view shows: the ordinary list (Normal, and Remaining once after an
@@ -136,7 +79,6 @@ struct GlobalState {
     ColourTables ColourScheme{};
 
     // Record buffers.
-    MatchEntry MatchRecord{};
     ConfigRecord ConfigRecordBuffer{};
 
     // Scalars.
@@ -152,7 +94,7 @@ struct GlobalState {
     int ExtensionCount = 0;
     int EntryPosition = 0;
     int CurrentDrive = 0;
-    Operation FileOperation = Operation::Delete;
+    Operation FileOperation = Operation::None;
     bool IndividualMode = false;  // file by file, not as a group
     std::string DestinationPath;
     Cancel CancelFlag = Cancel::GoOn;
@@ -197,5 +139,11 @@ void ResetTables(GlobalState& g, int upper);
 
 // Bytes of the memory budget still free for tables.
 int64_t LargestFreeBlock(const GlobalState& g);
+
+// The identity the search recorded for slot i, or nullptr when it has none.
+const MatchIdentity* RecordedIdentity(const GlobalState& g, int slot);
+
+// Makes the drive of `directory` current again; an empty text changes nothing.
+void ReturnToDrive(GlobalState& g, const std::string& directory);
 
 }  // namespace kestrix

@@ -252,17 +252,17 @@ TEST(CopyEngine, AFileThatTookTheDestinationNameMeanwhileIsKept) {
     }
 }
 
-TEST(CopyEngine, RemoveFileKeepsWhatIsNotTheFileFound) {
+TEST(CopyEngine, DeleteIfUnchangedKeepsWhatIsNotTheFileFound) {
     Drives d;
     d.Source("A.BAK", "a");
     d.Source("B.BAK", "b");
     ::chmod((d.tmp / "c/SRC/B.BAK").c_str(), 0444);
     const StatFacts a = StatOf(d.tmp / "c/SRC/A.BAK");
     const MatchIdentity other{a.device, a.inode + 1000, 1, {}, {}, {}};
-    EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", &other), DeleteOutcome::Replaced);
-    EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\B.BAK", nullptr), DeleteOutcome::ReadOnly);
-    EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", nullptr), DeleteOutcome::Deleted);
-    EXPECT_EQ(RemoveFile(d.disk, "C:\\SRC\\A.BAK", nullptr), DeleteOutcome::Gone);
+    EXPECT_EQ(DeleteIfUnchanged(d.disk, "C:\\SRC\\A.BAK", &other), DeleteOutcome::Replaced);
+    EXPECT_EQ(DeleteIfUnchanged(d.disk, "C:\\SRC\\B.BAK", nullptr), DeleteOutcome::ReadOnly);
+    EXPECT_EQ(DeleteIfUnchanged(d.disk, "C:\\SRC\\A.BAK", nullptr), DeleteOutcome::Deleted);
+    EXPECT_EQ(DeleteIfUnchanged(d.disk, "C:\\SRC\\A.BAK", nullptr), DeleteOutcome::Gone);
     EXPECT_EQ(Names(d.tmp / "c/SRC"), std::vector<std::string>{"B.BAK"});
 }
 

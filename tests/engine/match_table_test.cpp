@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "screens/match_row.h"
 #include "support/search_helpers.h"
 
 namespace kestrix::testing {
@@ -35,32 +36,29 @@ TEST(MatchTableTest, SmallestBudgetIsTheFirstThatHoldsAMatch) {
     }
 }
 
-ListingEntry Record(const std::string& name) {
-    ListingEntry r{};
-    r.attr = {' ', ' '};
-    Assign(r.name, name);
-    r.name[name.size()] = '\0';
-    Assign(r.sizeText, " 12");
-    return r;
+MatchEntry Entry(const std::string& path) {
+    MatchEntry e;
+    e.path = path;
+    e.size = 12;
+    e.date = {1991, 3, 5};
+    e.attribute = 32;
+    return e;
 }
 
 TEST(MatchTableTest, AddMatchKeepsOneSlotSpare) {
     TestProgram p;
     GiveCapacity(p.g, 3);
-    const MatchDate date{" 05 ", "Mar", " 1991"};
-    EXPECT_EQ(AddMatch(p.g, Record("A.BAK"), "C:", date, {1, 2, 12, {}, {}, {}}),
-              AddResult::Stored);
-    EXPECT_EQ(AddMatch(p.g, Record("B.BAK"), "C:\\SUB", date, {1, 3, 12, {}, {}, {}}),
-              AddResult::Stored);
+    EXPECT_EQ(AddMatch(p.g, Entry("C:\\A.BAK"), {1, 2, 12, {}, {}, {}}), AddResult::Stored);
+    EXPECT_EQ(AddMatch(p.g, Entry("C:\\SUB\\B.BAK"), {1, 3, 12, {}, {}, {}}), AddResult::Stored);
     EXPECT_TRUE(MatchTableFull(p.g));
-    EXPECT_EQ(AddMatch(p.g, Record("C.BAK"), "C:", date, {1, 4, 12, {}, {}, {}}), AddResult::Full);
+    EXPECT_EQ(AddMatch(p.g, Entry("C:\\C.BAK"), {1, 4, 12, {}, {}, {}}), AddResult::Full);
     EXPECT_EQ(p.g.MatchCount, 2);
     EXPECT_EQ(PathOf(p.g, 1), "C:\\A.BAK");
     EXPECT_EQ(PathOf(p.g, 2), "C:\\SUB\\B.BAK");
-    EXPECT_EQ(Text(p.g.MatchTable[2].dateText), " 05 Mar 1991");
-    EXPECT_EQ(Text(p.g.MatchTable[2].sizeText), " 12     ");
+    EXPECT_EQ(DateText(p.g.MatchTable[2].date), " 05 Mar 1991");
+    EXPECT_EQ(SizeCellText(p.g.MatchTable[2].size), " 12     ");
     EXPECT_EQ(p.g.MatchIdentities[2].inode, 3u);
-    EXPECT_EQ(p.g.MatchTable[3].path[0], '\0');
+    EXPECT_TRUE(p.g.MatchTable[3].path.empty());
 }
 
 TEST(MatchTableTest, RefreshFreeSpaceMarksADriveThatCannotBeMeasured) {

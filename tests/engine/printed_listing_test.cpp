@@ -20,23 +20,23 @@ std::string LineOf(int n) {
     return " 15 Mar 1991 - " + PathOf(n) + "\r\n";
 }
 
-// Fills slots 1..count; `attrOf` gives each slot's attr.
-void FillTable(GlobalState& g, int count, const std::function<std::string(int)>& attrOf) {
+// Fills slots 1..count; `stateOf` gives each slot's state.
+void FillTable(GlobalState& g, int count, const std::function<EntryState(int)>& stateOf) {
     g.MatchTable.assign(static_cast<size_t>(count) + 10, MatchEntry{});
     g.MatchCapacity = count + 9;
     for (int i = 1; i <= count; ++i) {
         MatchEntry& e = g.MatchTable[static_cast<size_t>(i)];
-        Assign(e.attr, attrOf(i));
-        Assign(e.dateText, " 15 Mar 1991");
-        Assign(e.sizeText, " 100");
-        Assign(e.path, PathOf(i));
+        e.state = stateOf(i);
+        e.date = {1991, 3, 15};
+        e.size = 100;
+        e.path = PathOf(i);
     }
     g.MatchCount = count;
 }
 
-// A pending entry of a plain file: attribute character 0, then a blank.
-std::string Plain(int) {
-    return std::string(1, '\0') + " ";
+// A pending entry of a plain file.
+EntryState Plain(int) {
+    return EntryState::Pending;
 }
 
 TEST(PrintMatchList, PagesAndViews) {
@@ -45,34 +45,39 @@ TEST(PrintMatchList, PagesAndViews) {
     struct Case {
         const char* name;
         int count;
-        std::function<std::string(int)> attr;
-        int readOnlyFound;
+        std::function<EntryState(int)> state;
+        ListMode readOnlyFound;
         std::string expected;
     };
+    constexpr auto kNormal = ListMode::Normal;
     const std::vector<Case> cases = {
-        {"empty", 0, Plain, 0, kHeader + "\f"},
-        {"all deleted", 5, [](int) { return std::string("**"); }, 0, kHeader + "\f"},
-        {"57 fill a page", 57, Plain, 0, kHeader + lines57 + kPageBreak + "\f"},
-        {"58th on a new page", 58, Plain, 0, kHeader + lines57 + kPageBreak + LineOf(58) + "\f"},
-        {"normal view skips RO and **", 4,
+        {"empty", 0, Plain, kNormal, kHeader + "\f"},
+        {"all deleted", 5, [](int) { return EntryState::Done; }, kNormal, kHeader + "\f"},
+        {"57 fill a page", 57, Plain, kNormal, kHeader + lines57 + kPageBreak + "\f"},
+        {"58th on a new page", 58, Plain, kNormal,
+         kHeader + lines57 + kPageBreak + LineOf(58) + "\f"},
+        {"normal view skips read-only and done", 4,
          [](int i) {
-             return std::string(i == 2 ? "RO" : i == 3 ? "**" : "  ");
+             return i == 2 ? EntryState::ReadOnly : i == 3 ? EntryState::Done : EntryState::Pending;
          },
-         0, kHeader + LineOf(1) + LineOf(4) + "\f"},
-        {"view 2 is the normal view", 3, [](int i) { return std::string(i == 2 ? "RO" : "  "); }, 2,
-         kHeader + LineOf(1) + LineOf(3) + "\f"},
+         kNormal, kHeader + LineOf(1) + LineOf(4) + "\f"},
+        {"the remaining view is the normal view", 3,
+         [](int i) { return i == 2 ? EntryState::ReadOnly : EntryState::Pending; },
+         ListMode::Remaining, kHeader + LineOf(1) + LineOf(3) + "\f"},
         {"read-only view", 4,
          [](int i) {
-             return std::string(i % 2 == 0 ? "RO" : i == 3 ? "**" : "! ");
+             return i % 2 == 0 ? EntryState::ReadOnly
+                    : i == 3   ? EntryState::Done
+                               : EntryState::Pending;
          },
-         1, kHeader + LineOf(2) + LineOf(4) + "\f"},
+         ListMode::ReadOnly, kHeader + LineOf(2) + LineOf(4) + "\f"},
     };
     for (const Case& c : cases) {
         TestProgram p;
-        FillTable(p.g, c.count, c.attr);
-        p.g.ReadOnlyFound = static_cast<ListMode>(c.readOnlyFound);
+        FillTable(p.g, c.count, c.state);
+        p.g.ReadOnlyFound = c.readOnlyFound;
         p.g.CancelFlag = Cancel::Abandon;
-        PrintMatchList(p.g, p.g.MatchRecord);
+        PrintMatchList(p.g);
         EXPECT_EQ(p.printer.bytes, c.expected) << c.name;
         EXPECT_EQ(p.g.CancelFlag, Cancel::GoOn) << c.name;
         EXPECT_EQ(p.printer.finishes, 1) << c.name;
@@ -82,8 +87,8 @@ TEST(PrintMatchList, PagesAndViews) {
 TEST(PrintMatchList, StopsAtTheFirstEmptySlot) {
     TestProgram p;
     FillTable(p.g, 3, Plain);
-    p.g.MatchTable[2] = MatchEntry{};  // path begins with NUL
-    PrintMatchList(p.g, p.g.MatchRecord);
+    p.g.MatchTable[2] = MatchEntry{};  // no path
+    PrintMatchList(p.g);
     EXPECT_EQ(p.printer.bytes, kHeader + LineOf(1) + "\f");
 }
 
@@ -91,7 +96,7 @@ TEST(PrintMatchList, PrintsEntriesStoredBeforeTheCapacityFell) {
     TestProgram p;
     FillTable(p.g, 3, Plain);
     p.g.MatchCapacity = 2;  // lowered by the search's trades after three matches
-    PrintMatchList(p.g, p.g.MatchRecord);
+    PrintMatchList(p.g);
     EXPECT_EQ(p.printer.bytes, kHeader + LineOf(1) + LineOf(2) + LineOf(3) + "\f");
 }
 
@@ -102,7 +107,7 @@ TEST(PrintMatchList, PrinterNotReadyStopsWhereItIs) {
             FillTable(p.g, 3, Plain);
             p.printer.failCode = code;
             p.printer.failAfterBytes = after;
-            PrintMatchList(p.g, p.g.MatchRecord);
+            PrintMatchList(p.g);
             EXPECT_EQ(p.g.CancelFlag, Cancel::Abandon) << code;
             // What was sent stays sent; no form feed follows.
             EXPECT_EQ(p.printer.bytes, after == 0 ? "" : kHeader + LineOf(1)) << code;
@@ -115,7 +120,7 @@ TEST(PrintMatchList, OtherPrinterErrorsReachTheProgramTrap) {
     FillTable(p.g, 1, Plain);
     p.printer.failCode = 57;
     try {
-        PrintMatchList(p.g, p.g.MatchRecord);
+        PrintMatchList(p.g);
         FAIL() << "no error";
     } catch (const HostError& e) {
         EXPECT_EQ(e.Code(), 57);

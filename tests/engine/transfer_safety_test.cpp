@@ -75,12 +75,13 @@ std::optional<std::string> AsOtherUser(const std::function<std::string()>& body)
 
 class TransferSafety : public TransferFixture {
   protected:
-    TransferOutcome Transfer(Operation op, const std::string& name, int attrChar = 32) {
+    TransferOutcome Transfer(Operation op, const std::string& name, int attribute = 32) {
         f.g.FileOperation = op;
         f.g.MatchCount = 0;
-        const int slot = f.Add("C:\\SRC\\" + name, attrChar);
-        return TransferMatchFile(f.g, "C:\\SRC\\" + name, "C:\\", static_cast<char>(attrChar),
-                                 &f.g.MatchIdentities[static_cast<size_t>(slot)]);
+        const int slot = f.Add("C:\\SRC\\" + name, attribute);
+        const auto s = static_cast<size_t>(slot);
+        return TransferMatchFile(f.g, "C:\\SRC\\" + name, "C:\\",
+                                 IsReadOnlySource(f.g.MatchTable[s]), &f.g.MatchIdentities[s]);
     }
 };
 
@@ -92,7 +93,7 @@ TEST_F(TransferSafety, ACopyKeepsPermissionBitsOwnerAndGroup) {
         const char* name;
         Operation op;
         mode_t source;
-        int attrChar;
+        int attribute;
         mode_t copy;
     };
     const Case cases[] = {
@@ -111,7 +112,7 @@ TEST_F(TransferSafety, ACopyKeepsPermissionBitsOwnerAndGroup) {
         if (root) {
             ASSERT_EQ(::chown(Src("P.BAK").c_str(), kOtherUser, kOtherGroup), 0);
         }
-        EXPECT_EQ(Transfer(c.op, "P.BAK", c.attrChar), TransferOutcome::Done);
+        EXPECT_EQ(Transfer(c.op, "P.BAK", c.attribute), TransferOutcome::Done);
         const struct stat copy = Lstat(Dst("P.BAK"));
         EXPECT_EQ(copy.st_mode & 07777, c.copy);
         if (root) {
@@ -140,7 +141,7 @@ TEST(TransferSafetyOtherUser, ACopyInTheUsersOwnGroupGivesItNoMoreThanOthers) {
         f.g.FileOperation = Operation::Copy;
         f.Add("C:\\SRC\\G.BAK", 32);
         const TransferOutcome outcome =
-            TransferMatchFile(f.g, "C:\\SRC\\G.BAK", "C:\\", 32, &f.g.MatchIdentities[1]);
+            TransferMatchFile(f.g, "C:\\SRC\\G.BAK", "C:\\", false, &f.g.MatchIdentities[1]);
         if (outcome != TransferOutcome::Done) return "not copied";
         const struct stat copy = Lstat(tmp / "d/OUT/G.BAK");
         if (copy.st_uid != kOtherUser || copy.st_gid != kOtherGroup) return "owner";
@@ -315,7 +316,7 @@ TEST(TransferSafetyRun, AFileInADestinationSwappedDuringTheCopyIsNotReplaced) {
     EXPECT_EQ(Names(f.dRoot + "/OLD"), std::vector<std::string>{"A.BAK"});
     EXPECT_EQ(tmp.Read("d/OLD/A.BAK"), "older");
     EXPECT_EQ(tmp.Read("c/SRC/A.BAK"), "first");
-    EXPECT_EQ(f.Attr(slot), std::string("  "));
+    EXPECT_EQ(f.State(slot), EntryState::Pending);
 }
 
 // The destination drive's root renamed away and another directory put in its
@@ -379,9 +380,9 @@ TEST(TransferSafetyRun, AFileModifiedSinceTheSearchIsOnlyCopied) {
             if (op == Operation::Copy) {
                 EXPECT_EQ(tmp.Read("d/OUT/F.BAK"), now);
             } else {
-                EXPECT_EQ(f.Attr(changed), "  ");
+                EXPECT_EQ(f.State(changed), EntryState::Replaced);
                 EXPECT_FALSE(tmp.Exists("d/OUT/F.BAK"));
-                EXPECT_EQ(f.Attr(plain), "**") << "the run did not go on";
+                EXPECT_EQ(f.State(plain), EntryState::Done) << "the run did not go on";
                 EXPECT_FALSE(tmp.Exists("c/G.BAK"));
             }
         }
@@ -426,7 +427,8 @@ TEST(TransferSafetyOtherUser, AMoveThatCouldNotRemoveItsSourceCopiesNothing) {
             const bool moved = !fs::exists(tmp / "c/S/F.BAK");
             const bool copied = fs::exists(tmp / "d/OUT/F.BAK");
             if (moved != c.moves || copied != c.moves) return "moved or copied as not expected";
-            if (f.Attr(slot) != (c.moves ? "**" : "RO")) return "marked " + f.Attr(slot);
+            if (f.State(slot) != (c.moves ? EntryState::Done : EntryState::ReadOnly))
+                return "marked " + StateName(f.State(slot));
             return "";
         });
         if (!result) GTEST_SKIP() << "needs root to become another user";

@@ -41,25 +41,38 @@ void SetStamp(const std::string& path, time_t t) {
 
 class TransferTest : public TransferFixture {};
 
+// A match as the search found it, with its attribute byte.
+MatchEntry Found(uint8_t attribute) {
+    MatchEntry e;
+    e.attribute = attribute;
+    return e;
+}
+// A match a run kept because the host would not delete it.
+MatchEntry KeptReadOnly() {
+    MatchEntry e = Found(32);
+    e.state = EntryState::ReadOnly;
+    return e;
+}
+
 TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
     struct Case {
         const char* name;
         size_t length;
-        int attrChar;
+        MatchEntry source;
         std::string earlier;  // an existing destination of that name
         bool earlierReadOnly;
         bool expectReadOnly;
     };
     const std::vector<Case> cases = {
-        {"empty file", 0, 32, "", false, false},
-        {"one buffer exactly", 32767, 32, "", false, false},
-        {"two buffers exactly", 65534, 0, "", false, false},
-        {"several buffers and a tail", 100'001, 32, "", false, false},
-        {"longer destination replaced", 10, 32, Bytes(50'000, 9), false, false},
-        {"read-only destination replaced", 5000, 32, Bytes(70, 3), true, false},
-        {"read-only source, attr 33", 700, 33, "", false, true},
-        {"read-only source, attr 1", 700, 1, "", false, true},
-        {"entry marked RO", 700, 'R', "", false, true},
+        {"empty file", 0, Found(32), "", false, false},
+        {"one buffer exactly", 32767, Found(32), "", false, false},
+        {"two buffers exactly", 65534, Found(0), "", false, false},
+        {"several buffers and a tail", 100'001, Found(32), "", false, false},
+        {"longer destination replaced", 10, Found(32), Bytes(50'000, 9), false, false},
+        {"read-only destination replaced", 5000, Found(32), Bytes(70, 3), true, false},
+        {"read-only source, attr 33", 700, Found(33), "", false, true},
+        {"read-only source, attr 1", 700, Found(1), "", false, true},
+        {"entry kept as read-only", 700, KeptReadOnly(), "", false, true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -74,7 +87,7 @@ TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
         }
         f.g.FileOperation = Operation::Copy;
         f.g.CancelFlag = Cancel::Abandon;
-        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", static_cast<char>(c.attrChar));
+        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", IsReadOnlySource(c.source));
         EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn) << c.name;
         EXPECT_EQ(tmp.Read(Dst(name).substr(tmp.path().size() + 1)), content) << c.name;
         EXPECT_EQ(tmp.Read(Src(name).substr(tmp.path().size() + 1)), content) << c.name;
@@ -93,7 +106,7 @@ TEST_F(TransferTest, MoveDeletesTheSourceAndGivesAPlainCopy) {
     tmp.Write("c/SRC/M.BAK", "moved");
     fs::permissions(Src("M.BAK"), fs::perms::owner_write, fs::perm_options::add);
     f.g.FileOperation = Operation::Move;
-    TransferFile(f.g, "C:\\SRC\\M.BAK", "C:\\", 33);
+    TransferFile(f.g, "C:\\SRC\\M.BAK", "C:\\", true);
     EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
     EXPECT_FALSE(StatOf(Src("M.BAK")).exists);
     EXPECT_EQ(tmp.Read("d/OUT/M.BAK"), "moved");
@@ -107,7 +120,7 @@ TEST_F(TransferTest, KeepsTheSourceHostName) {
     ASSERT_TRUE(f.disk.FindFirst("C:\\SRC\\*.BAK", 0));
     const std::string alias = entry.name.data();
     f.g.FileOperation = Operation::Copy;
-    TransferFile(f.g, "C:\\SRC\\" + alias, "C:\\", 32);
+    TransferFile(f.g, "C:\\SRC\\" + alias, "C:\\", false);
     EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"Mixed.Name.bak"});
 }
 
@@ -132,7 +145,7 @@ TEST_F(TransferTest, TheSourceItselfIsNeverWritten) {
             f.g.DestinationPath = c.destination;
             f.g.CancelFlag = Cancel::Abandon;
             const TransferOutcome outcome =
-                TransferMatchFile(f.g, "C:\\SRC\\SAME.BAK", "C:\\", 32, nullptr);
+                TransferMatchFile(f.g, "C:\\SRC\\SAME.BAK", "C:\\", false, nullptr);
             EXPECT_EQ(outcome, TransferOutcome::SameFile) << c.name << " op " << op;
             EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn) << c.name;
             EXPECT_EQ(tmp.Read("c/SRC/SAME.BAK"), content) << c.name;
@@ -157,7 +170,7 @@ TEST_F(TransferTest, ARunningProgramIsCopied) {
     for (int i = 0; i < 500 && fs::read_symlink(exe) != fs::path(Src("PROG.BAK")); ++i)
         ::usleep(10'000);
     f.g.FileOperation = Operation::Copy;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\PROG.BAK", "C:\\", 32, nullptr),
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\PROG.BAK", "C:\\", false, nullptr),
               TransferOutcome::Done);
     EXPECT_EQ(tmp.Read("d/OUT/PROG.BAK"), bytes);
     ::kill(pid, SIGKILL);
@@ -173,7 +186,7 @@ TEST_F(TransferTest, TheSourceIsNeverOpenedForWriting) {
         ASSERT_GE(watch, 0);
         ASSERT_GE(::inotify_add_watch(watch, Src("READ.BAK").c_str(), IN_CLOSE_WRITE), 0);
         f.g.FileOperation = op;
-        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\READ.BAK", "C:\\", 32, nullptr),
+        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\READ.BAK", "C:\\", false, nullptr),
                   TransferOutcome::Done);
         alignas(struct inotify_event) char events[4096];
         const ssize_t length = ::read(watch, events, sizeof events);
@@ -195,7 +208,7 @@ TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
     f.g.DestinationPath = "D:\\";
     for (int op : {1, 2}) {
         f.g.FileOperation = static_cast<Operation>(op);
-        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", 32, nullptr),
+        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", false, nullptr),
                   TransferOutcome::SameFile);
         EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "nested");
     }
@@ -223,7 +236,7 @@ TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
         FrameRecorder frames;
         f.program.console.AttachFrontEnd(&frames);
         pieces = 0;
-        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", 32);
+        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", false);
         f.program.console.AttachFrontEnd(nullptr);
         EXPECT_EQ(fs::file_size(Dst(name)), static_cast<uintmax_t>(length));
 
@@ -260,7 +273,7 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
     for (int op : {2, 1}) {
         f.g.FileOperation = static_cast<Operation>(op);
         f.program.keys.Type("X");  // the verification error waits for a key
-        TransferFile(f.g, "C:\\SRC\\V.BAK", "C:\\", 32);
+        TransferFile(f.g, "C:\\SRC\\V.BAK", "C:\\", false);
         EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon) << op;
         EXPECT_EQ(f.program.keys.Pending(), 0u) << op;
         EXPECT_EQ(tmp.Read("c/SRC/V.BAK"), Bytes(50'000)) << op;
@@ -276,12 +289,13 @@ TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     tmp.Write("c/SRC/R.NEW", "second");
     fs::rename(Src("R.NEW"), Src("R.BAK"));
     f.g.FileOperation = Operation::Move;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found),
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", false, &found),
               TransferOutcome::Replaced);
     EXPECT_EQ(tmp.Read("c/SRC/R.BAK"), "second");
     EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
     fs::remove(Src("R.BAK"));
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", 32, &found), TransferOutcome::Gone);
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", false, &found),
+              TransferOutcome::Gone);
 }
 
 // Another program puts a file of the same name in the destination while a
@@ -292,7 +306,7 @@ TEST_F(TransferTest, AMoveKeepsItsSourceWhenAnotherFileTookItsName) {
         if (!tmp.Exists("d/OUT/F.BAK")) tmp.Write("d/OUT/F.BAK", "another program's file");
     };
     f.g.FileOperation = Operation::Move;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\F.BAK", "C:\\", 32, nullptr),
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\F.BAK", "C:\\", false, nullptr),
               TransferOutcome::Occupied);
     EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
     EXPECT_EQ(tmp.Read("c/SRC/F.BAK"), Bytes(50'000));
@@ -304,7 +318,7 @@ TEST_F(TransferTest, NoDestinationEndsTheRunAndTouchesNothing) {
     tmp.Write("c/SRC/N.BAK", "stays");
     f.g.DestinationPath.clear();
     f.g.FileOperation = Operation::Move;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", 32, nullptr),
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", false, nullptr),
               TransferOutcome::Cancelled);
     EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon);
     EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "stays");
@@ -316,7 +330,7 @@ TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     f.g.FileOperation = Operation::Move;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\RO.BAK", "C:\\", 32, nullptr),
+    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\RO.BAK", "C:\\", false, nullptr),
               TransferOutcome::ReadOnly);
     EXPECT_EQ(tmp.Read("c/SRC/RO.BAK"), "keep");
     EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
@@ -326,7 +340,7 @@ TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {
 std::string NoSpaceGivesUpAtThePrompt(FileOpsProgram& f, TempDir& tmp, const std::string& big) {
     f.program.keys.Type("\r");
     f.program.keys.Type("\x1b");
-    TransferFile(f.g, "C:\\BIG.BAK", "C:\\", 32);
+    TransferFile(f.g, "C:\\BIG.BAK", "C:\\", false);
     if (f.g.CancelFlag != Cancel::Abandon) return "no space: CancelFlag not 1";
     if (tmp.Read("c/BIG.BAK") != big) return "no space: source changed";
     if (fs::exists(tmp.path() + "/d/BIG.BAK")) return "no space: a copy was made";
@@ -350,7 +364,7 @@ std::string ADiskThatFillsKeepsBothFiles(FileOpsProgram& f, TempDir& tmp, const 
         }
     };
     try {
-        TransferFile(f.g, "C:\\MID.BAK", "C:\\", 32);
+        TransferFile(f.g, "C:\\MID.BAK", "C:\\", false);
         return "disk full: no error";
     } catch (const HostError& e) {
         if (e.Code() != 61) return "disk full: error " + std::to_string(e.Code());

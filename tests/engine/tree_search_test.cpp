@@ -16,6 +16,7 @@
 
 #include "engine/drive_check.h"
 #include "engine/match_table.h"
+#include "screens/match_row.h"
 #include "support/forwarding_disk.h"
 #include "support/search_helpers.h"
 
@@ -211,7 +212,7 @@ TEST_F(TreeSearchTest, DateLimitsAcrossTheCenturyAndTheDosRange) {
         for (int i = 1; i <= p->g.MatchCount; ++i) {
             const std::string name = PathOf(p->g, i).substr(3);
             kept.insert(name);
-            dates[name] = Text(p->g.MatchTable[static_cast<size_t>(i)].dateText);
+            dates[name] = DateText(p->g.MatchTable[static_cast<size_t>(i)].date);
         }
         EXPECT_EQ(kept, c.kept) << c.month << "-" << c.day << "-" << c.year;
         if (c.year == "19??") {
@@ -268,14 +269,15 @@ TEST_F(TreeSearchTest, EntryFieldsAndIdentityDescribeTheFile) {
     SearchOnScreen(p->g);
     ASSERT_EQ(p->g.MatchCount, 2);
     const MatchEntry& first = p->g.MatchTable[1];  // the root is scanned first
-    EXPECT_EQ(Text(first.attr), "! ");             // read-only and archive: 33
-    EXPECT_EQ(Text(first.dateText), " 31 Dec 2044");
-    EXPECT_EQ(Text(first.sizeText), " 0      ");
+    EXPECT_EQ(first.attribute, 33);                // read-only and archive
+    EXPECT_EQ(first.state, EntryState::Pending);
+    EXPECT_EQ(DateText(first.date), " 31 Dec 2044");
+    EXPECT_EQ(SizeCellText(first.size), " 0      ");
     EXPECT_EQ(PathOf(p->g, 1), "C:\\LOCKED.BAK");
     const MatchEntry& second = p->g.MatchTable[2];
-    EXPECT_EQ(Text(second.attr), "  ");  // archive only: 32
-    EXPECT_EQ(Text(second.dateText), " 05 Mar 1991");
-    EXPECT_EQ(Text(second.sizeText), " 5      ");
+    EXPECT_EQ(second.attribute, 32);  // archive only
+    EXPECT_EQ(DateText(second.date), " 05 Mar 1991");
+    EXPECT_EQ(SizeCellText(second.size), " 5      ");
     EXPECT_EQ(PathOf(p->g, 2), "C:\\SUB\\PLAIN.BAK");
 
     struct stat st {};
@@ -306,7 +308,8 @@ TEST_F(TreeSearchTest, SizesTooWideForTheCellKeepTheirTrueFigure) {
     ASSERT_EQ(p->g.MatchCount, 3);
     std::map<std::string, std::pair<std::string, std::string>> seen;  // name -> cell, shown
     for (int i = 1; i <= 3; ++i)
-        seen[PathOf(p->g, i)] = {Text(p->g.MatchTable[i].sizeText), MatchSizeText(p->g, i)};
+        seen[PathOf(p->g, i)] = {SizeCellText(p->g.MatchTable[i].size),
+                                 SizeFigureText(p->g.MatchTable[i].size)};
     EXPECT_EQ(seen["C:\\F0.BIG"], std::make_pair(std::string(" 9999999"), std::string(" 9999999")));
     EXPECT_EQ(seen["C:\\F1.BIG"],
               std::make_pair(std::string("%       "), std::string("%10000000")));
@@ -551,7 +554,8 @@ TEST_F(TreeSearchTest, ReadingAheadChangesNothingInTheResultsOrTheirOrder) {
         std::vector<std::string> rows = progress.events;
         for (int i = 1; i <= g.MatchCount; ++i) {
             const MatchEntry& e = g.MatchTable[static_cast<size_t>(i)];
-            rows.push_back(Text(e.attr) + Text(e.dateText) + Text(e.sizeText) + PathOf(g, i) + " " +
+            rows.push_back(std::to_string(e.attribute) + DateText(e.date) + SizeCellText(e.size) +
+                           PathOf(g, i) + " " +
                            std::to_string(g.MatchIdentities[static_cast<size_t>(i)].inode));
         }
         return rows;

@@ -102,7 +102,11 @@ TEST(ChangedTree, ASourcePathThatNoLongerNamesTheFileFoundIsLeftAlone) {
             f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
 
             EXPECT_NO_THROW(GroupRun(f.g)) << what;
-            EXPECT_EQ(f.Attr(changed), c.gone && op != 2 ? "**" : "  ") << what;
+            // A copy never marks its entry.
+            const EntryState left = op == 2  ? EntryState::Pending
+                                    : c.gone ? EntryState::Done
+                                             : EntryState::Replaced;
+            EXPECT_EQ(f.State(changed), left) << what;
             EXPECT_EQ(tmp.Read("outside/F.BAK"), "outside") << what;
             EXPECT_TRUE(SameEntry(EntryOf(tmp / "c/S/F.BAK"), standing)) << what;
             // The run went on to the next entry.
@@ -165,7 +169,8 @@ TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
         f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
 
         EXPECT_NO_THROW(GroupRun(f.g)) << kOperations[op];
-        EXPECT_EQ(f.Attr(found), "  ") << kOperations[op];
+        EXPECT_EQ(f.State(found), op == 2 ? EntryState::Pending : EntryState::Replaced)
+            << kOperations[op];
         EXPECT_EQ(tmp.Read("c/S/F.BAK"), "new") << kOperations[op];
         EXPECT_TRUE(SameEntry(EntryOf(tmp / "c/S/F.BAK"), standing)) << kOperations[op];
         // The run went on to the other entry.
@@ -241,7 +246,7 @@ TEST(ChangedTree, ADestinationNameHeldByNoFileIsKept) {
             f.g.DestinationPath = "D:\\OUT\\";
 
             EXPECT_NO_THROW(GroupRun(f.g)) << what;
-            EXPECT_EQ(f.Attr(held), "  ") << what;
+            EXPECT_EQ(f.State(held), EntryState::Pending) << what;
             EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << what;
             EXPECT_EQ(tmp.Read("outside/F.BAK"), "outside") << what;
             EXPECT_TRUE(SameEntry(EntryOf(tmp / "d/OUT/F.BAK"), before)) << what;
@@ -292,8 +297,8 @@ TEST(ChangedTree, ADirectoryChangedBetweenTwoDeletesIsNeverUsedInItsOldPlace) {
 
             EXPECT_NO_THROW(GroupRun(f.g));
             f.program.console.AttachFrontEnd(nullptr);
-            EXPECT_EQ(f.Attr(first), "**");
-            EXPECT_EQ(f.Attr(second), "  ");
+            EXPECT_EQ(f.State(first), EntryState::Done);
+            EXPECT_EQ(f.State(second), EntryState::Replaced);
             const std::string oldPlace = level == "A" ? "outside/moved/B" : "outside/moved";
             EXPECT_EQ(Names(tmp / oldPlace), std::vector<std::string>{"F2.BAK"});
             if (replaced) {
@@ -313,7 +318,7 @@ TEST(ChangedTree, TheNextRunChecksTheDrivesRootAfresh) {
     f.g.FileOperation = Operation::Delete;
     const int a = f.Add("C:\\D\\A.BAK", 32);
     GroupRun(f.g);
-    ASSERT_EQ(f.Attr(a), "**");
+    ASSERT_EQ(f.State(a), EntryState::Done);
     f.Add("C:\\D\\B.BAK", 32);
     fs::rename(tmp / "c", tmp / "moved");
     tmp.Write("c/D/B.BAK", "new");
@@ -347,15 +352,15 @@ TEST(ChangedTree, CaseTwinsAreMovedEachAsItselfAndAListingTwiceIsDone) {
         for (const std::string& alias : aliases) {
             const int slot = ++f.g.MatchCount;
             MatchEntry& e = f.g.MatchTable[static_cast<size_t>(slot)];
-            e.attr = {' ', ' '};
-            Assign(e.path, "C:\\S\\" + alias);
+            e.attribute = 32;
+            e.path = "C:\\S\\" + alias;
             slots.push_back(slot);
         }
     }
     f.g.FileOperation = Operation::Move;
     f.g.DestinationPath = "D:\\OUT\\";
     GroupRun(f.g);
-    for (int s : slots) EXPECT_EQ(f.Attr(s), "**") << s;
+    for (int s : slots) EXPECT_EQ(f.State(s), EntryState::Done) << s;
     EXPECT_EQ(tmp.Read("d/OUT/a.bak"), "lower");
     EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "upper");
     EXPECT_TRUE(Names(tmp / "c/S").empty());
@@ -379,8 +384,8 @@ TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
         const FlowState state = GroupRun(f.g);
         RefuseRemovals(tmp / "c/RO", false);
         EXPECT_EQ(state, FlowState::ReadOnlyScreen);
-        EXPECT_EQ(f.Attr(kept), "RO");
-        EXPECT_EQ(f.Attr(gone), "**") << "the run did not go on";
+        EXPECT_EQ(f.State(kept), EntryState::ReadOnly);
+        EXPECT_EQ(f.State(gone), EntryState::Done) << "the run did not go on";
         EXPECT_EQ(tmp.Read("c/RO/F.BAK"), "kept");
         EXPECT_FALSE(tmp.Exists("c/G.BAK"));
     }
@@ -408,8 +413,8 @@ std::string BoundFileRun(int op) {
     } catch (const HostError& e) {
         return what + ": error " + std::to_string(e.Code());
     }
-    if (f.Attr(kept) == "**") return what + ": marked done";
-    if (f.Attr(gone) != "**") return what + ": the run did not go on";
+    if (f.State(kept) == EntryState::Done) return what + ": marked done";
+    if (f.State(gone) != EntryState::Done) return what + ": the run did not go on";
     if (tmp.Exists("d/OUT/BIND.BAK")) return what + ": copied";
     if (::umount(bound.c_str()) != 0) return "umount failed";
     if (tmp.Read("c/BIND.BAK") != "own" || tmp.Read("elsewhere.bak") != "elsewhere")
@@ -440,7 +445,7 @@ TEST(ChangedTree, AMoveOutOfAReadOnlyMountCopiesNothing) {
         f.g.FileOperation = Operation::Move;
         f.g.DestinationPath = "D:\\OUT\\";
         GroupRun(f.g);
-        if (f.Attr(slot) != "RO") return "marked " + f.Attr(slot);
+        if (f.State(slot) != EntryState::ReadOnly) return "marked " + StateName(f.State(slot));
         if (tmp.Read("c/F.BAK") != "moving") return "the source changed";
         if (!Names(tmp / "d/OUT").empty()) return "something was copied";
         if (f.program.keys.Pending() != 0) return "a prompt was skipped";
@@ -491,7 +496,7 @@ TEST(ChangedTree, AMoveOfAFileTheHostWillNeverRemoveCopiesNothing) {
         f.g.DestinationPath = "D:\\OUT\\";
         GroupRun(f.g);
         SetInodeFlags(tmp / c.flagged, c.flag, false);
-        EXPECT_EQ(f.Attr(slot), "RO");
+        EXPECT_EQ(f.State(slot), EntryState::ReadOnly);
         EXPECT_EQ(tmp.Read("c/S/F.BAK"), "moving");
         EXPECT_TRUE(Names(tmp / "d/OUT").empty()) << "a duplicate was left";
     }

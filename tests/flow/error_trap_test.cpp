@@ -108,12 +108,12 @@ TEST(ErrorScreen, APrinterIoErrorEndsThroughIt) {
     TestProgram p;
     p.g.ProgramSection = Section::ExtensionSelect;
     p.g.MatchCount = 1;
-    Assign(p.g.MatchTable[1].path, "C:\\OLD.BAK");
-    Assign(p.g.MatchTable[1].dateText, "03-15-1991");
-    Assign(p.g.MatchTable[1].sizeText, "100");
+    p.g.MatchTable[1].path = "C:\\OLD.BAK";
+    p.g.MatchTable[1].date = {1991, 3, 15};
+    p.g.MatchTable[1].size = 100;
     p.printer.failCode = 57;
     p.keys.Type("q");
-    EXPECT_EQ(UnderProgramTrap(p.g, [&] { PrintMatchList(p.g, p.g.MatchRecord); }), 0);
+    EXPECT_EQ(UnderProgramTrap(p.g, [&] { PrintMatchList(p.g); }), 0);
     EXPECT_EQ(p.g.ErrorNumber, 57);
     EXPECT_EQ(Row(p.console, 1).substr(0, 19), "Error Number 57 - 2");
 }

@@ -203,7 +203,7 @@ struct MenuCase {
     std::vector<std::string> keys;
     std::string destinationBefore = "";
     ListMode listBefore = ListMode::Normal;
-    Operation operation = Operation::Delete;
+    Operation operation = Operation::None;
     std::string destination = "";
     bool individual = false;
     std::optional<int> extensions = 1;  // none: not looked at
@@ -258,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{.name = "NoAfterTheQuestionGoesBackToTheDestinationMenu",
                  .from = FlowState::FileDisposition,
                  .keys = {"G", "M", "C:\\DEST", Enter, "M", Esc, "Q", "N", "D"},
+                 .operation = Operation::Delete,
                  .destination = "C:\\DEST\\"},
         MenuCase{.name = "DeleteForgetsTheDestinationAndMoveAsksForOne",
                  .from = FlowState::FileDisposition,
@@ -270,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .keys = {"G", "C", "C:\\DEST", Enter, Esc, "C:\\", Enter, "C"},
                  .operation = Operation::Copy,
                  .destination = "C:\\"},
-        // S5 redraws itself for "X"; S6 and S7 wait again for "X" and Up.
+        // The disposition menu redraws itself for "X"; the group menu and the
+        // destination menu wait again for "X" and Up.
         MenuCase{.name = "UnlistedKeysChangeNothing",
                  .from = FlowState::FileDisposition,
                  .keys = {"X", Extended(72), "G", "X", Extended(72), "C", "C:\\DEST", Enter, "X",

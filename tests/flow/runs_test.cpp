@@ -26,10 +26,6 @@ void MakeReadOnly(const std::string& path) {
                     fs::perm_options::remove);
 }
 
-std::string Pending(int attrChar) {
-    return std::string(1, static_cast<char>(attrChar)) + " ";
-}
-
 TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
     TempDir tmp;
     FileOpsProgram f(tmp.path());
@@ -53,17 +49,17 @@ TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
 
     EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
     EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'D', 'C'}));
-    for (int s : {s1, s2, s3, s5, s6}) EXPECT_EQ(f.Attr(s), "**") << s;
-    EXPECT_EQ(f.Attr(s4), "RO");
-    EXPECT_EQ(f.Attr(s7), "RO");
-    EXPECT_EQ(f.Attr(s8), Pending(32));
+    for (int s : {s1, s2, s3, s5, s6}) EXPECT_EQ(f.State(s), EntryState::Done) << s;
+    EXPECT_EQ(f.State(s4), EntryState::ReadOnly);
+    EXPECT_EQ(f.State(s7), EntryState::ReadOnly);
+    EXPECT_EQ(f.State(s8), EntryState::Replaced);
     for (const char* gone : {"c/A/1.BAK", "c/A/2.BAK", "d/3.BAK", "c/5.BAK"})
         EXPECT_FALSE(tmp.Exists(gone));
     EXPECT_EQ(tmp.Read("d/4.BAK"), "d/4.BAK");
     EXPECT_EQ(tmp.Read("c/7.BAK"), "c/7.BAK");
     EXPECT_EQ(tmp.Read("c/8.BAK"), "another file");
     EXPECT_EQ(f.g.ReadOnlyFound, ListMode::ReadOnly);
-    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.g.FileOperation, Operation::None);
     EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
 
     // A second run leaves every marked entry as it is.
@@ -71,7 +67,7 @@ TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
     const size_t checks = f.disk.madeDirectoryOn.size();
     EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
     for (int s = 1; s <= f.g.MatchCount; ++s)
-        EXPECT_EQ(f.Attr(s), Text(before[static_cast<size_t>(s)].attr));
+        EXPECT_EQ(f.State(s), before[static_cast<size_t>(s)].state);
     EXPECT_EQ(f.disk.madeDirectoryOn.size(), checks);
     EXPECT_EQ(tmp.Read("c/8.BAK"), "another file");
 }
@@ -101,8 +97,8 @@ TEST(GroupRun, CopyThenMove) {
     const int readOnly = f.Add("C:\\R.BAK", 33);
     const int moved = f.Add("C:\\M.BAK", 32);
     const int markedRo = f.Add("C:\\O.BAK", 33);
-    Assign(f.g.MatchTable[static_cast<size_t>(moved)].attr, "**");
-    Assign(f.g.MatchTable[static_cast<size_t>(markedRo)].attr, "RO");
+    f.g.MatchTable[static_cast<size_t>(moved)].state = EntryState::Done;
+    f.g.MatchTable[static_cast<size_t>(markedRo)].state = EntryState::ReadOnly;
 
     f.g.FileOperation = Operation::Copy;
     f.g.DestinationPath = "D:\\OUT\\";
@@ -112,25 +108,25 @@ TEST(GroupRun, CopyThenMove) {
     EXPECT_TRUE(StatOf(tmp / "d/OUT/O.BAK").readOnly);
     EXPECT_FALSE(StatOf(tmp / "d/OUT/P.BAK").readOnly);
     EXPECT_FALSE(tmp.Exists("d/OUT/M.BAK"));
-    EXPECT_EQ(f.Attr(plain), Pending(32));  // a copy is never marked
-    EXPECT_EQ(f.Attr(readOnly), Pending(33));
-    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.State(plain), EntryState::Pending);  // a copy is never marked
+    EXPECT_EQ(f.State(readOnly), EntryState::Pending);
+    EXPECT_EQ(f.g.FileOperation, Operation::None);
     EXPECT_EQ(f.g.DestinationPath, "");
     EXPECT_EQ(f.program.TextAt(21, 8, 8), "C:\\O.BAK");
 
     // Written to since the search: no longer the file the user saw listed,
-    // so the move leaves it, pending.
+    // so the move leaves it, listed as pending.
     tmp.Write("c/P.BAK", "newer contents");
     f.g.FileOperation = Operation::Move;
     f.g.DestinationPath = "D:\\OUT\\";
     EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
-    EXPECT_EQ(f.Attr(plain), Pending(32));
+    EXPECT_EQ(f.State(plain), EntryState::Replaced);
     EXPECT_EQ(tmp.Read("c/P.BAK"), "newer contents");
     EXPECT_EQ(tmp.Read("d/OUT/P.BAK"), "c/P.BAK");
-    EXPECT_EQ(f.Attr(readOnly), "RO");
+    EXPECT_EQ(f.State(readOnly), EntryState::ReadOnly);
     EXPECT_TRUE(tmp.Exists("c/R.BAK"));
-    EXPECT_EQ(f.Attr(moved), "**");
-    EXPECT_EQ(f.Attr(markedRo), "RO");
+    EXPECT_EQ(f.State(moved), EntryState::Done);
+    EXPECT_EQ(f.State(markedRo), EntryState::ReadOnly);
     EXPECT_TRUE(tmp.Exists("c/M.BAK"));
 }
 
@@ -147,9 +143,9 @@ TEST(GroupRun, NoTransferReplacesAFileAMoveHasPutThere) {
     f.g.FileOperation = Operation::Move;
     f.g.DestinationPath = "D:\\OUT\\";
     EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
-    EXPECT_EQ(f.Attr(x), "**");
-    EXPECT_EQ(f.Attr(y), Pending(32));
-    EXPECT_EQ(f.Attr(z), Pending(32));
+    EXPECT_EQ(f.State(x), EntryState::Done);
+    EXPECT_EQ(f.State(y), EntryState::Pending);
+    EXPECT_EQ(f.State(z), EntryState::Pending);
     EXPECT_EQ(tmp.Read("d/OUT/A.BAK"), "from X");
     EXPECT_EQ(tmp.Read("c/Y/A.BAK"), "from Y");
     EXPECT_EQ(tmp.Read("c/Z/A.BAK"), "from Z");
@@ -214,11 +210,13 @@ std::string EscapeAtTheDrivePrompt() {
     const FlowState next = GroupRun(f.g);
     std::string failed;
     if (next != FlowState::MatchList) failed += "next screen; ";
-    if (f.Attr(1) != "**" || f.Attr(2) != "**") failed += "done entries not marked; ";
-    if (f.Attr(3) != Pending(32) || f.Attr(4) != Pending(32)) failed += "rest not pending; ";
+    if (f.State(1) != EntryState::Done || f.State(2) != EntryState::Done)
+        failed += "done entries not marked; ";
+    if (f.State(3) != EntryState::Pending || f.State(4) != EntryState::Pending)
+        failed += "rest not pending; ";
     if (tmp.Exists("c/1.BAK") || tmp.Exists("c/2.BAK")) failed += "deleted files remain; ";
     if (!tmp.Exists("d/3.BAK") || !tmp.Exists("c/4.BAK")) failed += "a file was lost; ";
-    if (f.g.CancelFlag != Cancel::Abandon || f.g.FileOperation != Operation::Delete)
+    if (f.g.CancelFlag != Cancel::Abandon || f.g.FileOperation != Operation::None)
         failed += "flags; ";
     if (f.g.LastDeletePath != "") failed += "LastDeletePath kept; ";
     if (f.program.keys.Pending() != 0) failed += "keys left; ";
@@ -239,7 +237,7 @@ TEST(DeleteFile, ANotReadyDriveAsksWithTheClockUntilEscape) {
     f.g.LastDeletePath = "C:\\OLD.BAK";
     f.program.keys.Type("\r");  // try again: still not ready
     f.program.keys.Type("\x1b");
-    DeleteFile(f.g, "D:\\X.BAK");
+    DeleteFile(f.g, "D:\\X.BAK", nullptr);
     EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon);
     EXPECT_EQ(f.g.LastDeletePath, "");
     EXPECT_EQ(f.g.CurrentDrive, 4);
@@ -260,21 +258,21 @@ TEST(IndividualRun, KeysDecideEachEntryAndBypassedOnesComeBack) {
     const int e3 = f.Add("C:\\E3.BAK", 33);
     const int e4 = f.Add("C:\\E4.BAK", 32);
     const int e5 = f.Add("C:\\E5.BAK", 32);
-    Assign(f.g.MatchTable[static_cast<size_t>(e5)].attr, "**");
+    f.g.MatchTable[static_cast<size_t>(e5)].state = EntryState::Done;
     f.g.IndividualMode = 1;
     // X is not a choice; D deletes; Space bypasses; M without a destination
     // is refused; D on a read-only file marks it; Escape leaves the run.
     for (const char* key : {"X", "D", " ", "M", "D", "\x1b"}) f.program.keys.Type(key);
     EXPECT_EQ(IndividualRun(f.g), FlowState::MatchList);
-    EXPECT_EQ(f.Attr(e1), "**");
-    EXPECT_EQ(f.Attr(e2), Pending(32));
-    EXPECT_EQ(f.Attr(e3), "RO");
-    EXPECT_EQ(f.Attr(e4), Pending(32));
+    EXPECT_EQ(f.State(e1), EntryState::Done);
+    EXPECT_EQ(f.State(e2), EntryState::Pending);
+    EXPECT_EQ(f.State(e3), EntryState::ReadOnly);
+    EXPECT_EQ(f.State(e4), EntryState::Pending);
     EXPECT_FALSE(tmp.Exists("c/E1.BAK"));
     EXPECT_TRUE(tmp.Exists("c/E2.BAK") && tmp.Exists("c/E3.BAK") && tmp.Exists("c/E4.BAK"));
     EXPECT_EQ(f.g.ReadOnlyFound, ListMode::Remaining);
     EXPECT_EQ(f.g.IndividualMode, 0);
-    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.g.FileOperation, Operation::None);
     EXPECT_EQ(f.program.keys.Pending(), 0u);
     // The last entry offered stands on the screen.
     EXPECT_NE(f.program.TextAt(10, 3, 40).find("C:\\E4.BAK"), std::string::npos);
@@ -284,12 +282,12 @@ TEST(IndividualRun, KeysDecideEachEntryAndBypassedOnesComeBack) {
     f.g.DestinationPath = "D:\\OUT\\";
     for (const char* key : {"D", "C"}) f.program.keys.Type(key);
     EXPECT_EQ(IndividualRun(f.g), FlowState::ReadOnlyScreen);
-    EXPECT_EQ(f.Attr(e2), "**");
+    EXPECT_EQ(f.State(e2), EntryState::Done);
     EXPECT_FALSE(tmp.Exists("c/E2.BAK"));
-    EXPECT_EQ(f.Attr(e4), Pending(32));
+    EXPECT_EQ(f.State(e4), EntryState::Pending);
     EXPECT_EQ(tmp.Read("d/OUT/E4.BAK"), "c/E4.BAK");
     EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'C'}));
-    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.g.FileOperation, Operation::None);
 }
 
 TEST(IndividualRun, MonochromeSizeLeavesNoDigitOfTheSizeBefore) {
@@ -353,7 +351,7 @@ TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
     f.program.keys.Type("P");
     f.program.keys.Type("\x1b");
     EXPECT_EQ(IndividualRun(f.g), FlowState::MatchList);
-    EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+    EXPECT_EQ(f.g.FileOperation, Operation::None);
     EXPECT_EQ(f.g.DestinationPath, "");
     EXPECT_TRUE(tmp.Exists("c/E1.BAK"));
 }
@@ -375,9 +373,10 @@ TEST(ReadOnlyScreen, PrintsTheReadOnlyEntries) {
         p.g.MatchCapacity = MatchTableUpper(p.g);
         for (int i = 1; i <= 3; ++i) {
             MatchEntry& e = p.g.MatchTable[static_cast<size_t>(i)];
-            Assign(e.attr, i == 2 ? "RO" : "  ");
-            Assign(e.dateText, " 01 Jan 1991");
-            Assign(e.path, "C:\\F" + std::to_string(i) + ".BAK");
+            e.state = i == 2 ? EntryState::ReadOnly : EntryState::Pending;
+            e.attribute = 32;
+            e.date = {1991, 1, 1};
+            e.path = "C:\\F" + std::to_string(i) + ".BAK";
         }
         p.g.MatchCount = 3;
         p.g.ReadOnlyFound = ListMode::ReadOnly;
@@ -405,7 +404,7 @@ TEST(EndOfRun, ClearsTheRunAndChoosesTheNextScreen) {
         f.g.ReadOnlyFound = static_cast<ListMode>(ro);
         f.disk.ChangeDrive("D:");
         EXPECT_EQ(EndOfRun(f.g), ro ? FlowState::ReadOnlyScreen : FlowState::MatchList);
-        EXPECT_EQ(f.g.FileOperation, Operation::Delete);
+        EXPECT_EQ(f.g.FileOperation, Operation::None);
         EXPECT_EQ(f.g.DestinationPath, "");
         EXPECT_EQ(f.disk.CurrentDirectory().substr(0, 2), "C:");
     }

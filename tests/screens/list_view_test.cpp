@@ -12,17 +12,17 @@
 namespace kestrix::testing {
 namespace {
 
-// Entry i has the path C:\DIR\Fi.BAK, the date " 0d Mar 1991" and the marker
-// given for it ("" for a pending entry).
-void FillTable(GlobalState& g, int count, const std::map<int, std::string>& markers = {}) {
+// Entry i has the path C:\DIR\Fi.BAK, the date " 0d Mar 1991" and the state
+// given for it (pending where none is given).
+void FillTable(GlobalState& g, int count, const std::map<int, EntryState>& states = {}) {
     GiveCapacity(g, std::max(300, count + 1));
     for (int i = 1; i <= count; ++i) {
         MatchEntry& e = g.MatchTable[static_cast<size_t>(i)];
-        const auto m = markers.find(i);
-        Assign(e.attr, m == markers.end() ? " " : m->second);
-        Assign(e.dateText, " 0" + std::to_string(i % 10) + " Mar 1991");
-        Assign(e.sizeText, " 1");
-        Assign(e.path, "C:\\DIR\\F" + std::to_string(i) + ".BAK");
+        const auto m = states.find(i);
+        e.state = m == states.end() ? EntryState::Pending : m->second;
+        e.date = {1991, 3, i % 10};
+        e.size = 1;
+        e.path = "C:\\DIR\\F" + std::to_string(i) + ".BAK";
     }
     g.MatchCount = count;
 }
@@ -49,13 +49,13 @@ std::string Line(int i) {
 // Runs the view until it waits for a key that the script does not give.
 void ShowMatchListUntilKeysRunOut(TestProgram& p) {
     p.keys.idleLimitMs = 1000;
-    EXPECT_THROW(ShowMatchList(p.g, p.g.MatchRecord), KeysExhausted);
+    EXPECT_THROW(ShowMatchList(p.g), KeysExhausted);
 }
 
 TEST(ListViewTest, FourteenEntriesFitOnePageWithoutABreak) {
     TestProgram p;
     FillTable(p.g, 14);
-    ShowMatchList(p.g, p.g.MatchRecord);  // no key typed: a page break would throw
+    ShowMatchList(p.g);  // no key typed: a page break would throw
     for (int i = 1; i <= 14; ++i) EXPECT_EQ(Shown(p, 4 + i), Line(i));
     EXPECT_EQ(p.console.TextAt(0, 3, 13, 7), "   14  ");  // the count in the left label box
     EXPECT_TRUE(Shows(Prompt(p), kDisposition)) << Prompt(p);
@@ -74,7 +74,7 @@ TEST(ListViewTest, FifteenthEntryWaitsForTheSpacebar) {
 
     FillTable(p.g, 15);
     p.keys.Type(" ");
-    ShowMatchList(p.g, p.g.MatchRecord);
+    ShowMatchList(p.g);
     EXPECT_EQ(p.keys.Pending(), 0u);
     EXPECT_TRUE(Shows(Prompt(p), kDisposition)) << Prompt(p);
     EXPECT_EQ(Shown(p, 5), Line(15));
@@ -87,7 +87,7 @@ TEST(ListViewTest, EAtAPageBreakEndsTheListingWithNothingMoreShown) {
     FillTable(p.g, 16);
     p.g.ListReturn = 1;  // left over from an earlier call
     p.keys.Type("E");
-    ShowMatchList(p.g, p.g.MatchRecord);
+    ShowMatchList(p.g);
     EXPECT_EQ(Shown(p, 5), "");  // neither the 15th nor the last entry was written
     EXPECT_TRUE(Shows(Prompt(p), kDisposition)) << Prompt(p);
     EXPECT_EQ(p.g.ListReturn, 0);
@@ -102,7 +102,7 @@ TEST(ListViewTest, EscapeAtAPageBreakEmptiesTheTableAndTheExtensions) {
     p.g.ReadOnlyFound = ListMode::Remaining;
     p.g.DestinationPath = "D:\\";
     p.keys.Type(kEscape);
-    ShowMatchList(p.g, p.g.MatchRecord);
+    ShowMatchList(p.g);
     EXPECT_EQ(p.g.ListReturn, 1);
     EXPECT_EQ(p.g.ReadOnlyFound, ListMode::Normal);
     EXPECT_EQ(p.g.ExtensionCount, 0);
@@ -117,7 +117,7 @@ TEST(ListViewTest, CancelFlagOnEntryListsNothing) {
         TestProgram p;
         FillTable(p.g, count);
         p.g.CancelFlag = Cancel::Abandon;
-        ShowMatchList(p.g, p.g.MatchRecord);
+        ShowMatchList(p.g);
         EXPECT_EQ(Shown(p, 5), "") << count;
         EXPECT_EQ(p.g.CancelFlag, Cancel::GoOn);
         EXPECT_EQ(p.g.ListReturn, 0);
@@ -126,8 +126,9 @@ TEST(ListViewTest, CancelFlagOnEntryListsNothing) {
 }
 
 TEST(ListViewTest, ReadOnlyListOfFifteenBreaksItsPage) {
-    std::map<int, std::string> markers;
-    for (int i = 1; i <= 20; ++i) markers[i] = i % 4 == 0 ? "  " : "RO";
+    std::map<int, EntryState> markers;
+    for (int i = 1; i <= 20; ++i)
+        markers[i] = i % 4 == 0 ? EntryState::Pending : EntryState::ReadOnly;
     TestProgram p;
     FillTable(p.g, 20, markers);
     p.g.ReadOnlyFound = ListMode::ReadOnly;
@@ -142,13 +143,16 @@ TEST(ListViewTest, NothingFoundReturnsToTheExtensionSelection) {
     TestProgram p;
     FillTable(p.g, 0);
     AddExtension(p.g, "BAK");
-    ShowMatchList(p.g, p.g.MatchRecord);
+    ShowMatchList(p.g);
     EXPECT_EQ(p.g.ListReturn, 1);
     EXPECT_EQ(p.g.ExtensionCount, 0);
 }
 
 TEST(ListViewTest, ViewsShowOnlyTheirEntries) {
-    const std::map<int, std::string> markers = {{2, "**"}, {3, "RO"}, {5, "RO"}, {6, "**"}};
+    const std::map<int, EntryState> markers = {{2, EntryState::Done},
+                                               {3, EntryState::ReadOnly},
+                                               {5, EntryState::ReadOnly},
+                                               {6, EntryState::Done}};
     struct Case {
         int readOnlyFound;
         std::vector<int> shown;
@@ -158,7 +162,7 @@ TEST(ListViewTest, ViewsShowOnlyTheirEntries) {
         TestProgram p;
         FillTable(p.g, 7, markers);
         p.g.ReadOnlyFound = static_cast<ListMode>(c.readOnlyFound);
-        ShowMatchList(p.g, p.g.MatchRecord);
+        ShowMatchList(p.g);
         for (size_t k = 0; k < c.shown.size(); ++k)
             EXPECT_EQ(Shown(p, 5 + static_cast<int>(k)), Line(c.shown[k])) << c.readOnlyFound;
         EXPECT_EQ(Shown(p, 5 + static_cast<int>(c.shown.size())), "") << c.readOnlyFound;
@@ -172,11 +176,11 @@ TEST(ListViewTest, ViewsShowOnlyTheirEntries) {
 
 TEST(ListViewTest, PagesCountOnlyTheEntriesOfTheView) {
     // 20 entries, 6 of them deleted: 14 remain and fit one page.
-    std::map<int, std::string> markers;
-    for (int i : {1, 4, 8, 9, 12, 20}) markers[i] = "**";
+    std::map<int, EntryState> markers;
+    for (int i : {1, 4, 8, 9, 12, 20}) markers[i] = EntryState::Done;
     TestProgram p;
     FillTable(p.g, 20, markers);
-    ShowMatchList(p.g, p.g.MatchRecord);
+    ShowMatchList(p.g);
     EXPECT_EQ(Shown(p, 5), Line(2));
     EXPECT_EQ(Shown(p, 18), Line(19));
 }
@@ -200,7 +204,7 @@ TEST(ListViewTest, RecountReachesEntriesAboveALoweredCapacity) {
     TestProgram p;
     FillTable(p.g, 10);
     p.g.MatchCapacity = 4;  // lowered by the search's budget trades
-    RecountMatches(p.g, p.g.MatchRecord);
+    RecountMatches(p.g);
     EXPECT_EQ(p.g.MatchCount, 10);
 }
 

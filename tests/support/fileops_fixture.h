@@ -7,11 +7,34 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "state/global_state.h"
 #include "support/fakes.h"
 #include "support/forwarding_disk.h"
+
+namespace kestrix {
+
+inline std::string StateName(EntryState state) {
+    switch (state) {
+        case EntryState::Pending:
+            return "pending";
+        case EntryState::Done:
+            return "done";
+        case EntryState::ReadOnly:
+            return "read-only";
+        case EntryState::Replaced:
+            return "replaced";
+    }
+    return "?";
+}
+
+inline void PrintTo(EntryState state, std::ostream* os) {
+    *os << StateName(state);
+}
+
+}  // namespace kestrix
 
 namespace kestrix::testing {
 
@@ -63,23 +86,23 @@ class FileOpsProgram {
         g.MatchCapacity = MatchTableUpper(g);
     }
 
-    // Adds a table entry for a file as the search would: attr character,
+    // Adds a table entry for a file as the search would: attribute byte,
     // path, and the identity of the host file (when it exists).
-    int Add(const std::string& dosPath, int attrChar) {
+    int Add(const std::string& dosPath, int attribute) {
         const int slot = ++g.MatchCount;
         MatchEntry& e = g.MatchTable[static_cast<size_t>(slot)];
-        e.attr = {static_cast<char>(attrChar), ' '};
-        Assign(e.dateText, " 15 Mar 1991");
+        e.attribute = static_cast<uint8_t>(attribute);
+        e.date = {1991, 3, 15};
         const StatFacts facts = StatOf(HostPath(dosPath));
-        Assign(e.sizeText, " " + std::to_string(facts.size));
-        Assign(e.path, dosPath);
+        e.size = static_cast<uint64_t>(facts.size);
+        e.path = dosPath;
         if (facts.exists)
             g.MatchIdentities[static_cast<size_t>(slot)] = {
                 facts.device, facts.inode,   static_cast<uint64_t>(facts.size),
                 facts.birth,  facts.mtimeNs, {}};
         return slot;
     }
-    std::string Attr(int slot) const { return Text(g.MatchTable[static_cast<size_t>(slot)].attr); }
+    EntryState State(int slot) const { return g.MatchTable[static_cast<size_t>(slot)].state; }
 
     // "C:\A\B.BAK" -> the host file (the tests use upper-case host names).
     std::string HostPath(const std::string& dosPath) const {

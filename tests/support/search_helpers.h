@@ -60,8 +60,7 @@ inline void SearchOnScreen(GlobalState& g) {
 }
 
 inline std::string PathOf(const GlobalState& g, int slot) {
-    std::string p = Text(g.MatchTable[static_cast<size_t>(slot)].path);
-    return p.erase(p.find_last_not_of(' ') + 1);
+    return g.MatchTable[static_cast<size_t>(slot)].path;
 }
 
 inline std::vector<std::string> MatchPaths(const GlobalState& g) {
