@@ -93,6 +93,10 @@ class Console {
     // The cell the device shows: the shown text page, or the text over the
     // shown graphics page (ch 0 where no text stands).
     const Cell& ShownCell(int row, int column) const;
+    // Every cell ShownCell gives, at once.
+    const TextPage& ShownText() const {
+        return mode_ == DisplayMode::Text ? text_[shownPage_] : graphics_[shownPage_].text;
+    }
     // Characters of one row of a text page (1..80), as code page 437 bytes.
     std::string TextRow(int page, int row) const;
     std::string TextAt(int page, int row, int column, int length) const;

@@ -54,17 +54,26 @@ void PlaceGrid(std::vector<ShownCell>& frame, int rows, int columns, CellAt cell
         }
 }
 
-void ComposeText(const Console& console, std::vector<ShownCell>& frame, int rows, int columns) {
-    PlaceGrid(frame, rows, columns,
-              [&](int r, int c) { return FromConsole(console.ShownCell(r, c)); });
+// The shown cells and, in the graphics mode, the pixels under them.
+struct Shown {
+    DisplayMode mode;
+    const TextPage& text;
+    const GraphicsPage& graphics;
+    const Cell& At(int row, int column) const {
+        return text[static_cast<size_t>(row - 1) * kColumns + column - 1];
+    }
+};
+
+void ComposeText(const Shown& shown, std::vector<ShownCell>& frame, int rows, int columns) {
+    PlaceGrid(frame, rows, columns, [&](int r, int c) { return FromConsole(shown.At(r, c)); });
 }
 
 // Each grid cell shows the pixels under it in two half blocks; text written
 // in the graphics mode stands over them.
-void ComposeGraphics(const Console& console, std::vector<ShownCell>& frame, int rows, int columns) {
-    const auto blocks = ScaleToHalfBlocks(console.Graphics(console.ShownPage()));
+void ComposeGraphics(const Shown& shown, std::vector<ShownCell>& frame, int rows, int columns) {
+    const auto blocks = ScaleToHalfBlocks(shown.graphics);
     PlaceGrid(frame, rows, columns, [&](int r, int c) {
-        const Cell& text = console.ShownCell(r, c);
+        const Cell& text = shown.At(r, c);
         if (text.ch != 0) return FromConsole(text);
         const HalfBlockCell& b = blocks[static_cast<size_t>(r - 1) * kColumns + c - 1];
         return ShownCell{kUpperHalfBlock, static_cast<uint8_t>(b.upper & 15),
@@ -72,21 +81,37 @@ void ComposeGraphics(const Console& console, std::vector<ShownCell>& frame, int 
     });
 }
 
+std::vector<ShownCell> Compose(const Shown& shown, int rows, int columns) {
+    std::vector<ShownCell> frame(static_cast<size_t>(rows) * columns, ShownCell{});
+    if (!GridFits(rows, columns))
+        ComposeTooSmall(frame, rows, columns);
+    else if (shown.mode == DisplayMode::Graphics)
+        ComposeGraphics(shown, frame, rows, columns);
+    else
+        ComposeText(shown, frame, rows, columns);
+    return frame;
+}
+
 }  // namespace
+
+void ScreenPicture::Take(const Console& console) {
+    mode = console.Mode();
+    text = console.ShownText();
+    if (mode == DisplayMode::Graphics) graphics = console.Graphics(console.ShownPage());
+    version = console.Version();
+}
 
 bool GridFits(int rows, int columns) {
     return rows >= kMinRows && columns >= kColumns;
 }
 
 std::vector<ShownCell> ComposeFrame(const Console& console, int rows, int columns) {
-    std::vector<ShownCell> frame(static_cast<size_t>(rows) * columns, ShownCell{});
-    if (!GridFits(rows, columns))
-        ComposeTooSmall(frame, rows, columns);
-    else if (console.Mode() == DisplayMode::Graphics)
-        ComposeGraphics(console, frame, rows, columns);
-    else
-        ComposeText(console, frame, rows, columns);
-    return frame;
+    return Compose({console.Mode(), console.ShownText(), console.Graphics(console.ShownPage())},
+                   rows, columns);
+}
+
+std::vector<ShownCell> ComposeFrame(const ScreenPicture& picture, int rows, int columns) {
+    return Compose({picture.mode, picture.text, picture.graphics}, rows, columns);
 }
 
 }  // namespace kestrix

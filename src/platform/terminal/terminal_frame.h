@@ -23,8 +23,20 @@ struct ShownCell {
 // Whether the grid can be shown in a terminal of rows x columns.
 bool GridFits(int rows, int columns);
 
+// What the console shows, taken at one moment: enough to compose a frame
+// later, while the console goes on changing. Taking it copies cells, not
+// converts them.
+struct ScreenPicture {
+    DisplayMode mode = DisplayMode::Text;
+    TextPage text{};        // the cells shown (the text over the pixels in graphics)
+    GraphicsPage graphics;  // the pixels shown, in the graphics mode
+    uint64_t version = 0;   // the console's version
+    void Take(const Console& console);
+};
+
 // The terminal picture of the console for a terminal of rows x columns.
 std::vector<ShownCell> ComposeFrame(const Console& console, int rows, int columns);
+std::vector<ShownCell> ComposeFrame(const ScreenPicture& picture, int rows, int columns);
 
 // The request shown in a terminal too small for the grid.
 inline constexpr const char* kWindowTooSmall =

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_restore.h"
@@ -58,8 +60,17 @@ std::string TerminalFrontEnd::CheckTerminal() {
 TerminalFrontEnd::TerminalFrontEnd()
     : TerminalFrontEnd(STDIN_FILENO, STDOUT_FILENO, TerminalEnvironment::FromProcess()) {}
 
-TerminalFrontEnd::TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironment& environment)
-    : inFd_(inFd), outFd_(outFd) {
+TerminalFrontEnd::TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironment& environment,
+                                   MsClock clock)
+    : inFd_(inFd), outFd_(outFd), clock_(std::move(clock)) {
+    if (!clock_) {
+        const auto opened = std::chrono::steady_clock::now();
+        clock_ = [opened] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now() - opened)
+                .count();
+        };
+    }
     std::string problem;
     const auto caps = ReadTerminalCapabilities(environment.term, outFd, problem);
     if (!caps) throw std::runtime_error(problem);
@@ -97,10 +108,16 @@ void TerminalFrontEnd::Close() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        pending_.reset();
     }
     wake_.notify_one();
     if (sender_.joinable()) sender_.join();
+    {
+        // The last screen presented reaches the terminal, whatever the pace:
+        // on a terminal without an alternate screen it is what stays seen.
+        std::lock_guard lock(mutex_);
+        if (keptWaiting_) SendLocked(kept_, kept_.version);
+        keptWaiting_ = false;
+    }
     signal(SIGWINCH, SIG_DFL);
     Write(ResetSequence(caps_));
     tcsetattr(inFd_, TCSADRAIN, &saved_);
@@ -114,9 +131,7 @@ void TerminalFrontEnd::Bell() {
 }
 
 int64_t TerminalFrontEnd::NowMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 opened_)
-        .count();
+    return clock_();
 }
 
 void TerminalFrontEnd::Write(const std::string& bytes) {
@@ -136,7 +151,8 @@ void TerminalFrontEnd::Write(const std::string& bytes) {
     }
 }
 
-bool TerminalFrontEnd::FollowWindowSize() {
+bool TerminalFrontEnd::FollowWindowSizeLocked() {
+    ++tally_.sizeChecks;
     winsize ws{};
     int rows = caps_.descriptionRows > 0 ? caps_.descriptionRows : kDefaultRows;
     int columns = caps_.descriptionColumns > 0 ? caps_.descriptionColumns : kColumns;
@@ -144,35 +160,26 @@ bool TerminalFrontEnd::FollowWindowSize() {
         rows = ws.ws_row;
         columns = ws.ws_col;
     }
-    if (rows != rows_ || columns != columns_) {
-        rows_ = rows;
-        columns_ = columns;
-        sizeChanged_ = true;
-    }
-    return sizeChanged_;
+    if (rows == rows_ && columns == columns_) return false;
+    rows_ = rows;
+    columns_ = columns;
+    return true;
 }
 
-bool TerminalFrontEnd::Changed(const Console& console) const {
-    return sizeChanged_ || !composedVersion_ || console.Version() != *composedVersion_;
-}
-
-TerminalFrontEnd::Frame TerminalFrontEnd::Compose(const Console& console) {
-    sizeChanged_ = false;
-    composedVersion_ = console.Version();
-    composedFits_ = GridFits(rows_, columns_);
-    return Frame{ComposeFrame(console, rows_, columns_), rows_, columns_, console.Version()};
-}
-
-void TerminalFrontEnd::DeliverLocked(const Frame& frame) {
+template <class Screen>
+void TerminalFrontEnd::SendLocked(const Screen& screen, uint64_t version) {
+    FollowWindowSizeLocked();
+    const std::vector<ShownCell> cells = ComposeFrame(screen, rows_, columns_);
+    ++tally_.framesComposed;
     // After a new size the terminal's contents are not known.
-    if (frame.rows != paintedRows_ || frame.columns != paintedColumns_) painter_->Forget();
-    paintedRows_ = frame.rows;
-    paintedColumns_ = frame.columns;
-    Write(painter_->Paint(frame.cells, frame.rows, frame.columns));
-    gridShown_ = GridFits(frame.rows, frame.columns);
+    if (rows_ != paintedRows_ || columns_ != paintedColumns_) painter_->Forget();
+    paintedRows_ = rows_;
+    paintedColumns_ = columns_;
+    Write(painter_->Paint(cells, rows_, columns_));
+    gridShown_ = GridFits(rows_, columns_);
     const int64_t now = NowMs();
     pacer_.Sent(now);
-    sent_.push_back({now, frame.version, gridShown_});
+    sent_.push_back({now, version, gridShown_});
     if (sent_.size() > kFramesKept) sent_.pop_front();
     ++framesSent_;
 }
@@ -180,23 +187,27 @@ void TerminalFrontEnd::DeliverLocked(const Frame& frame) {
 void TerminalFrontEnd::SendSoon() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
-        if (!pending_) {
+        if (!senderArmed_) {
             wake_.wait(lock);
             continue;
         }
+        if (!keptWaiting_) {  // the program sent it itself meanwhile
+            senderArmed_ = false;
+            continue;
+        }
         if (const int64_t wait = pacer_.WaitMs(NowMs()); wait > 0) {
-            // The frame may be taken or replaced meanwhile: look again after.
+            // The screen may be sent or replaced meanwhile: look again after.
             wake_.wait_for(lock, std::chrono::milliseconds(wait));
             continue;
         }
-        const Frame frame = std::move(*pending_);
-        pending_.reset();
-        DeliverLocked(frame);
+        keptWaiting_ = false;
+        senderArmed_ = false;
+        SendLocked(kept_, kept_.version);
     }
 }
 
 void TerminalFrontEnd::Present(const Console& console) {
-    // Never waits for the pace: an animation keeps its own time, and frames
+    // Never waits for the pace: an animation keeps its own time, and screens
     // that come too fast are merged.
     PresentNow(console);
 }
@@ -214,28 +225,44 @@ void TerminalFrontEnd::MaybePresent(const Console& console) {
 void TerminalFrontEnd::PresentNow(const Console& console) {
     if (!open_) return;
     lastConsole_ = &console;
-    if (!Changed(console)) return;
-    FollowWindowSize();
-    Frame frame = Compose(console);
-    std::lock_guard lock(mutex_);
-    if (!pending_ && pacer_.Due(NowMs())) {
-        DeliverLocked(frame);
+    if (!refresh_ && takenVersion_ == console.Version()) return;
+    refresh_ = false;
+    takenVersion_ = console.Version();
+    std::unique_lock lock(mutex_);
+    if (pacer_.Due(NowMs())) {
+        keptWaiting_ = false;
+        SendLocked(console, console.Version());
         return;
     }
-    // Sent by the sender thread as soon as the pace allows, even while the
-    // caller is blocked; a newer frame replaces it.
-    pending_ = std::move(frame);
+    // Too soon for a frame: the screen as it stands is kept (cells copied,
+    // nothing composed) for the sender, which sends it when the pace allows
+    // even while the caller is blocked. The sender is signalled once until
+    // it has sent; in between, a newer screen just takes the place.
+    kept_.Take(console);
+    keptWaiting_ = true;
+    if (senderArmed_) return;
+    senderArmed_ = true;
+    ++tally_.senderWakes;
+    lock.unlock();
     wake_.notify_one();
 }
 
 bool TerminalFrontEnd::ScreenShown() {
     if (!open_) return true;
-    if (FollowWindowSize()) {
-        if (lastConsole_ != nullptr) Present(*lastConsole_);
+    bool resized = false;
+    bool fits = false;
+    {
+        std::lock_guard lock(mutex_);
+        resized = FollowWindowSizeLocked();
+        fits = GridFits(rows_, columns_);
+    }
+    if (resized) {
+        refresh_ = true;
+        if (lastConsole_ != nullptr) PresentNow(*lastConsole_);
         return false;
     }
-    // The frame composed last is on its way even when not yet sent.
-    return composedFits_;
+    // The screen taken last is on its way for this size even when not yet sent.
+    return fits;
 }
 
 std::vector<TerminalFrontEnd::SentFrame> TerminalFrontEnd::SentFrames() const {
@@ -246,6 +273,11 @@ std::vector<TerminalFrontEnd::SentFrame> TerminalFrontEnd::SentFrames() const {
 uint64_t TerminalFrontEnd::FramesSent() const {
     std::lock_guard lock(mutex_);
     return framesSent_;
+}
+
+TerminalFrontEnd::Tally TerminalFrontEnd::Counts() const {
+    std::lock_guard lock(mutex_);
+    return tally_;
 }
 
 }  // namespace kestrix

@@ -8,10 +8,10 @@
 
 #include <termios.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +21,7 @@
 #include "platform/seam/console.h"
 #include "platform/terminal/frame_pacer.h"
 #include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_painter.h"
 #include "platform/terminal/terminfo.h"
 
@@ -39,11 +40,20 @@ struct TerminalEnvironment {
 
 class TerminalFrontEnd : public FrontEnd {
   public:
+    // Milliseconds on a steady clock; tests give their own.
+    using MsClock = std::function<int64_t()>;
+
     // A frame as it was sent, for looking back on.
     struct SentFrame {
         int64_t atMs;      // since the front end opened, on a steady clock
         uint64_t version;  // the console's version it shows
         bool gridShown;    // false: the request for a larger window
+    };
+    // What the front end has done so far, for looking back on.
+    struct Tally {
+        uint64_t framesComposed = 0;
+        uint64_t senderWakes = 0;  // times the sender was signalled
+        uint64_t sizeChecks = 0;   // window sizes asked of the terminal
     };
 
     // Empty when standard input and output are a terminal the front end can
@@ -53,15 +63,18 @@ class TerminalFrontEnd : public FrontEnd {
     // Takes the screen of the terminal on standard input and output.
     TerminalFrontEnd();
     // Takes the screen of the terminal on `inFd` (settings, window size) and
-    // `outFd` (output).
-    TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironment& environment);
+    // `outFd` (output). Without a clock, the steady clock.
+    TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironment& environment,
+                     MsClock clock = {});
     ~TerminalFrontEnd() override;
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
-    // Brings the terminal up to date: at once, or, when the last frame went
-    // out less than 1/30 s before, from the sender thread as soon as the pace
-    // allows, while the caller goes on (a newer frame takes its place).
+    // Brings the terminal up to date: at once when a frame is due (1/30 s
+    // after the last), else the screen as it stands is kept for the sender
+    // thread, which sends it as soon as the pace allows while the caller goes
+    // on (a newer screen takes its place). Only a frame that goes out is
+    // composed.
     void Present(const Console& console) override;
     // Brings the terminal up to date when 1/30 s has passed since the last frame.
     void MaybePresent(const Console& console) override;
@@ -77,58 +90,54 @@ class TerminalFrontEnd : public FrontEnd {
     // At least 8 colours and NO_COLOR not set.
     bool GraphicsAvailable() const { return depth_ != ColourDepth::None; }
     void Bell();
-    // Gives the terminal back; safe to call more than once.
+    // Gives the terminal back, after the last screen presented has reached
+    // it; safe to call more than once.
     void Close();
 
     // The last frames sent, oldest first, and how many were sent in all.
     std::vector<SentFrame> SentFrames() const;
     uint64_t FramesSent() const;
+    Tally Counts() const;
 
   private:
-    // A composed picture, ready to be painted.
-    struct Frame {
-        std::vector<ShownCell> cells;
-        int rows = 0, columns = 0;
-        uint64_t version = 0;
-    };
-
     int64_t NowMs() const;
-    bool FollowWindowSize();
-    // Whether the console or the window has changed since the last frame composed.
-    bool Changed(const Console& console) const;
-    Frame Compose(const Console& console);
-    // Paints the frame and records it; mutex_ held.
-    void DeliverLocked(const Frame& frame);
-    // The sender thread: paints the pending frame when the pace allows.
+    // Asks the terminal for its window size; whether it changed. mutex_ held.
+    bool FollowWindowSizeLocked();
+    // Composes the screen for the window as it is now, paints it and records
+    // it. mutex_ held.
+    template <class Screen>
+    void SendLocked(const Screen& screen, uint64_t version);
+    // The sender thread: sends the screen kept for it when the pace allows.
     void SendSoon();
     void Write(const std::string& bytes);
 
     int inFd_;
     int outFd_;
+    MsClock clock_;
     TerminalCapabilities caps_;
     ColourDepth depth_ = ColourDepth::None;
     std::optional<TerminalPainter> painter_;
     termios saved_{};
     bool open_ = false;
-    int rows_ = 0;
-    int columns_ = 0;
-    // Only the program's own thread: the window and the last frame composed.
-    bool sizeChanged_ = true;
-    std::optional<uint64_t> composedVersion_;
-    bool composedFits_ = false;
+    // Only the program's own thread: the screen last taken (sent or kept).
+    std::optional<uint64_t> takenVersion_;
+    bool refresh_ = true;  // the next present sends whatever the version
     const Console* lastConsole_ = nullptr;
 
     // Shared with the sender thread, under mutex_.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<Frame> pending_;
+    ScreenPicture kept_;  // the screen the sender is to send
+    bool keptWaiting_ = false;
+    bool senderArmed_ = false;  // the sender knows a screen is or was kept
     bool stopping_ = false;
+    int rows_ = 0, columns_ = 0;
     int paintedRows_ = 0, paintedColumns_ = 0;
     bool gridShown_ = false;
     FramePacer pacer_;
-    std::chrono::steady_clock::time_point opened_ = std::chrono::steady_clock::now();
     std::deque<SentFrame> sent_;
     uint64_t framesSent_ = 0;
+    Tally tally_;
     std::thread sender_;
 };
 

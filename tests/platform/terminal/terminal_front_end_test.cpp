@@ -115,5 +115,35 @@ TEST(TerminalFrontEnd, NoMoreThanAboutThirtyFramesASecond) {
     frontEnd.Close();
 }
 
+// The search's pace: a file examined every 0.1 ms, each one a change of the
+// screen presented before the walk reads on. Only the frames that go out are
+// composed, and the sender is signalled at most once a frame.
+TEST(TerminalFrontEnd, CostFollowsTheFramesSentNotTheScreenWrites) {
+    Pty pty;
+    std::atomic<int64_t> nowUs{0};
+    TerminalFrontEnd frontEnd(pty.Slave(), pty.Slave(), {"xterm-256color", nullptr, nullptr},
+                              [&] { return nowUs.load() / 1000; });
+    Console console;
+    console.AttachFrontEnd(&frontEnd);
+    constexpr int kFiles = 10000;
+    for (int i = 1; i <= kFiles; ++i) {
+        console.SetCursor(12, 1);
+        console.WriteText("files " + std::to_string(i));
+        console.PresentNow();
+        nowUs += 100;
+    }
+    const auto counts = frontEnd.Counts();
+    EXPECT_LE(counts.framesComposed, 32u);
+    EXPECT_GE(counts.framesComposed, 28u);  // the gauge still moves all the while
+    EXPECT_LE(counts.senderWakes, frontEnd.FramesSent());
+    EXPECT_EQ(counts.sizeChecks, counts.framesComposed);
+    // The screen as it stood last still goes out, with no further call.
+    nowUs += 1000 * FramePacer::kIntervalMs;
+    for (int i = 0; i < 200 && frontEnd.SentFrames().back().version != console.Version(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(frontEnd.SentFrames().back().version, console.Version());
+    frontEnd.Close();
+}
+
 }  // namespace
 }  // namespace kestrix
