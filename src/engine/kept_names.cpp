@@ -35,6 +35,14 @@ void KeptNames::Scanned(int directory, const std::string& path,
     disk_.KeepNames(path, names_);
 }
 
+void KeptNames::PathInto(int parent, std::string_view name, std::string& path) const {
+    if (parent == kNoDirectory)
+        path.clear();
+    else
+        path = PathOf(parent).append("\\");
+    path.append(name);
+}
+
 std::string KeptNames::PathOf(int directory) const {
     std::vector<const std::string*> names;
     for (int d = directory; d != kNoDirectory; d = directories_[static_cast<size_t>(d)].parent)

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/seam/disk.h"
@@ -22,6 +23,9 @@ class KeptNames {
     // directory above (kNoDirectory for a drive's root). Returns its number.
     int Listed(int parent, const std::string& path, int subdirectories);
     void Matched(int directory, const std::string& dosName);
+    // The DOS path of the entry `name` of the directory `parent` listed (of a
+    // drive's root, with kNoDirectory: `name` itself) into `path`.
+    void PathInto(int parent, std::string_view name, std::string& path) const;
     // Its files are all tested: what it keeps is its matches and, until they
     // are searched, the subdirectories it gave the queue. `path` is its DOS path.
     void Scanned(int directory, const std::string& path,

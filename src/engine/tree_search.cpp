@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/directory_queue.h"
 #include "engine/drive_check.h"
 #include "engine/kept_names.h"
 #include "engine/match_table.h"
@@ -133,25 +133,19 @@ class TreeSearch {
     }
 
   private:
-    // A directory waiting in the queue, and the one that listed it.
-    struct Queued {
-        std::string path;
-        int parent = KeptNames::kNoDirectory;
-    };
-
     bool Walk(const std::string& root) {
-        queue_.clear();
-        queue_.push_back({root, KeptNames::kNoDirectory});
+        queue_.Clear();
+        queue_.Push(KeptNames::kNoDirectory, root);
+        std::string directory;
         while (!queue_.empty()) {
-            const Queued next = std::move(queue_.front());
-            queue_.pop_front();
-            if (!SearchDirectory(next)) return false;
+            const int parent = queue_.Pop(name_);
+            kept_.PathInto(parent, name_, directory);
+            if (!SearchDirectory(parent, directory)) return false;
         }
         return true;
     }
 
-    bool SearchDirectory(const Queued& queued) {
-        const std::string& directory = queued.path;
+    bool SearchDirectory(int parent, const std::string& directory) {
         List(directory);
         ++counts_.directories;
         progress_.DirectoryListed(directory, counts_);
@@ -159,10 +153,8 @@ class TreeSearch {
         subdirectories.clear();
         for (const FoundEntry& f : found_)
             if (IsDirectory(f.entry.attribute)) subdirectories.emplace_back(NameOf(f.entry));
-        const int listed =
-            kept_.Listed(queued.parent, directory, static_cast<int>(subdirectories.size()));
-        for (const std::string& name : subdirectories)
-            queue_.push_back({std::string(directory).append("\\").append(name), listed});
+        const int listed = kept_.Listed(parent, directory, static_cast<int>(subdirectories.size()));
+        for (const std::string& name : subdirectories) queue_.Push(listed, name);
         current_ = listed;
         for (const FoundEntry& f : found_) {
             if (IsDirectory(f.entry.attribute)) continue;
@@ -228,7 +220,8 @@ class TreeSearch {
     const std::vector<Criterion> criteria_;
     KeptNames kept_;
     int current_ = KeptNames::kNoDirectory;    // the directory being searched
-    std::deque<Queued> queue_;                 // the directories still to be read, in order
+    DirectoryQueue queue_;                     // the directories still to be read, in order
+    std::string name_;                         // the name of the one taken from it
     std::vector<FoundEntry> found_;            // the entries of the directory being searched
     std::vector<std::string> subdirectories_;  // its subdirectories' DOS names
 };
