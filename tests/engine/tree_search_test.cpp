@@ -16,6 +16,7 @@
 
 #include "engine/drive_check.h"
 #include "engine/match_table.h"
+#include "platform/disk/host_disk_adapter.h"
 #include "screens/match_row.h"
 #include "support/forwarding_disk.h"
 #include "support/search_helpers.h"
@@ -482,6 +483,34 @@ TEST_F(TreeSearchTest, OnlyTheNamesLeadingToMatchesAreKept) {
         EXPECT_EQ(status->inode, w.g.MatchIdentities[static_cast<size_t>(i)].inode);
     }
     EXPECT_TRUE(w.program.disk->Status("C:\\EMPTYD~1\\X\\Y.TXT"));
+}
+
+// A wide tree: while it is searched the disk holds the names of the
+// directories still to be read (and of the one being read), not every name
+// it has read; afterwards only those on the way to the match.
+TEST_F(TreeSearchTest, TheNamesHeldAreThoseTheSearchStillNeeds) {
+    constexpr int kDirectories = 30;
+    constexpr int kSubdirectories = 3;
+    constexpr int kFiles = 8;
+    for (int d = 0; d < kDirectories; ++d)
+        for (int s = 0; s < kSubdirectories; ++s)
+            for (int f = 0; f < kFiles; ++f)
+                root.Write("Directory " + std::to_string(d) + "/sub " + std::to_string(s) +
+                           "/file " + std::to_string(f) + ".txt");
+    root.Write("Directory 7/sub 1/Match.bak");
+    WatchedProgram w(DriveC(root));
+    AddExtension(w.g, "BAK");
+    const auto& disk = dynamic_cast<const HostDisk&>(*w.program.disk);
+    size_t mostHeld = 0;
+    w.disk.beforeList = [&](std::string_view) { mostHeld = std::max(mostHeld, disk.NamesHeld()); };
+    SearchProgress quiet;
+    SearchDrives(w.g, quiet);
+    ASSERT_EQ(MatchPaths(w.g).size(), 1u);
+    const size_t directories = kDirectories + kDirectories * kSubdirectories;
+    const size_t filesRead = directories / 3 * kFiles;
+    EXPECT_LE(mostHeld, directories + kDirectories + 1);
+    EXPECT_LT(mostHeld, filesRead);
+    EXPECT_EQ(disk.NamesHeld(), 3u);  // the directory, the subdirectory and the match
 }
 
 TEST_F(TreeSearchTest, ANameForgottenInASettledDirectoryIsFoundAgain) {

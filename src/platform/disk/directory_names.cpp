@@ -180,8 +180,7 @@ void NameCache::Named(const Place& place, const std::string& host) {
     Of(place).table.Add({host});
 }
 
-void NameCache::Listed(std::string dosPath, const Place& place) {
-    listed_.Put(std::move(dosPath), Key{place.st.st_dev, place.st.st_ino});
+void NameCache::Listed(const Place& place) {
     // The inodes its listing gave its subdirectories, to tell them by when
     // they are entered in turn.
     Names& names = Of(place);
@@ -209,17 +208,31 @@ std::optional<std::string> NameCache::ListedChild(const struct stat& parent,
     return std::string(host);
 }
 
-void NameCache::KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames) {
-    const Key* note = listed_.Find(dosPath);
-    if (note == nullptr) return;
-    const Key key = *note;
-    if (dosNames.empty()) {
-        Forget(key);
-        listed_.Erase(dosPath);
-        return;
+size_t NameCache::NamesHeld() const {
+    size_t names = 0;
+    for (const Names& n : tables_) names += n.table.size();
+    return names;
+}
+
+void NameCache::KeepOnly(const struct stat& root, const std::vector<std::string>& components,
+                         const std::vector<std::string>& dosNames) {
+    // Each directory of the drive is on its root's device.
+    Key key{root.st_dev, root.st_ino};
+    for (const std::string& dos : components) {
+        const uint32_t slot = index_.Find(key.device, key.inode);
+        std::string_view host;
+        uint64_t listed = 0;
+        if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_ ||
+            !tables_[slot].table.Listed(dos, host, listed) || listed == 0)
+            return;
+        key.inode = static_cast<ino_t>(listed);
     }
     const uint32_t slot = index_.Find(key.device, key.inode);
-    if (slot == IdentityIndex::kNone) return;
+    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return;
+    if (dosNames.empty()) {
+        Forget(key);
+        return;
+    }
     Names& names = tables_[slot];
     if (lastRead_ == &names) lastRead_ = nullptr;  // its positions change
     names.table.Retain(dosNames);

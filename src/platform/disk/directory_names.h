@@ -12,7 +12,6 @@
 #include "platform/disk/directory_place.h"
 #include "platform/disk/dos_names.h"
 #include "platform/disk/identity_index.h"
-#include "platform/disk/path_index.h"
 
 namespace kestrix {
 
@@ -52,19 +51,21 @@ class NameCache {
     // Gives a host name that the program has just made its DOS name.
     void Named(const Place& place, const std::string& host);
 
-    // A directory just listed under its DOS path, whose names a caller may
-    // then cut down with KeepOnly until ForgetListed.
-    void Listed(std::string dosPath, const Place& place);
-    // Keeps only the given DOS names of a directory noted as listed; with no
-    // names, its whole table goes and so does the note.
-    void KeepOnly(std::string_view dosPath, const std::vector<std::string>& dosNames);
-    void ForgetListed() {
-        listed_.Clear();
-        ++session_;
-    }
+    // A directory just listed in this session, whose names a caller may then
+    // cut down with KeepOnly until ForgetListed.
+    void Listed(const Place& place);
+    // Keeps only the given DOS names of a directory listed in this session,
+    // found from the drive's root (`root`, its identity) by the DOS names of
+    // the directories on the way, as their listings noted them; with no
+    // names, its whole table goes. A directory not found so keeps all.
+    void KeepOnly(const struct stat& root, const std::vector<std::string>& components,
+                  const std::vector<std::string>& dosNames);
+    void ForgetListed() { ++session_; }
     // The inode the directory's listing in this session gave its
     // subdirectory of that DOS name, once (0: none noted, or taken already).
     uint64_t TakeListedInode(const Place& place, const std::string& dosName);
+    // The names held, over every table.
+    size_t NamesHeld() const;
     // What the last Read gave.
     const HostListing& LastRead() const { return listing_; }
     // A subdirectory of the directory `parent` names (by device and inode)
@@ -101,7 +102,6 @@ class NameCache {
     IdentityIndex index_;
     std::deque<Names> tables_;
     std::vector<uint32_t> freeTables_;
-    PathIndex<Key> listed_;  // by DOS path
     HostListing listing_;
     const Names* lastRead_ = nullptr;  // whose names the listing and positions_ are
     uint64_t session_ = 1;             // ends with each ForgetListed

@@ -68,6 +68,13 @@ class DirectoryWalker {
     void CloseSession();
 
     NameCache& names() { return names_; }
+    const NameCache& names() const { return names_; }
+    // The identity of the drive's root as held now, unchecked; nullptr before
+    // it is first taken up.
+    const struct stat* HeldRootIdentity(int drive) const {
+        if (!Mapped(drive) || !held_[drive - 1].fd) return nullptr;
+        return &held_[drive - 1].at.st;
+    }
     // Within a session, after `place` was listed through EnterForListing: its
     // identity, to keep it by when what lies below it is listed.
     void Listed(const Place& place);

@@ -171,12 +171,14 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     // A valid form shows as itself only when no other new name shares it and
     // no name already given is the same.
     CountForms(hostNames, scratch);
+    scratch.counters.clear();
+    scratch.moreCounters.clear();
     const std::vector<NewName>& fresh = scratch.fresh;
     for (size_t i = 0; i < fresh.size(); ++i) {
         const NewName& n = fresh[i];
         if (n.formLength == 0 || n.host.size() > 0xFFFF || fresh[n.first].sharing != 1) continue;
         // Forms unique among the new names can only meet names given before.
-        if (!wasEmpty && Find(byDos_, n.Form(), n.formHash, false) != kNone) continue;
+        if (!wasEmpty && Find(n.Form(), n.formHash, false) != kNone) continue;
         positions[i] = Give(n.host, n.hostHash, n.Form(), n.formHash);
     }
     // Aliases after every plain name is in place, so that none collides.
@@ -184,7 +186,7 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     size_t aliasHash = 0;
     for (size_t i = 0; i < fresh.size(); ++i) {
         if (positions[i] != kNone || fresh[i].host.size() > 0xFFFF) continue;
-        if (Alias(fresh[i].host, alias, aliasHash))  // else numbers ran out: out of reach
+        if (Alias(fresh[i].host, alias, aliasHash, scratch))  // else numbers ran out: out of reach
             positions[i] = Give(fresh[i].host, fresh[i].hostHash, alias.View(), aliasHash);
     }
     // The room a very large directory needed is not kept for the rest of the run.
@@ -194,8 +196,15 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
 void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
     DosNameTable kept;
     kept.Grow(dosNames.size());
+    kept.names_.reserve(dosNames.size());
+    size_t text = 0;
     for (const std::string& dos : dosNames) {
-        const uint32_t i = Find(byDos_, dos, Hash(dos), false);
+        const uint32_t i = Find(dos, Hash(dos), false);
+        if (i != kNone) text += names_[i].hostLength + names_[i].dosLength;
+    }
+    kept.text_.reserve(text);
+    for (const std::string& dos : dosNames) {
+        const uint32_t i = Find(dos, Hash(dos), false);
         if (i == kNone || kept.Taken(dos)) continue;
         const std::string_view host = HostOf(names_[i]);
         const uint32_t at = kept.Give(host, Hash(host), dos, Hash(dos));
@@ -206,13 +215,13 @@ void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
 }
 
 void DosNameTable::NoteListed(std::string_view dosName, uint64_t inode) {
-    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    const uint32_t i = Find(dosName, Hash(dosName), false);
     if (i != kNone) names_[i].listed = inode;
 }
 
 bool DosNameTable::Listed(std::string_view dosName, std::string_view& hostName,
                           uint64_t& inode) const {
-    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    const uint32_t i = Find(dosName, Hash(dosName), false);
     if (i == kNone) return false;
     hostName = HostOf(names_[i]);
     inode = names_[i].listed;
@@ -220,7 +229,7 @@ bool DosNameTable::Listed(std::string_view dosName, std::string_view& hostName,
 }
 
 uint64_t DosNameTable::TakeInode(std::string_view dosName) {
-    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    const uint32_t i = Find(dosName, Hash(dosName), false);
     if (i == kNone) return 0;
     return std::exchange(names_[i].inode, 0);
 }
@@ -245,22 +254,23 @@ size_t DosNameTable::Hash(std::string_view key) {
     return static_cast<size_t>(h ^ (h >> 32));
 }
 
-int& DosNameTable::NextNumber(std::string_view key) {
-    for (Counter& c : counters_)
+int& DosNameTable::Scratch::NextNumber(std::string_view key) {
+    for (Counter& c : counters)
         if (std::string_view(c.key.data(), c.length) == key) return c.next;
-    if (const auto more = moreCounters_.find(std::string(key)); more != moreCounters_.end())
+    if (const auto more = moreCounters.find(std::string(key)); more != moreCounters.end())
         return more->second;
-    if (counters_.size() < kListedCounters) {
-        if (counters_.empty()) counters_.reserve(kListedCounters);
-        Counter& c = counters_.emplace_back();
+    if (counters.size() < kListedCounters) {
+        if (counters.empty()) counters.reserve(kListedCounters);
+        Counter& c = counters.emplace_back();
         std::copy(key.begin(), key.end(), c.key.begin());
         c.length = static_cast<uint8_t>(key.size());
         return c.next;
     }
-    return moreCounters_.try_emplace(std::string(key), 1).first->second;
+    return moreCounters.try_emplace(std::string(key), 1).first->second;
 }
 
-bool DosNameTable::Alias(std::string_view hostName, ShortName& alias, size_t& hash) {
+bool DosNameTable::Alias(std::string_view hostName, ShortName& alias, size_t& hash,
+                         Scratch& scratch) {
     const size_t lastDot = hostName.rfind('.');
     const std::string_view stem =
         lastDot == std::string_view::npos ? hostName : hostName.substr(0, lastDot);
@@ -274,7 +284,7 @@ bool DosNameTable::Alias(std::string_view hostName, ShortName& alias, size_t& ha
     char* end = std::copy_n(basis.data(), basisLength, key.data());
     *end++ = '.';
     end = std::copy_n(ext.data(), extLength, end);
-    int& next = NextNumber({key.data(), static_cast<size_t>(end - key.data())});
+    int& next = scratch.NextNumber({key.data(), static_cast<size_t>(end - key.data())});
     for (int n = next; n <= 9'999'999; ++n) {
         std::array<char, 8> digits{};
         size_t digitCount = 0;
@@ -291,7 +301,7 @@ bool DosNameTable::Alias(std::string_view hostName, ShortName& alias, size_t& ha
         }
         alias.length = static_cast<size_t>(out - alias.text.data());
         hash = Hash(alias.View());
-        if (Find(byDos_, alias.View(), hash, false) == kNone) {
+        if (Find(alias.View(), hash, false) == kNone) {
             next = n + 1;
             return true;
         }
@@ -306,37 +316,38 @@ uint32_t DosNameTable::Give(std::string_view hostName, size_t hostHash, std::str
     n.host = static_cast<uint32_t>(text_.size());
     n.hostLength = static_cast<uint16_t>(hostName.size());
     text_.append(hostName);
-    n.dos = static_cast<uint32_t>(text_.size());
     n.dosLength = static_cast<uint8_t>(dosName.size());
     text_.append(dosName);
     names_.push_back(n);
     const auto position = static_cast<uint32_t>(names_.size() - 1);
-    Insert(byHost_, position, hostHash);
-    Insert(byDos_, position, dosHash);
+    Insert(true, position, hostHash);
+    Insert(false, position, dosHash);
     return position;
 }
 
 void DosNameTable::Grow(size_t names) {
-    size_t slots = byHost_.empty() ? 16 : byHost_.size();
+    // At most half full; a table cut down to a few names keeps few slots.
+    size_t slots = slots_.empty() ? 4 : slots_.size() / 2;
     while (slots < names * 2) slots *= 2;
-    if (slots == byHost_.size()) return;
-    byHost_.assign(slots, 0);
-    byDos_.assign(slots, 0);
+    if (slots * 2 == slots_.size()) return;
+    slots_.assign(slots * 2, 0);
     for (uint32_t i = 0; i < names_.size(); ++i) {
-        Insert(byHost_, i, Hash(HostOf(names_[i])));
-        Insert(byDos_, i, Hash(DosOf(names_[i])));
+        Insert(true, i, Hash(HostOf(names_[i])));
+        Insert(false, i, Hash(DosOf(names_[i])));
     }
 }
 
-void DosNameTable::Insert(std::vector<uint32_t>& index, uint32_t name, size_t hash) {
+void DosNameTable::Insert(bool byHost, uint32_t name, size_t hash) {
+    const size_t half = slots_.size() / 2;
+    const std::span<uint32_t> index = std::span<uint32_t>(slots_).subspan(byHost ? 0 : half, half);
     const size_t mask = index.size() - 1;
     size_t slot = hash & mask;
     while (index[slot] != 0) slot = (slot + 1) & mask;
     index[slot] = name + 1;
 }
 
-uint32_t DosNameTable::Find(const std::vector<uint32_t>& index, std::string_view key, size_t hash,
-                            bool byHost) const {
+uint32_t DosNameTable::Find(std::string_view key, size_t hash, bool byHost) const {
+    const std::span<const uint32_t> index = Index(byHost);
     if (index.empty()) return kNone;
     const size_t mask = index.size() - 1;
     for (size_t slot = hash & mask; index[slot] != 0; slot = (slot + 1) & mask) {
@@ -353,7 +364,7 @@ std::optional<std::string_view> DosNameTable::DosName(std::string_view hostName)
 }
 
 std::optional<std::string_view> DosNameTable::HostName(std::string_view dosName) const {
-    const uint32_t i = Find(byDos_, dosName, Hash(dosName), false);
+    const uint32_t i = Find(dosName, Hash(dosName), false);
     if (i == kNone) return std::nullopt;
     return HostOf(names_[i]);
 }

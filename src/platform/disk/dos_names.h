@@ -42,6 +42,19 @@ class DosNameTable {
         static constexpr size_t kKept = 4096;  // names whose room outlasts the call
         std::vector<NewName> fresh;
         std::vector<uint32_t> firstWith;
+        // Per basis and extension ("BASIS.EXT"), the smallest number that may
+        // still be free: the first few in a list, as a directory mostly has
+        // few. Numbers below it are all taken, so a later naming of the same
+        // table that starts again from 1 finds the same aliases.
+        struct Counter {
+            std::array<char, 10> key{};
+            uint8_t length = 0;
+            int next = 1;
+        };
+        static constexpr size_t kListedCounters = 16;
+        int& NextNumber(std::string_view key);
+        std::vector<Counter> counters;
+        std::unordered_map<std::string, int> moreCounters;
     };
 
     // Names every host name not yet named. A name whose valid upper-case form
@@ -63,12 +76,12 @@ class DosNameTable {
     std::optional<std::string_view> HostName(std::string_view dosName) const;
     // Where a host name's name is held (kNone: not named), and the DOS name held there.
     uint32_t Position(std::string_view hostName) const {
-        return Find(byHost_, hostName, Hash(hostName), true);
+        return Find(hostName, Hash(hostName), true);
     }
     std::string_view DosAt(uint32_t position) const { return DosOf(names_[position]); }
     bool Contains(std::string_view hostName) const { return Position(hostName) != kNone; }
     bool Taken(std::string_view dosName) const {
-        return Find(byDos_, dosName, Hash(dosName), false) != kNone;
+        return Find(dosName, Hash(dosName), false) != kNone;
     }
     // The inode a listing gave the entry held at a position, until it is taken
     // once by its DOS name (0 when none is noted); what was noted of it as
@@ -101,9 +114,9 @@ class DosNameTable {
         uint32_t sharing = 0;    // of the first: how many new names share its form
         std::string_view Form() const { return {form.data(), formLength}; }
     };
+    // The DOS name follows the host name in the text.
     struct Name {
         uint32_t host;
-        uint32_t dos;
         uint16_t hostLength;
         uint8_t dosLength;
         uint64_t inode;
@@ -117,34 +130,29 @@ class DosNameTable {
     };
     static size_t Hash(std::string_view key);
     std::string_view HostOf(const Name& n) const { return {text_.data() + n.host, n.hostLength}; }
-    std::string_view DosOf(const Name& n) const { return {text_.data() + n.dos, n.dosLength}; }
-    uint32_t Find(const std::vector<uint32_t>& index, std::string_view key, size_t hash,
-                  bool byHost) const;
-    void Insert(std::vector<uint32_t>& index, uint32_t name, size_t hash);
+    std::string_view DosOf(const Name& n) const {
+        return {text_.data() + n.host + n.hostLength, n.dosLength};
+    }
+    // The slots of one index: by host name, or by DOS name.
+    std::span<const uint32_t> Index(bool byHost) const {
+        const size_t half = slots_.size() / 2;
+        return std::span<const uint32_t>(slots_).subspan(byHost ? 0 : half, half);
+    }
+    uint32_t Find(std::string_view key, size_t hash, bool byHost) const;
+    void Insert(bool byHost, uint32_t name, size_t hash);
     void Grow(size_t names);
     void Reserve(std::span<const std::string_view> hostNames);
     static void CountForms(std::span<const std::string_view> hostNames, Scratch& scratch);
     uint32_t Give(std::string_view hostName, size_t hostHash, std::string_view dosName,
                   size_t dosHash);
     // An alias not yet taken, and its hash; false when the numbers ran out.
-    bool Alias(std::string_view hostName, ShortName& alias, size_t& hash);
+    bool Alias(std::string_view hostName, ShortName& alias, size_t& hash, Scratch& scratch);
 
     std::string text_;
     std::vector<Name> names_;
-    // Slots hold a name's position + 1; 0 is empty.
-    std::vector<uint32_t> byHost_;
-    std::vector<uint32_t> byDos_;
-    // Per basis and extension ("BASIS.EXT"), the smallest number that may
-    // still be free: the first few in a list, as a directory mostly has few.
-    struct Counter {
-        std::array<char, 10> key{};
-        uint8_t length = 0;
-        int next = 1;
-    };
-    static constexpr size_t kListedCounters = 16;
-    int& NextNumber(std::string_view key);
-    std::vector<Counter> counters_;
-    std::unordered_map<std::string, int> moreCounters_;
+    // Two open-addressed indexes of equal size in one array, by host name
+    // then by DOS name; slots hold a name's position + 1, 0 is empty.
+    std::vector<uint32_t> slots_;
 };
 
 }  // namespace kestrix

@@ -88,9 +88,7 @@ class HostDisk : public Disk {
     void OpenListingSession() override { walker_.OpenSession(); }
     void CloseListingSession() override;
     void ExpectWalk(int drive, std::function<bool(std::string_view)> wantedExtension) override;
-    void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) override {
-        walker_.names().KeepOnly(directory, dosNames);
-    }
+    void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) override;
 
     void OpenFileStep() override { walker_.OpenStep(); }
     void CloseFileStep() override { walker_.CloseStep(); }
@@ -129,6 +127,8 @@ class HostDisk : public Disk {
     // The DOS form of a host directory inside a drive, or nullopt.
     std::optional<std::string> DosFormOf(int drive, const std::string& relativeHostPath);
     void StartAt(int drive) { current_ = drive; }
+    // How many host names the disk holds DOS names for, over every directory read.
+    size_t NamesHeld() const { return walker_.names().NamesHeld(); }
 
   private:
     // Whether a path must end in a name (raised as 75 before anything is entered).

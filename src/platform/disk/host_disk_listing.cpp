@@ -15,11 +15,21 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
         if (readAhead_) ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
         ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get());
         if (walker_.InSession()) {
-            walker_.names().Listed(std::string(directory), place);
+            walker_.names().Listed(place);
             walker_.Listed(place);
         }
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
+    }
+}
+
+void HostDisk::KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) {
+    try {
+        const ParsedPath parsed = Parse(directory, false);
+        if (const struct stat* root = walker_.HeldRootIdentity(parsed.drive))
+            walker_.names().KeepOnly(*root, parsed.directories, dosNames);
+    } catch (const HostError&) {
+        // No such directory was listed: nothing to forget.
     }
 }
 
