@@ -1,17 +1,12 @@
 #pragma once
 // Timing helpers shared by the benchmarks: child processes timed from spawn
-// to exit with their peak memory, the page cache dropped on request, and
+// to exit with their own peak memory, the page cache dropped on request, and
 // medians with the spread of the runs.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -19,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "measured_run.h"
 
 namespace kestrix::bench {
 
@@ -53,48 +48,11 @@ inline Spread SpreadOf(std::vector<double> v) {
     return {median, v.front(), v.back()};
 }
 
-struct ChildRun {
-    double seconds = 0;
-    long peakKib = 0;  // the child's largest resident set
-    int status = -1;
-    std::string output;  // the start of its standard output
-    long lines = 0;      // in all of its standard output
-};
-
-// Runs argv[0] (looked up in PATH) with its standard output captured, timing
-// it from spawn to exit.
+// Runs args[0] (looked up in PATH) with its standard output captured, timed
+// from spawn to exit, through the launcher built beside this program so that
+// its peak memory is its own.
 inline ChildRun RunChild(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::vector<std::string> copy = args;
-    argv.reserve(copy.size() + 1);
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int pipeEnds[2];
-    ChildRun run;
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned == 0) {
-        char buffer[65536];
-        ssize_t n = 0;
-        while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-            run.lines += std::count(buffer, buffer + n, '\n');
-            if (run.output.size() < 4096) run.output.append(buffer, static_cast<size_t>(n));
-        }
-        rusage usage{};
-        wait4(pid, &run.status, 0, &usage);
-        run.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.peakKib = usage.ru_maxrss;
-    }
-    close(pipeEnds[0]);
-    return run;
+    return RunMeasured(OwnDirectory() + "/run_measured", args);
 }
 
 constexpr const char* kDropCaches = "/proc/sys/vm/drop_caches";
