@@ -1,7 +1,11 @@
-// Times the real search (SearchDrives through the real disk adapter and a
-// headless console, each run a fresh process) against find with the same name
-// and date tests and against fd with one thread and with all, over the same
-// generated tree: alternating runs, medians with min and max, warm or cold.
+// Times the search against find with the same name and date tests, against
+// fd with one thread and with all, and against a walker that asks for the
+// status of matching names only, over the same generated tree: alternating
+// runs, medians with min and max, warm or cold. The search runs twice over:
+// in process (SearchDrives through the real disk adapter and a headless
+// console, each run a fresh process) and as the user meets it (the real
+// program on a pseudo-terminal, tty_search, from the key F to the list).
+// Every program's peak memory is its own (see measured_run.h).
 //
 // usage: search_bench [--files N] [--runs N] [--cold] [--root DIR]
 //   --files N  tree of N files in N/20 directories (default 200000)
@@ -13,6 +17,9 @@
 //              holds every match of a tree of 10,000,000, so that no size
 //              times a search cut short by a full table)
 //   --root DIR where the tree is built and kept (default /tmp/kestrix-bench-N)
+//   --slow-us N search the tree through slow_fs, a pass-through file system
+//              whose every metadata call waits N microseconds (needs FUSE;
+//              without the one-thread runs kestrix-1 and fd -j1)
 // search_bench --one-search ROOT THREADS MM-DD-YYYY   one search (reading ahead
 //   on THREADS threads, 0: none), its figures on standard output
 
@@ -33,10 +40,12 @@
 #include "bench_runs.h"
 #include "bench_tree.h"
 #include "engine/tree_search.h"
+#include "goals.h"
 #include "headless_devices.h"
 #include "platform/disk/host_disk.h"
 #include "platform/seam/console.h"
 #include "screens/search_progress_screen.h"
+#include "slow_mount.h"
 #include "state/global_state.h"
 
 namespace {
@@ -146,6 +155,7 @@ struct Options {
     bool cold = false;
     LimitDate limit;
     std::string root;
+    long slowUs = 0;  // through the slow drive, each metadata call waiting this long
 };
 
 Options Parse(int argc, char** argv) {
@@ -163,6 +173,8 @@ Options Parse(int argc, char** argv) {
             o.root = argv[++i];
         else if (a == "--limit" && hasValue)
             o.limit = ParseLimit(argv[++i]);
+        else if (a == "--slow-us" && hasValue)
+            o.slowUs = std::max(1L, std::atol(argv[++i]));
         else if (a == "--cold")
             o.cold = true;
         else
@@ -181,42 +193,46 @@ std::string FdProgram() {
     return {};
 }
 
+enum class Kind { InProcess, Terminal, Other };
+
 struct Program {
     std::string name;
+    Kind kind = Kind::Other;
     std::vector<std::string> args;
     std::vector<double> seconds;
     long peakKib = 0;
     long matches = -1;
-    int capacity = 0;  // the search's table capacity when it ended
+    int capacity = 0;  // the in-process search's table capacity when it ended
 };
 
-std::string SelfPath() {
-    std::vector<char> buffer(4096);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : "search_bench";
-}
-
-std::vector<Program> Programs(const Options& o) {
+std::vector<Program> Programs(const Options& o, const std::string& root) {
     // The program as it runs (reading ahead on the threads this host gets),
-    // and on one thread alone.
+    // on one thread alone, and the real binary on a terminal.
     const std::string limit = TextOf(o.limit);
     const std::string before = DayAfter(o.limit);
-    std::vector<Program> programs(3);
+    const std::string here = bench::OwnDirectory();
+    std::vector<Program> programs(5);
     programs[0].name = "kestrix";
-    programs[0].args = {SelfPath(), "--one-search", o.root, std::to_string(ReadAheadThreads()),
-                        limit};
+    programs[0].kind = Kind::InProcess;
+    programs[0].args = {here + "/search_bench", "--one-search", root,
+                        std::to_string(ReadAheadThreads()), limit};
     programs[1].name = "kestrix-1";
-    programs[1].args = {SelfPath(), "--one-search", o.root, "0", limit};
-    programs[2].name = "find";
-    programs[2].args = {"find", o.root, "-type", "f", "-iname", "*.bak", "!", "-newermt", before};
+    programs[1].kind = Kind::InProcess;
+    programs[1].args = {here + "/search_bench", "--one-search", root, "0", limit};
+    programs[2].name = "real";
+    programs[2].kind = Kind::Terminal;
+    programs[2].args = {here + "/tty_search", here + "/kestrix", root, limit};
+    programs[3].name = "find";
+    programs[3].args = {"find", root, "-type", "f", "-iname", "*.bak", "!", "-newermt", before};
+    programs[4].name = "walker";
+    programs[4].args = {here + "/match_walker", root, before};
     const std::string fd = FdProgram();
     if (fd.empty()) {
         std::printf("fd not found (scripts/setup.sh bench installs it): timed without it\n");
         return programs;
     }
-    const std::vector<std::string> fdArgs = {"--no-ignore", "--type", "f",
-                                             "--extension", "bak",    "--changed-before",
-                                             before,        ".",      o.root};
+    const std::vector<std::string> fdArgs = {
+        "--no-ignore", "--type", "f", "--extension", "bak", "--changed-before", before, ".", root};
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (const unsigned threads : {1u, cores}) {
         Program p;
@@ -225,20 +241,39 @@ std::vector<Program> Programs(const Options& o) {
         p.args.insert(p.args.end(), fdArgs.begin(), fdArgs.end());
         programs.push_back(p);
     }
+    // On the slow drive the single threads take minutes and answer nothing
+    // that the goals ask.
+    if (o.slowUs > 0)
+        std::erase_if(programs,
+                      [](const Program& p) { return p.name == "kestrix-1" || p.name == "fd -j1"; });
     return programs;
 }
 
 void TimeOnce(Program& p, const Options& o) {
     if (o.cold) bench::DropCaches();
     const bench::ChildRun run = bench::RunChild(p.args);
+    if (run.status != 0)
+        throw std::runtime_error(p.name + " failed (status " + std::to_string(run.status) + ")");
     p.seconds.push_back(run.seconds);
     p.peakKib = std::max(p.peakKib, run.peakKib);
-    if (p.name.starts_with("kestrix")) {
-        long long files = 0, directories = 0;
-        std::sscanf(run.output.c_str(), "%ld %lld %lld %d", &p.matches, &files, &directories,
-                    &p.capacity);
-    } else {
-        p.matches = run.lines;
+    long long files = 0, directories = 0;
+    double search = 0, deletion = 0;
+    long peak = 0;
+    switch (p.kind) {
+        case Kind::InProcess:
+            std::sscanf(run.output.c_str(), "%ld %lld %lld %d", &p.matches, &files, &directories,
+                        &p.capacity);
+            break;
+        case Kind::Terminal:
+            // The time from the key to the list, and the program's own peak.
+            std::sscanf(run.output.c_str(), "%lf %lf %ld %ld", &search, &deletion, &peak,
+                        &p.matches);
+            p.seconds.back() = search;
+            p.peakKib = std::max(p.peakKib, peak);
+            break;
+        case Kind::Other:
+            p.matches = run.lines;
+            break;
     }
 }
 
@@ -252,40 +287,152 @@ void PrintMachine(const Options& o, const bench::TreeShape& shape) {
                 TextOf(o.limit).c_str(), DayAfter(o.limit).c_str());
 }
 
+const Program* Find(const std::vector<Program>& programs, std::string_view prefix) {
+    for (const Program& p : programs)
+        if (p.name.starts_with(prefix)) return &p;
+    return nullptr;
+}
+
+double Median(const Program& p) {
+    return bench::SpreadOf(p.seconds).median;
+}
+
+double Megabytes(long kib) {
+    return static_cast<double>(kib) * 1024.0 / 1e6;
+}
+
+// What the tree is called in the goals: the shapes the goals name.
+std::string ShapeName(const Options& o) {
+    std::string name = std::to_string(o.files) + " files in " + std::to_string(o.directories) +
+                       (o.directories == 1 ? " directory" : " directories");
+    if (o.slowUs > 0) return name + ", slow drive";
+    return name + (o.cold ? ", cold" : ", warm");
+}
+
+void PrintGoals(const Options& o, const std::vector<Program>& programs) {
+    const Program& real = *Find(programs, "real");
+    const Program& inProcess = *Find(programs, "kestrix");
+    const Program* fdAll =
+        Find(programs, "fd -j" + std::to_string(std::max(1u, std::thread::hardware_concurrency())));
+    const Program* fdOne = Find(programs, "fd -j1");
+    const std::string shape = ShapeName(o);
+    const bool flat = o.directories == 1;
+    const bool small = o.directories * 3 == o.files;
+    const bool standard = o.directories * 20 == o.files;
+    if (o.slowUs > 0 || o.cold) {
+        if (fdAll)
+            bench::PrintGoal("real binary / " + fdAll->name + ", " + shape,
+                             Median(real) / Median(*fdAll), 1.0, "x");
+    } else if (standard) {
+        bench::PrintGoal("real binary / find, " + shape,
+                         Median(real) / Median(*Find(programs, "find")), 1.0, "x");
+        bench::PrintGoal("real binary / in-process search, " + shape,
+                         Median(real) / Median(inProcess), 1.1, "x");
+    }
+    if ((flat || small) && fdOne && o.slowUs == 0 && !o.cold)
+        bench::PrintGoal("real binary / fd -j1, " + shape, Median(real) / Median(*fdOne), 1.0, "x");
+    if (o.slowUs == 0)
+        bench::PrintGoal("real binary / walker, " + shape,
+                         Median(real) / Median(*Find(programs, "walker")), 1.3, "x");
+    const double peak = Megabytes(std::max(real.peakKib, inProcess.peakKib));
+    if (o.files <= 1'000'000)
+        bench::PrintGoal("peak memory, " + shape, peak, 40, " MB");
+    else if (o.files <= 10'000'000)
+        bench::PrintGoal("peak memory, " + shape, peak, 64, " MB");
+}
+
+void PrintRow(const char* table, const Options& o) {
+    std::printf("%-6s | %d | %d | %s |", table, o.files, o.directories,
+                o.slowUs > 0 ? "slow"
+                : o.cold     ? "cold"
+                             : "warm");
+}
+
 void PrintResults(const Options& o, const std::vector<Program>& programs) {
-    std::printf("kestrix reads ahead on %u threads; kestrix-1 is the same search on one\n",
-                ReadAheadThreads());
+    std::printf(
+        "kestrix: the search in process, reading ahead on %u threads; kestrix-1: the same on "
+        "one;\n"
+        "real: the real binary on an 80 x 25 terminal, from the key F to the list screen\n",
+        ReadAheadThreads());
     std::printf("%-10s %9s %9s %9s %9s %10s\n", "program", "median s", "min s", "max s", "matches",
                 "peak MB");
     for (const Program& p : programs) {
         const bench::Spread s = bench::SpreadOf(p.seconds);
         std::printf("%-10s %9.3f %9.3f %9.3f %9ld %10.1f\n", p.name.c_str(), s.median, s.min, s.max,
-                    p.matches, static_cast<double>(p.peakKib) * 1024.0 / 1e6);
+                    p.matches, Megabytes(p.peakKib));
     }
-    const double ours = bench::SpreadOf(programs[0].seconds).median;
-    std::printf("kestrix: %.2f us a file; table capacity at the end %d\n", ours * 1e6 / o.files,
-                programs[0].capacity);
-    for (size_t i = 1; i < programs.size(); ++i)
-        std::printf("kestrix / %-8s %.2f\n", programs[i].name.c_str(),
-                    ours / bench::SpreadOf(programs[i].seconds).median);
+    const Program& real = *Find(programs, "real");
+    const Program& inProcess = *Find(programs, "kestrix");
+    std::printf("kestrix: %.2f us a file; table capacity at the end %d\n",
+                Median(inProcess) * 1e6 / o.files, inProcess.capacity);
+    for (const Program* ours : {&real, &inProcess})
+        for (const Program& p : programs)
+            if (&p != ours && p.name != "kestrix-1" && &p != &real)
+                std::printf("%-7s / %-8s %.2f\n", ours->name.c_str(), p.name.c_str(),
+                            Median(*ours) / Median(p));
     const bool same = std::all_of(programs.begin(), programs.end(), [&](const Program& p) {
         return p.matches == programs[0].matches;
     });
     std::printf("matches %s\n", same ? "agree" : "DIFFER");
-    if (programs[0].matches + 1 >= programs[0].capacity)
+    if (inProcess.matches + 1 >= inProcess.capacity)
         std::printf(
             "TABLE FULL: kestrix stopped at %ld matches, its time is of part of the tree; "
             "give an earlier --limit\n",
-            programs[0].matches);
-    // One row for the README's table.
-    std::printf("| %d | %d | %s |", o.files, o.directories, o.cold ? "cold" : "warm");
+            inProcess.matches);
+    // Rows for the README's tables: the times, the ratios, the peaks.
+    PrintRow("times", o);
     for (const Program& p : programs) {
         const bench::Spread s = bench::SpreadOf(p.seconds);
         std::printf(" %.3f (%.3f-%.3f) |", s.median, s.min, s.max);
     }
-    for (size_t i = 1; i < programs.size(); ++i)
-        std::printf(" %.2f |", ours / bench::SpreadOf(programs[i].seconds).median);
-    std::printf(" %.1f |\n", static_cast<double>(programs[0].peakKib) * 1024.0 / 1e6);
+    std::printf("\n");
+    PrintRow("ratios", o);
+    for (const Program* ours : {&real, &inProcess})
+        for (const Program& p : programs)
+            if (&p != ours && p.name != "kestrix-1" && &p != &real)
+                std::printf(" %.2f |", Median(*ours) / Median(p));
+    std::printf("\n");
+    PrintRow("peaks", o);
+    for (const Program& p : programs) std::printf(" %.1f |", Megabytes(p.peakKib));
+    std::printf("\n");
+    std::printf("%-6s | files | directories | cache |", "times");
+    for (const Program& p : programs) std::printf(" %s |", p.name.c_str());
+    std::printf("   (the columns of the rows above)\n");
+    PrintGoals(o, programs);
+}
+
+// Every program over `root`, alternating; the results printed.
+void Compare(const Options& o, const std::string& root) {
+    std::vector<Program> programs = Programs(o, root);
+    if (!o.cold && o.slowUs == 0)
+        for (Program& p : programs) bench::RunChild(p.args);  // warm the cache
+    const long dropsBefore = bench::CacheDropsSoFar();
+    for (int r = 0; r < o.runs; ++r)
+        for (size_t k = 0; k < programs.size(); ++k)
+            TimeOnce(programs[(static_cast<size_t>(r) + k) % programs.size()], o);
+    PrintResults(o, programs);
+    const long drops = bench::CacheDropsSoFar() - dropsBefore;
+    if (!o.cold && dropsBefore >= 0 && drops > 0)
+        std::printf(
+            "NOT WARM: the host's caches were dropped %ld times during the runs "
+            "(by another program); run again\n",
+            drops);
+}
+
+// The same over the slow drive mounted on the tree; nothing where the host
+// has no FUSE.
+int SlowSearch(const Options& o) {
+    const bench::SlowMount mount(o.root, o.root + "-slow", o.slowUs);
+    if (!mount.Mounted()) {
+        std::printf("slow drive: not measured: %s\n", mount.Why().c_str());
+        return 0;
+    }
+    std::printf(
+        "slow drive: %s-slow, every metadata call waiting %ld us (the kernel caches none)\n",
+        o.root.c_str(), o.slowUs);
+    std::fflush(stdout);
+    Compare(o, o.root + "-slow");
+    return 0;
 }
 
 }  // namespace
@@ -315,20 +462,8 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         std::fflush(stdout);
 
-        std::vector<Program> programs = Programs(o);
-        if (!o.cold)
-            for (Program& p : programs) bench::RunChild(p.args);  // warm the cache
-        const long dropsBefore = bench::CacheDropsSoFar();
-        for (int r = 0; r < o.runs; ++r)
-            for (size_t k = 0; k < programs.size(); ++k)
-                TimeOnce(programs[(static_cast<size_t>(r) + k) % programs.size()], o);
-        PrintResults(o, programs);
-        const long drops = bench::CacheDropsSoFar() - dropsBefore;
-        if (!o.cold && dropsBefore >= 0 && drops > 0)
-            std::printf(
-                "NOT WARM: the host's caches were dropped %ld times during the runs "
-                "(by another program); run again\n",
-                drops);
+        if (o.slowUs > 0) return SlowSearch(o);
+        Compare(o, o.root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "search_bench: %s\n", e.what());
         return 1;

@@ -17,7 +17,7 @@ case ${1:-} in
         packages+=(libgtest-dev libgmock-dev libpng-dev scdoc tmux util-linux findutils
                    coreutils console-data clang libclang-rt-dev clang-tidy clang-format) ;;
     package) packages+=(scdoc build-essential debhelper dpkg-dev fakeroot lintian man-db) ;;
-    bench) packages+=(fd-find) ;;
+    bench) packages+=(fd-find fuse3 libfuse3-dev) ;;
     *)
         echo "usage: $0 [test|package|bench]" >&2
         exit 2 ;;
