@@ -13,10 +13,13 @@
 // (cp --preserve=timestamps, sync of each copy, the copies dropped from the
 // cache, diff -rq against the source). Sources are dropped from the cache
 // before every run, so every program reads them from the device.
-// Deletes: the matches of a tree (every tenth file) against find -delete over
-// another copy of the same tree. The program's own search fills its table
-// before the timing, as a delete run always follows a search; find searches
-// and deletes in one.
+// Copies are also measured against a plain verified copy (MiB pieces, no
+// read-ahead requests, one directory flush for the batch).
+// Deletes: the matches of a tree (every tenth file). The real program on a
+// terminal (tty_search) searching and deleting them as a group, timed as the
+// user waits for each, against find -iname '*.bak' -delete; and the delete
+// run alone, over the table its search filled before the timing, against an
+// unlink (lstat and unlink) of the known list. Each tree is made afresh.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -44,6 +47,7 @@
 #include "engine/match_table.h"
 #include "engine/tree_search.h"
 #include "flow/runs.h"
+#include "goals.h"
 #include "headless_devices.h"
 #include "platform/disk/host_disk.h"
 #include "platform/seam/console.h"
@@ -249,6 +253,47 @@ void FloorCopy(const fs::path& from, const fs::path& to) {
     ::close(directoryFd);
 }
 
+// A plain verified copy, none of the program's own choices: MiB reads and
+// writes, fsync, the copy dropped from the cache, both read back in MiBs and
+// compared, the times set, the temporary renamed into place, and the
+// directory flushed once for the whole batch.
+void PlainCopyFile(const fs::path& source, const fs::path& directory, std::vector<char>& a,
+                   std::vector<char>& b) {
+    const fs::path temporary = directory / (".tmp-" + source.filename().string());
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    Check(in >= 0 && out >= 0, "plain: cannot open " + source.string());
+    for (ssize_t n = 0; (n = ::read(in, a.data(), a.size())) > 0;)
+        Check(::write(out, a.data(), static_cast<size_t>(n)) == n, "plain: short write");
+    Check(::fsync(out) == 0, "plain: fsync");
+    ::posix_fadvise(out, 0, 0, POSIX_FADV_DONTNEED);
+    ::lseek(in, 0, SEEK_SET);
+    ::lseek(out, 0, SEEK_SET);
+    for (ssize_t n = 0; (n = ::read(in, a.data(), a.size())) > 0;)
+        Check(::read(out, b.data(), static_cast<size_t>(n)) == n &&
+                  std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) == 0,
+              "plain: read-back differs");
+    struct stat st {};
+    ::fstat(in, &st);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+    ::close(in);
+    ::close(out);
+    Check(::rename(temporary.c_str(), (directory / source.filename()).c_str()) == 0,
+          "plain: rename");
+}
+
+void PlainCopy(const fs::path& from, const fs::path& to) {
+    std::vector<char> a(size_t{1} << 20), b(size_t{1} << 20);
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::directory_iterator(from)) sources.push_back(entry.path());
+    std::sort(sources.begin(), sources.end());
+    for (const fs::path& source : sources) PlainCopyFile(source, to, a, b);
+    const int directoryFd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(directoryFd);
+    ::close(directoryFd);
+}
+
 void ToolsCopy(const fs::path& from, const fs::path& to) {
     Shell("cp --preserve=timestamps " + Quote(from) + "/* " + Quote(to) + "/");
     Shell("sync " + Quote(to) + "/*");
@@ -257,14 +302,39 @@ void ToolsCopy(const fs::path& from, const fs::path& to) {
 }
 
 // A timed program: runs once per call on fresh data that `prepare` made.
+// Work in this process is timed here; a program started as a child times
+// itself (seconds returned) and reports its own peak memory.
 struct Contender {
     std::string name;
     std::function<void()> prepare;
     std::function<void()> work;
+    std::function<void()> check = [] {};  // after the timing: the work was done right
+    std::function<double(long& peakKib)> child = nullptr;  // in place of work
     std::vector<double> seconds;
     std::vector<double> cpu;
-    std::function<void()> check = [] {};  // after the timing: the work was done right
+    long peakKib = 0;
 };
+
+Contender InProcess(
+    std::string name, std::function<void()> prepare, std::function<void()> work,
+    std::function<void()> check = [] {}) {
+    Contender c;
+    c.name = std::move(name);
+    c.prepare = std::move(prepare);
+    c.work = std::move(work);
+    c.check = std::move(check);
+    return c;
+}
+
+Contender Child(std::string name, std::function<void()> prepare,
+                std::function<double(long& peakKib)> child, std::function<void()> check) {
+    Contender c;
+    c.name = std::move(name);
+    c.prepare = std::move(prepare);
+    c.child = std::move(child);
+    c.check = std::move(check);
+    return c;
+}
 
 void RunAlternating(std::vector<Contender>& contenders, int runs) {
     for (int r = 0; r < runs; ++r)
@@ -273,8 +343,12 @@ void RunAlternating(std::vector<Contender>& contenders, int runs) {
             c.prepare();
             const double cpu = CpuSeconds();
             const auto start = Timer::now();
-            c.work();
-            c.seconds.push_back(Seconds(start));
+            if (c.child) {
+                c.seconds.push_back(c.child(c.peakKib));
+            } else {
+                c.work();
+                c.seconds.push_back(Seconds(start));
+            }
             c.cpu.push_back(CpuSeconds() - cpu);
             c.check();
         }
@@ -284,12 +358,14 @@ void Report(const std::string& what, const std::vector<Contender>& contenders) {
     std::printf("%s\n", what.c_str());
     for (const Contender& c : contenders) {
         const bench::Spread s = bench::SpreadOf(c.seconds);
-        std::printf("  %-8s median %8.3f s  min %8.3f  max %8.3f  cpu median %.3f s\n",
+        std::printf("  %-8s median %8.3f s  min %8.3f  max %8.3f  cpu median %.3f s",
                     c.name.c_str(), s.median, s.min, s.max, bench::SpreadOf(c.cpu).median);
+        if (c.child) std::printf("  peak %.1f MB", static_cast<double>(c.peakKib) * 1024 / 1e6);
+        std::printf("\n");
     }
     const double ours = bench::SpreadOf(contenders[0].seconds).median;
     for (size_t i = 1; i < contenders.size(); ++i)
-        std::printf("  kestrix / %-6s %.2f\n", contenders[i].name.c_str(),
+        std::printf("  %s / %-6s %.2f\n", contenders[0].name.c_str(), contenders[i].name.c_str(),
                     ours / bench::SpreadOf(contenders[i].seconds).median);
     std::printf("| %s |", what.c_str());
     for (const Contender& c : contenders) {
@@ -298,11 +374,14 @@ void Report(const std::string& what, const std::vector<Contender>& contenders) {
     }
     for (size_t i = 1; i < contenders.size(); ++i)
         std::printf(" %.2f |", ours / bench::SpreadOf(contenders[i].seconds).median);
+    for (const Contender& c : contenders)  // the peaks of the programs run as children
+        if (c.child) std::printf(" %.1f |", static_cast<double>(c.peakKib) * 1024 / 1e6);
     std::printf("\n");
     std::fflush(stdout);
 }
 
-void CopyBench(const fs::path& work, const std::string& what, int files, size_t size, int runs) {
+void CopyBench(const fs::path& work, const std::string& what, int files, size_t size, int runs,
+               double goal) {
     const fs::path root = work / "copy";
     fs::remove_all(root);
     fs::create_directories(root / "SRC");
@@ -326,19 +405,21 @@ void CopyBench(const fs::path& work, const std::string& what, int files, size_t 
     // The program's table is filled before the timing, as a run follows a search.
     std::unique_ptr<BenchProgram> program;
     std::vector<Contender> contenders = {
-        {"kestrix",
-         [&] {
-             program.reset();
-             fresh();
-             program = std::make_unique<BenchProgram>(root);
-             program->Fill(root, paths);
-         },
-         [&] { program->Run(Operation::Copy, "C:\\OUT\\"); },
-         {},
-         {},
-         same},
-        {"floor", fresh, [&] { FloorCopy(root / "SRC", out); }, {}, {}, same},
-        {"tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, {}, {}, same},
+        InProcess(
+            "kestrix",
+            [&] {
+                program.reset();
+                fresh();
+                program = std::make_unique<BenchProgram>(root);
+                program->Fill(root, paths);
+            },
+            [&] { program->Run(Operation::Copy, "C:\\OUT\\"); }, same),
+        InProcess(
+            "plain", fresh, [&] { PlainCopy(root / "SRC", out); }, same),
+        InProcess(
+            "floor", fresh, [&] { FloorCopy(root / "SRC", out); }, same),
+        InProcess(
+            "tools", fresh, [&] { ToolsCopy(root / "SRC", out); }, same),
     };
     // One copy untimed first: the run that follows the making of the sources
     // pays for the device's writing them out, and the first program is always
@@ -347,6 +428,10 @@ void CopyBench(const fs::path& work, const std::string& what, int files, size_t 
     FloorCopy(root / "SRC", out);
     RunAlternating(contenders, runs);
     Report(what, contenders);
+    bench::PrintGoal("kestrix / plain, " + what,
+                     bench::SpreadOf(contenders[0].seconds).median /
+                         bench::SpreadOf(contenders[1].seconds).median,
+                     goal, "x");
     fs::remove_all(root);
 }
 
@@ -369,33 +454,117 @@ std::vector<std::string> MakeDeleteTree(const fs::path& root, int files) {
     return paths;
 }
 
-void DeleteBench(const fs::path& work, int files, int runs) {
-    const fs::path root = work / "delete";
-    std::unique_ptr<BenchProgram> program;
+// The host paths of the DOS paths of drive C: = root.
+std::vector<std::string> HostPaths(const fs::path& root, const std::vector<std::string>& dos) {
+    std::vector<std::string> paths;
+    for (std::string path : dos) {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        paths.push_back((root / path.substr(3)).string());
+    }
+    return paths;
+}
+
+void CheckNoneLeft(const std::vector<std::string>& matches) {
+    for (const std::string& path : matches) {
+        struct stat st {};
+        Check(::lstat(path.c_str(), &st) != 0, path + " was not deleted");
+    }
+}
+
+double Median(const Contender& c) {
+    return bench::SpreadOf(c.seconds).median;
+}
+
+// What the user waits for: the real program's search and its group delete
+// (tty_search), against find searching and deleting in one.
+void SearchAndDeleteBench(const fs::path& root, int files, int runs) {
+    const std::string here = bench::OwnDirectory();
+    std::vector<std::string> matches;
+    const auto fresh = [&] { matches = HostPaths(root, MakeDeleteTree(root, files)); };
+    const auto none = [&] { CheckNoneLeft(matches); };
+    std::vector<double> searches, deletes;
     std::vector<Contender> contenders = {
-        {"kestrix",
-         [&] {
-             program.reset();
-             const size_t matches = MakeDeleteTree(root, files).size();
-             program = std::make_unique<BenchProgram>(root);
-             program->Search();
-             Check(static_cast<size_t>(program->g.MatchCount) == matches,
-                   "the search found " + std::to_string(program->g.MatchCount) + " of " +
-                       std::to_string(matches) + " files");
-         },
-         [&] { program->Run(Operation::Delete, ""); },
-         {},
-         {}},
-        {"find",
-         [&] { MakeDeleteTree(root, files); },
-         [&] { Shell("find " + Quote(root) + " -iname '*.bak' -delete"); },
-         {},
-         {}},
+        Child(
+            "real", fresh,
+            [&](long& peakKib) {
+                const bench::ChildRun run = bench::RunChild(
+                    {here + "/tty_search", here + "/kestrix", root.string(), "none", "--delete"});
+                double search = 0, deletion = 0;
+                long peak = 0, shown = 0;
+                Check(run.status == 0 && std::sscanf(run.output.c_str(), "%lf %lf %ld %ld", &search,
+                                                     &deletion, &peak, &shown) == 4,
+                      "the real program's search and delete failed");
+                Check(static_cast<size_t>(shown) == matches.size(),
+                      "the real program found " + std::to_string(shown) + " of " +
+                          std::to_string(matches.size()) + " files");
+                searches.push_back(search);
+                deletes.push_back(deletion);
+                peakKib = std::max(peakKib, peak);
+                return search + deletion;
+            },
+            none),
+        Child(
+            "find", fresh,
+            [&](long& peakKib) {
+                const bench::ChildRun run =
+                    bench::RunChild({"find", root.string(), "-iname", "*.bak", "-delete"});
+                Check(run.status == 0, "find -delete failed");
+                peakKib = std::max(peakKib, run.peakKib);
+                return run.seconds;
+            },
+            none),
     };
     RunAlternating(contenders, runs);
-    Report(
-        "group delete, " + std::to_string(files / 10) + " of " + std::to_string(files) + " files",
-        contenders);
+    const std::string what = "search and group delete, " + std::to_string(files / 10) + " of " +
+                             std::to_string(files) + " files";
+    Report(what, contenders);
+    const bench::Spread search = bench::SpreadOf(searches), deletion = bench::SpreadOf(deletes);
+    std::printf("  real: search median %.3f s (%.3f-%.3f), delete median %.3f s (%.3f-%.3f)\n",
+                search.median, search.min, search.max, deletion.median, deletion.min, deletion.max);
+    bench::PrintGoal("real binary / find -delete, " + what,
+                     Median(contenders[0]) / Median(contenders[1]), 1.0, "x");
+}
+
+// The delete alone: the run over the table its search filled (the search
+// before the timing) against an unlink of the known list.
+void DeleteAloneBench(const fs::path& root, int files, int runs) {
+    std::unique_ptr<BenchProgram> program;
+    std::vector<std::string> matches;
+    const auto none = [&] { CheckNoneLeft(matches); };
+    std::vector<Contender> contenders = {
+        InProcess(
+            "kestrix",
+            [&] {
+                program.reset();
+                matches = HostPaths(root, MakeDeleteTree(root, files));
+                program = std::make_unique<BenchProgram>(root);
+                program->Search();
+                Check(static_cast<size_t>(program->g.MatchCount) == matches.size(),
+                      "the search found " + std::to_string(program->g.MatchCount) + " of " +
+                          std::to_string(matches.size()) + " files");
+            },
+            [&] { program->Run(Operation::Delete, ""); }, none),
+        InProcess(
+            "unlink", [&] { matches = HostPaths(root, MakeDeleteTree(root, files)); },
+            [&] {
+                for (const std::string& path : matches) {
+                    struct stat st {};
+                    Check(::lstat(path.c_str(), &st) == 0 && ::unlink(path.c_str()) == 0,
+                          "cannot delete " + path);
+                }
+            },
+            none),
+    };
+    RunAlternating(contenders, runs);
+    Report("group delete alone, " + std::to_string(files / 10) + " of " + std::to_string(files) +
+               " files",
+           contenders);
+}
+
+void DeleteBench(const fs::path& work, int files, int runs) {
+    const fs::path root = work / "delete";
+    SearchAndDeleteBench(root, files, runs);
+    DeleteAloneBench(root, files, runs);
     fs::remove_all(root);
 }
 
@@ -434,9 +603,9 @@ int main(int argc, char** argv) {
     try {
         const auto want = [&](const char* part) { return o.only.empty() || o.only == part; };
         if (want("copy64"))
-            CopyBench(work, "group copy, 2,000 files of 64 KiB", 2000, 64 << 10, o.runs);
+            CopyBench(work, "group copy, 2,000 files of 64 KiB", 2000, 64 << 10, o.runs, 1.1);
         if (want("copy1g"))
-            CopyBench(work, "group copy, one file of 1 GiB", 1, size_t{1} << 30, o.runs);
+            CopyBench(work, "group copy, one file of 1 GiB", 1, size_t{1} << 30, o.runs, 1.05);
         if (want("delete")) DeleteBench(work, o.deleteFiles, o.runs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fileops_bench: %s\n", e.what());
