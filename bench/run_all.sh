@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Every figure of the README's benchmark table, one configuration after the
+# Every figure of the README's benchmark tables, one configuration after the
 # other: the search over 200,000 and 1,000,000 files warm and cold (cold only
-# where this user may drop the host's caches) and over 100,000 directories,
-# then group copies and deletes, then one directory of 100,000 files listed,
-# then the copy engine on its own.
-# Prints what each benchmark prints.
-# usage: bench/run_all.sh [RUNS] [--ten-million]   (default 5; some 15 minutes at 5)
+# where this user may drop the host's caches), over 100,000 directories of
+# three files and one directory of 200,000, and over a slow drive (where the
+# host has FUSE); then group copies and deletes, one directory of 100,000
+# files listed, and the copy engine on its own. Prints what each benchmark
+# prints, then every goal line they printed, together.
+# usage: bench/run_all.sh [RUNS] [--ten-million]   (default 5; some 25 minutes at 5)
 #   --ten-million  also the warm search over 10,000,000 files in 500,000
-#                  directories, last (some 9 minutes at 5 runs; its tree takes
+#                  directories, last (some 10 minutes at 5 runs; its tree takes
 #                  about 2 minutes to build, 10.5 million inodes, and some 13 GB
 #                  of the kernel's inode and directory caches to stay warm)
-set -uo pipefail
+set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runs=5
 ten_million=0
@@ -21,16 +22,36 @@ for arg in "$@"; do
         *) runs=$arg ;;
     esac
 done
-"$here/run_search.sh" --files 200000 --runs "$runs"
-"$here/run_search.sh" --files 200000 --runs "$runs" --cold
-"$here/run_search.sh" --files 1000000 --runs "$runs"
-"$here/run_search.sh" --files 1000000 --runs "$runs" --cold
-"$here/run_search.sh" --files 300000 --dirs 100000 --runs "$runs"
-"$here/run_fileops.sh" --runs "$runs" --delete-files 200000
-"$here/run_fileops.sh" --runs "$runs" --only delete --delete-files 300000
-cmake --build "$here/../build-bench" -j 4 --target bench_list_directory copy_engine_bench >/dev/null
-"$here/../build-bench/bench_list_directory"
-"$here/../build-bench/copy_engine_bench"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+failed=0
+# One benchmark; its output kept for the goals. A benchmark that fails is
+# said so, and the others still run.
+step() {
+    local status=0
+    "$@" 2>&1 | tee -a "$log" || status=$?
+    if ((status)); then
+        echo "FAILED (status $status): $*" | tee -a "$log"
+        failed=1
+    fi
+}
+load() { echo "load average before the next: $(cut -d' ' -f1-3 /proc/loadavg)"; }
+
+step "$here/run_search.sh" --files 200000 --runs "$runs"
+step "$here/run_search.sh" --files 200000 --runs "$runs" --cold
+step "$here/run_search.sh" --files 1000000 --runs "$runs"
+step "$here/run_search.sh" --files 1000000 --runs "$runs" --cold
+step "$here/run_search.sh" --files 300000 --dirs 100000 --runs "$runs"
+step "$here/run_search.sh" --files 200000 --dirs 1 --runs "$runs"
+step "$here/run_search.sh" --files 10000 --dirs 500 --runs "$runs" --slow-us 1000
+step "$here/run_fileops.sh" --runs "$runs" --delete-files 200000
+step "$here/../build-bench/bench_list_directory"
+step "$here/../build-bench/copy_engine_bench"
 if ((ten_million)); then
-    "$here/run_search.sh" --files 10000000 --dirs 500000 --runs "$runs"
+    step "$here/run_search.sh" --files 10000000 --dirs 500000 --runs "$runs"
 fi
+load
+echo
+echo "Goals (every goal line above):"
+grep '^goal: ' "$log" | sed 's/^goal: /  /' || echo "  none printed"
+exit "$failed"

@@ -7,5 +7,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$here" -B "$here/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DKESTRIX_TESTS=OFF -DKESTRIX_TOOLS=OFF -DKESTRIX_MANUAL=OFF -DKESTRIX_BENCH=ON >/dev/null
-cmake --build "$here/build-bench" -j 4 --target search_bench make_tree >/dev/null
+# The real program, the benchmark, its launcher, driver and references.
+cmake --build "$here/build-bench" -j 4 >/dev/null
 exec "$here/build-bench/search_bench" "$@"
