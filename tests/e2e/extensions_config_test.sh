@@ -15,6 +15,11 @@ done
 E2E_CWD="$C" e2e_start 80 25 KESTRIX_DRIVE_C="$C" KESTRIX_DRIVE_D="$E2E_DIR/d" -- /F
 e2e_pass_title
 e2e_pick_drives C
+# Alt-A is a key the screen does not know, not Escape and then A.
+e2e_keys M-a
+sleep 0.5
+e2e_screen | grep -q "NOT INSTALLED" && e2e_fail "Alt-A read as Escape, A"
+e2e_screen | grep -q "EXTENSIONS:" || e2e_fail "Alt-A left the extension screen"
 
 add() {  # KEYS... of the extension, then "--", then the date keys
     e2e_add_extension "$@"

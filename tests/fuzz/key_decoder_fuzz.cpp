@@ -19,8 +19,10 @@ bool ValidKey(const std::string& key) {
     if (key.size() == 1) return key[0] != '\0';
     if (key.size() != 2 || key[0] != '\0') return false;
     const int scan = static_cast<unsigned char>(key[1]);
+    const bool alt = (scan >= 16 && scan <= 27) || (scan >= 30 && scan <= 41) ||
+                     (scan >= 43 && scan <= 53) || (scan >= 120 && scan <= 131);
     return (scan >= 71 && scan <= 83 && scan != 74 && scan != 76 && scan != 78) ||
-           (scan >= 59 && scan <= 68) || scan == 133 || scan == 134;
+           (scan >= 59 && scan <= 68) || scan == 133 || scan == 134 || alt;
 }
 
 // Takes every key the decoder has; each key needs at least one byte.

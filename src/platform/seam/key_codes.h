@@ -27,6 +27,7 @@ enum class ScanCode : unsigned char {
     Insert = 82,
     Delete = 83,
     F1 = 59,
+    F6 = 64,
     F10 = 68,
     F11 = 133,
     F12 = 134,

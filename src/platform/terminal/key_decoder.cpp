@@ -2,14 +2,15 @@
 
 #include <cstdint>
 
+#include "platform/seam/key_codes.h"
 #include "platform/terminal/cp437.h"
 
 namespace kestrix {
 
 namespace {
 
-std::string Extended(int scanCode) {
-    return std::string(1, '\0') + static_cast<char>(scanCode);
+std::string Extended(ScanCode code, int after = 0) {
+    return std::string(1, '\0') + static_cast<char>(static_cast<int>(code) + after);
 }
 
 // One step of decoding at the front of the buffer.
@@ -36,25 +37,22 @@ Step KeyOrDrop(size_t length, const std::string& key) {
 std::string LetterKey(char final) {
     switch (final) {
         case 'A':
-            return Extended(72);
+            return Extended(ScanCode::Up);
         case 'B':
-            return Extended(80);
+            return Extended(ScanCode::Down);
         case 'C':
-            return Extended(77);
+            return Extended(ScanCode::Right);
         case 'D':
-            return Extended(75);
+            return Extended(ScanCode::Left);
         case 'H':
-            return Extended(71);
+            return Extended(ScanCode::Home);
         case 'F':
-            return Extended(79);
+            return Extended(ScanCode::End);
         case 'P':
-            return Extended(59);
         case 'Q':
-            return Extended(60);
         case 'R':
-            return Extended(61);
         case 'S':
-            return Extended(62);
+            return Extended(ScanCode::F1, final - 'P');
         default:
             return {};
     }
@@ -65,37 +63,54 @@ std::string TildeKey(int n) {
     switch (n) {
         case 1:
         case 7:
-            return Extended(71);  // Home
+            return Extended(ScanCode::Home);
         case 2:
-            return Extended(82);  // Ins
+            return Extended(ScanCode::Insert);
         case 3:
-            return Extended(83);  // Del
+            return Extended(ScanCode::Delete);
         case 4:
         case 8:
-            return Extended(79);  // End
+            return Extended(ScanCode::End);
         case 5:
-            return Extended(73);  // PgUp
+            return Extended(ScanCode::PageUp);
         case 6:
-            return Extended(81);  // PgDn
+            return Extended(ScanCode::PageDown);
         case 11:
         case 12:
         case 13:
         case 14:
         case 15:
-            return Extended(59 + n - 11);  // F1..F5
+            return Extended(ScanCode::F1, n - 11);
         case 17:
         case 18:
         case 19:
         case 20:
         case 21:
-            return Extended(64 + n - 17);  // F6..F10
+            return Extended(ScanCode::F6, n - 17);
         case 23:
-            return Extended(133);  // F11
+            return Extended(ScanCode::F11);
         case 24:
-            return Extended(134);  // F12
+            return Extended(ScanCode::F12);
         default:
             return {};
     }
+}
+
+// Alt with a character: the PC scan code of the key that types it, row by
+// row of the keyboard; empty for a character no key with Alt gives.
+std::string AltKey(char c) {
+    struct Row {
+        std::string_view keys;
+        int firstScanCode;
+    };
+    static constexpr Row kRows[] = {
+        {"1234567890-=", 120}, {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43}};
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const Row& row : kRows)
+        if (const size_t at = row.keys.find(lower); at != std::string_view::npos)
+            return std::string(1, '\0') +
+                   static_cast<char>(row.firstScanCode + static_cast<int>(at));
+    return {};
 }
 
 // ESC O x: application cursor keys, F1..F4, and the keypad in application mode.
@@ -128,7 +143,7 @@ Step DecodeCsi(std::string_view b) {
     if (b[2] == '[') {  // the Linux console's F1..F5: ESC [ [ A..E
         if (b.size() < 4) return MakeIncomplete();
         const char c = b[3];
-        return KeyOrDrop(4, c >= 'A' && c <= 'E' ? Extended(59 + (c - 'A')) : std::string{});
+        return KeyOrDrop(4, c >= 'A' && c <= 'E' ? Extended(ScanCode::F1, c - 'A') : std::string{});
     }
     size_t i = 2;
     int first = -1;  // the first numeric parameter
@@ -152,11 +167,16 @@ Step DecodeCsi(std::string_view b) {
 
 Step DecodeEscape(std::string_view b, bool timedOut) {
     if (b.size() == 1) return timedOut ? MakeKey(1, "\x1b") : MakeIncomplete();
+    // ESC and a character that starts no sequence, in one go: the terminal's
+    // Alt with that character. Another ESC, a control or a character
+    // beyond ASCII leave the ESC a key of its own.
     Step step = MakeKey(1, "\x1b");
     if (b[1] == '[') {
         step = DecodeCsi(b);
     } else if (b[1] == 'O') {
         step = b.size() < 3 ? MakeIncomplete() : KeyOrDrop(3, Ss3Key(b[2]));
+    } else if (b[1] > ' ' && b[1] < 0x7F) {
+        step = KeyOrDrop(2, AltKey(b[1]));
     }
     // A sequence that never finished was an Escape typed before other keys.
     if (step.kind == Step::Incomplete && timedOut) return MakeKey(1, "\x1b");

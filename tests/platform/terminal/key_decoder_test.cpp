@@ -94,8 +94,48 @@ TEST(KeyDecoder, DropsWhatMakesNoKey) {
 TEST(KeyDecoder, TypedAheadKeysComeInOrder) {
     EXPECT_EQ(DecodeAll("ab\x1b[Ac\r\x1b\x1b[6~\x7f"),
               (std::vector<std::string>{"a", "b", Ext(72), "c", "\r", "\x1b", Ext(81), "\b"}));
-    // Escape followed by a letter (no sequence starts that way): both keys.
-    EXPECT_EQ(DecodeAll("\x1bx"), (std::vector<std::string>{"\x1b", "x"}));
+    // Escape followed by what starts no key of its own: both keys.
+    EXPECT_EQ(DecodeAll("\x1b\x1bx"), (std::vector<std::string>{"\x1b", Ext(45)}));
+    EXPECT_EQ(DecodeAll("\x1b\r\x1b x"),
+              (std::vector<std::string>{"\x1b", "\r", "\x1b", " ", "x"}));
+}
+
+// ESC and a character at once is how a terminal sends Alt with it: the PC
+// scan code of that key; a character no Alt key gives makes no key.
+TEST(KeyDecoder, AltWithACharacterIsOneKey) {
+    const std::pair<std::string, int> cases[] = {{"\x1b"
+                                                  "a",
+                                                  30},
+                                                 {"\x1b"
+                                                  "A",
+                                                  30},
+                                                 {"\x1bq", 16},
+                                                 {"\x1bp", 25},
+                                                 {"\x1bl", 38},
+                                                 {"\x1bz", 44},
+                                                 {"\x1bm", 50},
+                                                 {"\x1b"
+                                                  "1",
+                                                  120},
+                                                 {"\x1b"
+                                                  "0",
+                                                  129},
+                                                 {"\x1b-", 130},
+                                                 {"\x1b=", 131},
+                                                 {"\x1b]", 27},
+                                                 {"\x1b;", 39},
+                                                 {"\x1b\\", 43},
+                                                 {"\x1b/", 53}};
+    for (const auto& [bytes, scan] : cases)
+        EXPECT_EQ(DecodeAll(bytes), std::vector<std::string>{Ext(scan)})
+            << testing::PrintToString(bytes);
+    EXPECT_TRUE(DecodeAll("\x1b!").empty());
+    // The rest of a key that comes late still joins its ESC.
+    KeyDecoder d;
+    d.Feed("\x1b");
+    EXPECT_EQ(d.Next(), std::nullopt);
+    d.Feed("x");
+    EXPECT_EQ(d.Next(), Ext(45));
 }
 
 TEST(KeyDecoder, UnfinishedInputWaitsUntilTimedOut) {
