@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 #include <utility>
 
+#include "platform/posix/signal_mask.h"
 #include "platform/seam/error_codes.h"
 
 namespace kestrix {
@@ -37,16 +39,15 @@ int MsLeft(SteadyClock::time_point deadline) {
 // A command left running is reaped as soon as it ends, so that it never
 // stays a zombie.
 void ReapWhenDone(pid_t pid) {
-    // The reaper takes no signals: they are for the program's own thread
-    // (a new window size wakes its wait for keys).
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    try {
+        StartHelperThread<std::thread>([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to wait with: the command stays a zombie until the
+        // program ends, which is better than waiting for it now.
+    }
 }
 
 // The command's wait status, or nullopt while it still runs at the deadline.

@@ -1,8 +1,6 @@
 #include "platform/disk/read_ahead.h"
 
 #include <dirent.h>
-#include <pthread.h>
-#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "platform/disk/dos_names.h"
 #include "platform/disk/host_entries.h"
 #include "platform/disk/open_beneath.h"
+#include "platform/posix/signal_mask.h"
 
 namespace kestrix {
 
@@ -73,20 +72,14 @@ ReadAhead::ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt,
     queue_.push_back({});
     queue_.front().inode = rootAt.st.st_ino;
     byInode_[rootAt.st.st_ino] = 0;
-    // Signals stay with the program's own thread (a resize, an interrupt):
-    // the readers start with every signal blocked.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
     for (unsigned i = 0; i < threads; ++i) {
         try {
-            threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+            threads_.push_back(StartHelperThread<std::jthread>(
+                [this](const std::stop_token& stop) { Work(stop); }));
         } catch (const std::system_error&) {
             break;  // the host gives no more threads: fewer read ahead
         }
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 ReadAhead::~ReadAhead() {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/posix/signal_mask.h"
+
 namespace kestrix {
 
 namespace {
@@ -53,9 +55,7 @@ void RemoveHeldTemporaryFile() {
 StoppingSignalsDeferred::StoppingSignalsDeferred() {
     sigset_t stopping;
     sigemptyset(&stopping);
-    for (const int sig :
-         {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ})
-        sigaddset(&stopping, sig);
+    for (const int sig : kEndingSignals) sigaddset(&stopping, sig);
     pthread_sigmask(SIG_BLOCK, &stopping, &before_);
 }
 

@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,7 +13,9 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
+#include "platform/posix/signal_mask.h"
 #include "platform/posix/temporary_file_guard.h"
 #include "support/fakes.h"
 
@@ -53,6 +57,49 @@ TEST(TerminalRestore, EverySignalThatEndsTheProgramRemovesTheTemporaryCopy) {
         // Renamed into place: the file is no temporary any more.
         EXPECT_EQ(EndBySignal(tmp.path(), "PLACED.BAK", true, sig), status);
         EXPECT_TRUE(tmp.Exists("PLACED.BAK"));
+    }
+}
+
+// A fault in a helper thread runs the handler there: the terminal gets its
+// reset sequence and its settings back, and the temporary copy goes.
+TEST(TerminalRestore, AFaultInAHelperThreadGivesTheTerminalBack) {
+    for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+        SCOPED_TRACE(::strsignal(sig));
+        TempDir tmp;
+        tmp.Write("HALF.TMP", "half written");
+        int master = -1, slave = -1;
+        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        termios cooked{};
+        ASSERT_EQ(::tcgetattr(slave, &cooked), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            const int directory = ::open(tmp.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            HoldTemporaryFile(directory, "HALF.TMP");
+            termios raw = cooked;
+            ::cfmakeraw(&raw);
+            ::tcsetattr(slave, TCSANOW, &raw);
+            ArmTerminalRestore(slave, cooked, "<reset>");
+            StartHelperThread<std::thread>([sig] { ::raise(sig); }).join();
+            ::_exit(0);  // reached only when the thread held the fault back
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        termios after{};
+        ASSERT_EQ(::tcgetattr(slave, &after), 0);
+        EXPECT_NE(after.c_lflag & ICANON, 0u);
+        EXPECT_NE(after.c_lflag & ECHO, 0u);
+        std::string written(64, '\0');
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 1000) == 1)
+            written.resize(static_cast<size_t>(
+                std::max<ssize_t>(::read(master, written.data(), written.size()), 0)));
+        EXPECT_NE(written.find("<reset>"), std::string::npos) << written;
+        EXPECT_FALSE(tmp.Exists("HALF.TMP"));
+        ::close(slave);
+        ::close(master);
     }
 }
 
