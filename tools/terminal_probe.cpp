@@ -1,6 +1,7 @@
 // Draws a known pattern of code-page-437 characters and colours through the
 // real terminal front end, then shows each key as its codes until "q".
-// "s" stops the process with SIGSEGV, to see the terminal given back.
+// "s" stops the process with SIGSEGV, "t" raises it in a helper thread, to
+// see the terminal given back; Ctrl-Z suspends it.
 // Usage: terminal_probe [--graphics] [--pid-file PATH]
 #include <signal.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "platform/posix/signal_mask.h"
 #include "platform/seam/console.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/terminal/terminal_keyboard.h"
@@ -80,12 +83,14 @@ int main(int argc, char** argv) {
     DrawPattern(console);
     TerminalKeyboard keyboard(STDIN_FILENO);
     keyboard.SetScreenCheck([&] { return frontEnd.ScreenShown(); });
+    keyboard.SetSuspend([&] { frontEnd.Suspend(); });
     for (;;) {
         console.Present();
         if (!keyboard.WaitForKey(1000)) continue;
         const std::string key = keyboard.PollKey();
         if (key == "q") break;
         if (key == "s") raise(SIGSEGV);
+        if (key == "t") StartHelperThread<std::thread>([] { raise(SIGSEGV); }).join();
         ShowKey(console, key);
     }
     frontEnd.Close();

@@ -50,7 +50,8 @@ row5=$(sed -n 5p <<<"$sgr")
 # Keys as the program reads them.
 for case in "Up:KEY 0 72" "Down:KEY 0 80" "Left:KEY 0 75" "Right:KEY 0 77" "Home:KEY 0 71" "End:KEY 0 79" \
             "PageUp:KEY 0 73" "PageDown:KEY 0 81" "IC:KEY 0 82" "DC:KEY 0 83" "F1:KEY 0 59" "F10:KEY 0 68" \
-            "F11:KEY 0 133" "F12:KEY 0 134" "BSpace:KEY 8" "Enter:KEY 13" "Escape:KEY 27" "x:KEY 120"; do
+            "F11:KEY 0 133" "F12:KEY 0 134" "BSpace:KEY 8" "Enter:KEY 13" "Escape:KEY 27" "x:KEY 120" \
+            "M-a:KEY 0 30" "M-1:KEY 0 120"; do
     e2e_keys "${case%%:*}"
     e2e_wait_for "${case#*:}"
     expect_line 10 "${case#*:}"
@@ -120,13 +121,15 @@ expect_line 10 "KEY 122"
 e2e_keys q
 expect_given_back 0
 
-# --- SIGTERM, SIGHUP and a crash give the terminal back too.
-for way in TERM HUP SEGV; do
+# --- SIGTERM, SIGHUP and a crash, in the program's thread or a helper's,
+# give the terminal back too.
+for way in TERM HUP SEGV THREAD-SEGV; do
     e2e_restart
     e2e_start 80 25 LANG=C.UTF-8 -- --pid-file "$PID_FILE"
     e2e_wait_for PROBE
     case $way in
         SEGV) e2e_keys s; expected=139 ;;
+        THREAD-SEGV) e2e_keys t; expected=139 ;;
         TERM) kill -TERM "$(cat "$PID_FILE")"; expected=143 ;;
         HUP) kill -HUP "$(cat "$PID_FILE")"; expected=129 ;;
     esac

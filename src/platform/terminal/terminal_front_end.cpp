@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/posix/signal_mask.h"
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_restore.h"
 
@@ -80,22 +81,21 @@ TerminalFrontEnd::TerminalFrontEnd(int inFd, int outFd, const TerminalEnvironmen
                            caps_.directColour, environment.colorterm, environment.noColor});
     painter_.emplace(caps_, depth_);
     if (tcgetattr(inFd_, &saved_) != 0) throw std::runtime_error("the terminal cannot be opened");
+    // The sender holds back the signals from outside: a new window size
+    // must wake the program's own wait for keys, and the ending and
+    // stopping signals find it there too. Started before the terminal is
+    // taken, so that a host without threads to give leaves it as it was.
+    sender_ = StartHelperThread<std::thread>([this] { SendSoon(); });
     const termios raw = RawMode(saved_);
     tcsetattr(inFd_, TCSADRAIN, &raw);
     open_ = true;
     ArmTerminalRestore(outFd_, saved_, ResetSequence(caps_));
+    ArmTerminalSuspend(raw, caps_.enterScreen + caps_.hideCursor);
     struct sigaction action {};
     action.sa_handler = OnWindowChange;
     sigemptyset(&action.sa_mask);
     sigaction(SIGWINCH, &action, nullptr);  // no SA_RESTART: the wait must wake
     Write(caps_.enterScreen + caps_.hideCursor);
-    // The sender takes no signals: a new window size must wake the program's
-    // own wait for keys, and the ending signals find it there too.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before);
-    sender_ = std::thread([this] { SendSoon(); });
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
@@ -149,6 +149,27 @@ void TerminalFrontEnd::Write(const std::string& bytes) {
             return;  // the terminal has gone: the hang-up signal follows
         }
     }
+}
+
+void TerminalFrontEnd::Suspend() {
+    if (!open_) return;
+    {
+        // What was presented last is seen before the terminal is given back.
+        std::lock_guard lock(mutex_);
+        if (keptWaiting_) SendLocked(kept_, kept_.version);
+        keptWaiting_ = false;
+    }
+    SuspendProcess();
+    FollowResume();
+    if (lastConsole_ != nullptr) PresentNow(*lastConsole_);
+}
+
+void TerminalFrontEnd::FollowResume() {
+    if (!TakeTerminalResumed()) return;
+    // The terminal was given back and taken again: it shows nothing of ours.
+    std::lock_guard lock(mutex_);
+    painter_->Forget();
+    refresh_ = true;
 }
 
 bool TerminalFrontEnd::FollowWindowSizeLocked() {
@@ -225,6 +246,7 @@ void TerminalFrontEnd::MaybePresent(const Console& console) {
 void TerminalFrontEnd::PresentNow(const Console& console) {
     if (!open_) return;
     lastConsole_ = &console;
+    FollowResume();
     if (!refresh_ && takenVersion_ == console.Version()) return;
     refresh_ = false;
     takenVersion_ = console.Version();
@@ -249,6 +271,8 @@ void TerminalFrontEnd::PresentNow(const Console& console) {
 
 bool TerminalFrontEnd::ScreenShown() {
     if (!open_) return true;
+    FollowResume();
+    if (refresh_ && lastConsole_ != nullptr) PresentNow(*lastConsole_);
     bool resized = false;
     bool fits = false;
     {

@@ -90,6 +90,10 @@ class TerminalFrontEnd : public FrontEnd {
     // At least 8 colours and NO_COLOR not set.
     bool GraphicsAvailable() const { return depth_ != ColourDepth::None; }
     void Bell();
+    // Stops the process as Ctrl-Z does in a shell: the terminal is given
+    // back (after the last screen presented) until it is resumed; then the
+    // whole screen is repainted.
+    void Suspend();
     // Gives the terminal back, after the last screen presented has reached
     // it; safe to call more than once.
     void Close();
@@ -101,6 +105,8 @@ class TerminalFrontEnd : public FrontEnd {
 
   private:
     int64_t NowMs() const;
+    // After the process was resumed: the next present repaints everything.
+    void FollowResume();
     // Asks the terminal for its window size; whether it changed. mutex_ held.
     bool FollowWindowSizeLocked();
     // Composes the screen for the window as it is now, paints it and records

@@ -9,6 +9,8 @@ namespace kestrix {
 
 namespace {
 
+constexpr std::string_view kSuspendKey = "\x1a";  // Ctrl-Z
+
 int MsUntil(std::chrono::steady_clock::time_point t) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now())
@@ -51,8 +53,15 @@ int TerminalKeyboard::EscapeMsLeft() const {
     return MsUntil(pendingSince_ + std::chrono::milliseconds(escapeMs_));
 }
 
+void TerminalKeyboard::Take(const std::string& key) {
+    if (suspend_ && key == kSuspendKey)
+        suspend_();
+    else
+        keys_.push_back(key);
+}
+
 void TerminalKeyboard::Decode() {
-    while (auto key = decoder_.Next()) keys_.push_back(*key);
+    while (auto key = decoder_.Next()) Take(*key);
     if (!decoder_.Pending()) {
         pendingTracked_ = false;
         return;
@@ -62,7 +71,7 @@ void TerminalKeyboard::Decode() {
         pendingSince_ = SteadyClock::now();
     }
     if (EscapeMsLeft() == 0 || closed_) {
-        while (auto key = decoder_.Next(true)) keys_.push_back(*key);
+        while (auto key = decoder_.Next(true)) Take(*key);
         pendingTracked_ = false;
     }
 }

@@ -28,6 +28,10 @@ class TerminalKeyboard : public Keyboard {
     // lets it follow a new window size at once): whether the user sees the
     // screen. Unset: always.
     void SetScreenCheck(std::function<bool()> shown) { screenShown_ = std::move(shown); }
+    // Called for Ctrl-Z (character 26, which a terminal in raw mode gives as
+    // a key) instead of giving it out: the process stops as in a shell.
+    // Unset: Ctrl-Z is a key like others.
+    void SetSuspend(std::function<void()> suspend) { suspend_ = std::move(suspend); }
 
   private:
     using SteadyClock = std::chrono::steady_clock;
@@ -39,6 +43,7 @@ class TerminalKeyboard : public Keyboard {
     // escapeMs is taken as it stands.
     void Decode();
     int EscapeMsLeft() const;
+    void Take(const std::string& key);
     // False, with every key waiting dropped, while the screen is not shown.
     bool KeysSeen();
 
@@ -50,6 +55,7 @@ class TerminalKeyboard : public Keyboard {
     SteadyClock::time_point pendingSince_{};
     std::deque<std::string> keys_;
     std::function<bool()> screenShown_;
+    std::function<void()> suspend_;
 };
 
 }  // namespace kestrix

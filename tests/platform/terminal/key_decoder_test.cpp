@@ -203,6 +203,21 @@ TEST_F(KeyboardOverPipe, WaitForKeyLeavesTheKeyUnreadAndKeepsTypeAhead) {
     EXPECT_EQ(kb.PollKey(), "");
 }
 
+TEST_F(KeyboardOverPipe, CtrlZSuspendsInsteadOfBeingAKey) {
+    TerminalKeyboard kb(fds_[0]);
+    int suspended = 0;
+    Send("a\x1a");
+    EXPECT_EQ(kb.PollKey(), "a");
+    EXPECT_EQ(kb.PollKey(), "\x1a");  // no one to suspend: a key like others
+    kb.SetSuspend([&] { ++suspended; });
+    Send(
+        "\x1a"
+        "b");
+    EXPECT_TRUE(kb.WaitForKey(1000));
+    EXPECT_EQ(kb.PollKey(), "b");
+    EXPECT_EQ(suspended, 1);
+}
+
 TEST_F(KeyboardOverPipe, AClosedTerminalWaitsWithoutSpinning) {
     TerminalKeyboard kb(fds_[0]);
     Send("q\x1b");
