@@ -30,10 +30,13 @@ int StatHandle(int fd, EntryStat& out);
 // The same with the caller's flags (AT_SYMLINK_NOFOLLOW, AT_EMPTY_PATH).
 int StatAt(int directory, const char* name, int flags, EntryStat& out);
 
-// Whether an entry lies on the mount of a drive's root (device and, where
-// both are known, mount id): what lies on another is no part of the drive.
+// Whether an entry lies on the mount of a drive's root: what lies on another
+// is no part of the drive. The mount id decides where the host gives both;
+// the device only where it does not, since an overlay's files report the
+// device of the layer they come from, which differs from its root's.
 inline bool OnMount(const EntryStat& entry, dev_t device, uint64_t mount) {
-    return entry.st.st_dev == device && (entry.mount == 0 || mount == 0 || entry.mount == mount);
+    if (entry.mount != 0 && mount != 0) return entry.mount == mount;
+    return entry.st.st_dev == device;
 }
 
 // Read-only from the owner's write bit, archive on every file; system for

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/disk/host_disk.h"
+#include "platform/disk/host_status.h"
 #include "platform/seam/dos_attributes.h"
 #include "platform/seam/error_codes.h"
 #include "support/fakes.h"
@@ -210,6 +211,29 @@ TEST(DriveMounts, WhatIsBoundInFromElsewhereIsNoPartOfTheDrive) {
 
 // A directory of the drive bound over itself after it was used (the same
 // directory, on another mount) is left from then on.
+// The mount id decides where both are known (an overlay's files report their
+// layer's device); the device only where the host gives no mount id.
+TEST(DriveMounts, TheMountDecidesAndTheDeviceOnlyWithoutOne) {
+    const struct {
+        dev_t device;
+        uint64_t mount;
+        uint64_t rootMount;
+        bool on;
+    } cases[] = {
+        {47, 12, 12, true},   // an overlay's file: the layer's device, the overlay's mount
+        {45, 13, 12, false},  // bound in from the same file system
+        {45, 0, 12, true},    // no mount id for the entry: the device decides
+        {47, 0, 12, false},  {45, 13, 0, true},  // none for the root
+        {47, 13, 0, false},
+    };
+    for (const auto& c : cases) {
+        EntryStat entry;
+        entry.st.st_dev = c.device;
+        entry.mount = c.mount;
+        EXPECT_EQ(OnMount(entry, 45, c.rootMount), c.on) << c.device << " " << c.mount;
+    }
+}
+
 TEST(DriveMounts, ADirectoryBoundOverItselfIsLeftAtOnce) {
     const auto result = RunInMountNamespace([]() -> std::string {
         TempDir tmp;

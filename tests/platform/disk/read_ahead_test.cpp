@@ -121,9 +121,12 @@ TEST_F(ReadAheadTest, ADirectoryChangedOrReplacedSinceItWasReadIsNotHandedOver) 
     EXPECT_FALSE(Take(*ahead, "changed"));
     EXPECT_FALSE(Take(*ahead, "replaced"));
     EXPECT_TRUE(Take(*ahead, "same"));
-    // Opened on another device or mount than the drive's root: not the drive's.
-    auto again = Start(1, 100);
-    EXPECT_FALSE(again->Take(Opened(root.path()), device + 1, mount));
+    // Opened on another mount than the drive's root, or on another device
+    // where the host gives no mount id: not the drive's.
+    if (mount != 0) {
+        EXPECT_FALSE(Start(1, 100)->Take(Opened(root.path()), device, mount + 1));
+    }
+    EXPECT_FALSE(Start(1, 100)->Take(Opened(root.path()), device + 1, 0));
 }
 
 TEST_F(ReadAheadTest, StopsWhenDestroyedMidTree) {
