@@ -31,22 +31,20 @@ constexpr int kCachedOfRun = kCachedRun / 8 * 7;
 // The listings held for the walk at most; beyond it the readers wait.
 constexpr size_t kMostBytes = size_t{2} << 20;
 // A directory changed this little before it was read may change again within
-// the same tick of the host's clock unseen: its listing is not handed over.
-constexpr long kSettledNs = 20'000'000;
+// the same tick of the host's clock unseen.
+constexpr int64_t kTickNs = 20'000'000;
+constexpr int64_t kSecondNs = 1'000'000'000;
 
-bool Before(const timespec& t, const timespec& limit) {
-    return t.tv_sec < limit.tv_sec || (t.tv_sec == limit.tv_sec && t.tv_nsec < limit.tv_nsec);
+int64_t NsOf(const timespec& t) {
+    return t.tv_sec * kSecondNs + t.tv_nsec;
 }
 
-// Its times are older than `now` (the host's coarse clock before it was
-// reached) by more than a tick: any later change gives it other times.
-bool Settled(const struct stat& st, timespec now) {
-    now.tv_nsec -= kSettledNs;
-    if (now.tv_nsec < 0) {
-        now.tv_nsec += 1'000'000'000;
-        --now.tv_sec;
-    }
-    return Before(st.st_mtim, now) && Before(st.st_ctim, now);
+// The last moment a time stamp may stand for. One without a fraction comes
+// from a file system that keeps whole seconds, or, at an even second, maybe
+// pairs of them (FAT's modification times): any moment of that span.
+int64_t LatestMomentOf(const timespec& t) {
+    if (t.tv_nsec != 0) return NsOf(t);
+    return NsOf(t) + (t.tv_sec % 2 == 0 ? 2 : 1) * kSecondNs;
 }
 
 size_t BytesOf(const ListingAhead& l) {
@@ -55,6 +53,11 @@ size_t BytesOf(const ListingAhead& l) {
 }
 
 }  // namespace
+
+bool ListingSettled(const struct stat& st, const timespec& readFrom) {
+    const int64_t limit = NsOf(readFrom) - kTickNs;
+    return LatestMomentOf(st.st_mtim) < limit && LatestMomentOf(st.st_ctim) < limit;
+}
 
 unsigned ReadAheadThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -258,7 +261,7 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
                          listing->statuses.size() * kCachedStatus;
     std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),
               [](const Subdirectory& a, const Subdirectory& b) { return a.name < b.name; });
-    if (Settled(listing->at.st, now)) {
+    if (ListingSettled(listing->at.st, now)) {
         reading.bytes = BytesOf(*listing);
         reading.listing = std::move(listing);
     }

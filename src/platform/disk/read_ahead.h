@@ -30,6 +30,12 @@
 
 namespace kestrix {
 
+// Whether a directory of these times, read from `readFrom` on (the host's
+// coarse clock), cannot have changed since without showing other times: they
+// are older than that by more than a tick of the clock, at the resolution
+// the file system keeps them in. Only such a listing is handed over.
+bool ListingSettled(const struct stat& st, const timespec& readFrom);
+
 // Threads worth reading ahead with on this host: none on one core, a few otherwise.
 unsigned ReadAheadThreads();
 

@@ -129,6 +129,65 @@ TEST_F(ReadAheadTest, ADirectoryChangedOrReplacedSinceItWasReadIsNotHandedOver) 
     EXPECT_FALSE(Start(1, 100)->Take(Opened(root.path()), device + 1, 0));
 }
 
+// Times without a fraction stand for a whole second (two at an even second,
+// as FAT keeps them): a listing is settled only once all of that span and a
+// tick of the clock lie before its reading.
+TEST(ListingSettled, AtTheResolutionTheTimesAreKeptIn) {
+    constexpr long kMs = 1'000'000;
+    const struct {
+        timespec modified;
+        timespec changed;
+        timespec readFrom;
+        bool settled;
+    } cases[] = {
+        {{1001, 500 * kMs}, {1001, 500 * kMs}, {1001, 510 * kMs}, false},  // within a tick
+        {{1001, 500 * kMs}, {1001, 500 * kMs}, {1001, 530 * kMs}, true},
+        {{1001, 0}, {1001, 400 * kMs}, {1001, 600 * kMs}, false},  // the same whole second
+        {{1001, 0}, {1001, 0}, {1002, 10 * kMs}, false},           // and a tick past it
+        {{1001, 0}, {1001, 0}, {1002, 30 * kMs}, true},
+        {{1000, 0}, {1000, 0}, {1001, 500 * kMs}, false},  // perhaps a pair of seconds
+        {{1000, 0}, {1000, 0}, {1002, 30 * kMs}, true},
+        {{990, 0}, {1001, 0}, {1001, 900 * kMs}, false},  // either time decides
+    };
+    for (const auto& c : cases) {
+        struct stat st {};
+        st.st_mtim = c.modified;
+        st.st_ctim = c.changed;
+        EXPECT_EQ(ListingSettled(st, c.readFrom), c.settled)
+            << c.modified.tv_sec << "." << c.modified.tv_nsec << " read from " << c.readFrom.tv_sec
+            << "." << c.readFrom.tv_nsec;
+    }
+}
+
+// The current second of the host's clock once it is an even one (a wait of
+// under a second at worst), so that times set to it, taken as perhaps a pair
+// of seconds, span a reading made soon after.
+time_t CurrentEvenSecond() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    if (t.tv_sec % 2 == 0) return t.tv_sec;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(1'000'000'000 - t.tv_nsec));
+    return t.tv_sec + 1;
+}
+
+// A directory whose times carry no fraction, read in the second they name:
+// a file made there later in that second would leave them as they are, so
+// the walk reads it itself.
+TEST_F(ReadAheadTest, AWholeSecondDirectoryReadInItsSecondIsNotHandedOver) {
+    root.Write("before/f.bak");
+    root.Write("now/f.bak");
+    const time_t second = CurrentEvenSecond();
+    const timespec now[2] = {{second, 0}, {second, 0}};
+    const timespec before[2] = {{second - 10, 0}, {second - 10, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (root / "now").c_str(), now, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, (root / "before").c_str(), before, 0), 0);
+    auto ahead = Start(2, 100);
+    EXPECT_EQ(WaitFor(*ahead, 3), 3u);
+    EXPECT_TRUE(Take(*ahead, ""));
+    EXPECT_TRUE(Take(*ahead, "before"));  // its whole second long past
+    EXPECT_FALSE(Take(*ahead, "now"));
+}
+
 TEST_F(ReadAheadTest, StopsWhenDestroyedMidTree) {
     for (int i = 0; i < 50; ++i) root.MakeDir("d" + std::to_string(i) + "/s");
     auto ahead = Start(3, 10);
