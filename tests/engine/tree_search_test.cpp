@@ -34,8 +34,8 @@ class TreeSearchTest : public ::testing::Test {
     FakeClock clockForRuns_;
 
     // A program with drive C over the temporary tree and a table of `capacity`.
-    std::unique_ptr<TestProgram> Program(int capacity = 300) {
-        auto p = std::make_unique<TestProgram>(DriveC(root));
+    std::unique_ptr<TestProgram> Program(int capacity = 300, const HostDiskTuning& tuning = {}) {
+        auto p = std::make_unique<TestProgram>(DriveC(root), tuning);
         GiveCapacity(p->g, capacity);
         SelectOnly(p->g, 3);
         return p;
@@ -517,10 +517,16 @@ TEST_F(TreeSearchTest, ANameForgottenInASettledDirectoryIsFoundAgain) {
     root.Write("Kept match.bak");
     root.Write("Other file.txt");
     root.Write("Backup dir/inside.txt");
-    // Past the time within which a directory may still change unseen, so
-    // that a name missing from its table counts as absent unless it is read again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(4200));
-    auto p = Program();
+    // Read past the time within which a directory may still change unseen,
+    // so that a name missing from its table counts as absent unless it is
+    // read again.
+    HostDiskTuning tuning;
+    tuning.realTime = [] {
+        timespec later = HostRealTime();
+        later.tv_sec += 10;
+        return later;
+    };
+    auto p = Program(300, tuning);
     AddExtension(p->g, "BAK");
     SearchOnScreen(p->g);
     ASSERT_EQ(MatchPaths(p->g), std::vector<std::string>{"C:\\KEPTMA~1.BAK"});

@@ -159,14 +159,15 @@ bool TempDir::Exists(const std::string& relative) const {
 }
 
 namespace {
-std::unique_ptr<Disk> MakeDisk(const std::optional<DriveMap>& drives) {
-    if (drives) return MakeHostDisk(*drives);
+std::unique_ptr<Disk> MakeDisk(const std::optional<DriveMap>& drives,
+                               const HostDiskTuning& tuning) {
+    if (drives) return MakeHostDisk(*drives, tuning);
     return std::make_unique<NoDisk>();
 }
 }  // namespace
 
-TestProgram::TestProgram(const std::optional<DriveMap>& drives)
-    : disk(MakeDisk(drives)),
+TestProgram::TestProgram(const std::optional<DriveMap>& drives, const HostDiskTuning& tuning)
+    : disk(MakeDisk(drives, tuning)),
       host{console, keys, clock, sound, printer, *disk, MemoryFigures{}, std::string{}},
       g(host) {}
 

@@ -123,7 +123,8 @@ DriveMap DriveC(const TempDir& dir);
 // (or no drives at all).
 class TestProgram {
   public:
-    explicit TestProgram(const std::optional<DriveMap>& drives = std::nullopt);
+    explicit TestProgram(const std::optional<DriveMap>& drives = std::nullopt,
+                         const HostDiskTuning& tuning = {});
     ~TestProgram();
 
     Console console;

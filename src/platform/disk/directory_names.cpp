@@ -45,6 +45,12 @@ void SortByName(HostListing& listing) {
 
 }  // namespace
 
+timespec HostRealTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
 NameCache::Names& NameCache::Of(const Place& place) {
     const dev_t device = place.st.st_dev;
     const ino_t inode = place.st.st_ino;
@@ -82,8 +88,7 @@ void NameCache::ReadEntries(const Place& place) {
 }
 
 void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
-    timespec readAt{};
-    clock_gettime(CLOCK_REALTIME, &readAt);
+    const timespec readAt = now_();
     // Its times from before this reading; no older than when it was reached.
     const struct stat& before = place.st;
     if (given)

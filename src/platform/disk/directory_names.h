@@ -4,9 +4,11 @@
 
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/disk/directory_place.h"
@@ -33,8 +35,16 @@ struct HostListing {
     const char* CName(const HostEntry& e) const { return text.data() + e.offset; }
 };
 
+// The host's real time, as file times count it.
+timespec HostRealTime();
+using RealTimeSource = std::function<timespec()>;
+
 class NameCache {
   public:
+    // `now` tells when a directory is read, to know later whether it has
+    // settled since its last change.
+    explicit NameCache(RealTimeSource now = HostRealTime) : now_(std::move(now)) {}
+
     // Reads the directory and names what is new in it. The listing and its
     // DOS names stay valid until the next call on the cache. `given`: its
     // entries as read through another handle of the same directory, taken
@@ -97,6 +107,7 @@ class NameCache {
     void ReadEntries(const Place& place);
     void Refresh(const Place& place, Names& names, HostListing* given = nullptr);
 
+    RealTimeSource now_;
     // The tables by directory identity; a table forgotten leaves its slot
     // to the next directory.
     IdentityIndex index_;

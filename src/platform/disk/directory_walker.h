@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/disk/directory_names.h"
@@ -24,7 +25,8 @@ namespace kestrix {
 
 class DirectoryWalker {
   public:
-    explicit DirectoryWalker(const DriveMap& map) : map_(map) {}
+    explicit DirectoryWalker(const DriveMap& map, RealTimeSource now = HostRealTime)
+        : map_(map), names_(std::move(now)) {}
 
     bool Mapped(int drive) const;
     // The drive's root: 68 for a drive that does not exist, 71 for one not

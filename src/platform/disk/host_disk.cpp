@@ -14,7 +14,7 @@
 namespace kestrix {
 
 HostDisk::HostDisk(const DriveMap& map, const HostDiskTuning& tuning)
-    : walker_(map), map_(map), tuning_(tuning) {}
+    : walker_(map, tuning.realTime), map_(map), tuning_(tuning) {}
 
 ParsedPath HostDisk::Parse(std::string_view path, bool wantLeaf) const {
     const DrivePrefix prefix = SplitDrive(path);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/disk/directory_names.h"
 #include "platform/disk/drive_map.h"
 #include "platform/disk/read_ahead.h"
 #include "platform/seam/disk.h"
@@ -12,6 +13,9 @@ namespace kestrix {
 struct HostDiskTuning {
     // Threads reading ahead of a breadth-first walk; 0: none.
     unsigned readAheadThreads = ReadAheadThreads();
+    // The host's real time, by which a directory read well after its last
+    // change is known to hold no name it did not list (tests set the clock).
+    RealTimeSource realTime = HostRealTime;
 };
 
 // Throws std::runtime_error (naming the settings) when the start directory
