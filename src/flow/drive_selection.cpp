@@ -54,7 +54,7 @@ FlowState DriveSelectScreen(GlobalState& g) {
     ResetTables(g, g.StartCapacity);
     ShowMessage(g, MessageId::DriveSelectPrompt);
     for (;;) {
-        const std::string& key = WaitKey(g, KeyWait::WithClock);
+        const std::string key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) {
             if (!AnyDriveSelected(g)) return FlowState::Statistics;
             ShowMessage(g, MessageId::DriveSelectPrompt);

@@ -42,7 +42,7 @@ FlowState ExtensionSelectScreen(GlobalState& g) {
     if (g.ExtensionCount == 0) DrawEmptyListLayout(g);
     for (;;) {
         g.ProgramSection = Section::ExtensionSelect;
-        const std::string& key = WaitKey(g, KeyWait::WithClock);
+        const std::string key = WaitKey(g, KeyWait::WithClock);
         if (g.ExtensionCount == kMaxExtensions && !AllowedWhenFull(key))
             ShowMessage(g, MessageId::ExtensionListFull);
         if (key == kEscapeKey) return LeaveToDriveSelect(g);

@@ -34,7 +34,7 @@ FlowState StatisticsScreen(GlobalState& g) {
     RefreshFreeSpace(g);
     ShowStatistics(g);
     for (;;) {
-        const std::string& key = WaitKey(g, KeyWait::WithClock);
+        const std::string key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) return FlowState::Termination;
         if (key == kEnterKey) return FlowState::DriveSelect;
     }

@@ -24,7 +24,7 @@ FlowState FileDispositionScreen(GlobalState& g) {
     ShowMessage(g, MessageId::ReturnToExtensions);
     if (g.ReadOnlyFound == ListMode::Remaining) g.ReadOnlyFound = ListMode::ReadOnly;
     if (g.MonochromeMode) EraseRightLabelBox(g);
-    const std::string& key = WaitKey(g, KeyWait::WithClock);
+    const std::string key = WaitKey(g, KeyWait::WithClock);
     if (key == kEscapeKey) {
         ClearWorkArea(g);
         ResetTables(g, g.StartCapacity);
@@ -61,7 +61,7 @@ FlowState FileDispositionScreen(GlobalState& g) {
 
 FlowState GroupMenuScreen(GlobalState& g) {
     for (;;) {
-        const std::string& key = WaitKey(g, KeyWait::WithClock);
+        const std::string key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) return FlowState::MatchList;
         if (key == "D") {
             g.FileOperation = Operation::Delete;
@@ -106,7 +106,7 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
 
 FlowState GroupConfirmationScreen(GlobalState& g) {
     for (;;) {
-        const std::string& key = WaitKey(g, KeyWait::WithClock);
+        const std::string key = WaitKey(g, KeyWait::WithClock);
         if (key == "Y") return FlowState::GroupRun;
         if (key == "N") {
             g.FileOperation = Operation::None;

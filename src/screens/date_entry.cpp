@@ -103,7 +103,7 @@ class DateEntry {
         Put(g_, 11, 24, "-", kDash);
     }
 
-    const std::string& Key() { return WaitKey(g_, KeyWait::WithClock); }
+    std::string Key() { return WaitKey(g_, KeyWait::WithClock); }
     static char First(const std::string& key) { return key.empty() ? '\0' : key[0]; }
 
     Stage Refuse(Stage stay) {

@@ -57,7 +57,7 @@ class DestinationEditor {
         ShowMessage(g_, !g_.IndividualMode ? MessageId::ReturnToGroupProcess
                                            : MessageId::ReturnToIndividualFile);
         for (;;) {
-            const std::string& key = WaitKey(g_, KeyWait::WithClock);
+            const std::string key = WaitKey(g_, KeyWait::WithClock);
             const char c = key.empty() ? '\0' : key[0];
             if (c == kEscapeChar) return Cancel();
             if (c == kEnterChar) {

@@ -62,7 +62,7 @@ class ExtensionEntry {
 
     // Stores the key in the place it goes to; false when the key is ignored.
     bool ReadKey() {
-        const std::string& key = WaitKey(g_, KeyWait::WithClock);
+        const std::string key = WaitKey(g_, KeyWait::WithClock);
         if (key.size() != 1) return false;  // extended keys
         const unsigned char c = static_cast<unsigned char>(key[0]);
         if (c == kBackspaceChar) {

@@ -72,7 +72,7 @@ std::string TimeText(const LocalTime& t) {
     return buf;
 }
 
-const std::string& WaitKey(GlobalState& g, KeyWait wait) {
+std::string WaitKey(GlobalState& g, KeyWait wait) {
     Host& host = g.host;
     const bool clock = wait == KeyWait::WithClock;
     if (clock) DrawRightLabelBox(g);
@@ -87,11 +87,8 @@ const std::string& WaitKey(GlobalState& g, KeyWait wait) {
             date.Show(host.console, DateText(Now(host)));
             time.Show(host.console, TimeText(Now(host)));
         }
-        std::string key = PollKey(host);
-        if (!key.empty()) {
-            g.Key = AsciiUpper(key);
-            return g.Key;
-        }
+        const std::string key = PollKey(host);
+        if (!key.empty()) return AsciiUpper(key);
         // Sleep on the keyboard until a key comes or the clock needs a new second.
         host.keyboard.WaitForKey(clock ? MsToNextSecond(host) : 1000);
     }

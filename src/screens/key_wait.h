@@ -8,8 +8,8 @@ namespace kestrix {
 // Whether the clock in the right label box runs while a key is awaited.
 enum class KeyWait { Plain, WithClock };
 
-// Waits for one key, folds a..z to upper case, stores it in g.Key and returns it.
-const std::string& WaitKey(GlobalState& g, KeyWait wait);
+// Waits for one key and returns it, a..z folded to upper case.
+std::string WaitKey(GlobalState& g, KeyWait wait);
 
 // The clock texts: "Wednesday", "Dec 05, 1991", "1:00:00 PM".
 std::string WeekdayText(const LocalTime& t);

@@ -25,7 +25,7 @@ class ListView {
         ClearWorkArea(g_);
         g_.DestinationPath.clear();
         if (g_.MonochromeMode) EraseRightLabelBox(g_);
-        RecountMatches(g_);
+        counts_ = RecountMatches(g_);
         if (g_.MatchCount == 0) {
             ShowMessage(g_, MessageId::NoMatchingFiles);
             Leave();
@@ -58,7 +58,7 @@ class ListView {
     bool ReadOnlyList() const { return g_.ReadOnlyFound == ListMode::ReadOnly; }
 
     int ListSize() const {
-        return ReadOnlyList() ? g_.ReadOnlyCount : g_.MatchCount - g_.ProcessedCount;
+        return ReadOnlyList() ? counts_.readOnly : g_.MatchCount - counts_.processed;
     }
 
     bool Belongs(const MatchEntry& e) const {
@@ -73,7 +73,7 @@ class ListView {
     void ShowTitleAndFirstPrompt() {
         if (ReadOnlyList()) {
             ShowScreenTitle(g_, ScreenTitle::ReadOnlyFiles);
-            if (g_.ReadOnlyCount > kPageSize) {
+            if (counts_.readOnly > kPageSize) {
                 ShowMessage(g_, MessageId::NextPagePrompt);
             } else {
                 ShowMessage(g_, MessageId::ViewOrPrintPrompt);
@@ -98,12 +98,12 @@ class ListView {
         ShowMessage(g_, MessageId::ReturnToExtensions);
         ShowMessage(g_, MessageId::NotDisplayedCaption);
         if (ReadOnlyList())
-            WriteLabelCount(g_, LabelBox::Right, g_.ReadOnlyCount - shown_, "#,### ");
+            WriteLabelCount(g_, LabelBox::Right, counts_.readOnly - shown_, "#,### ");
         else
-            WriteLabelCount(g_, LabelBox::Right, g_.MatchCount - g_.ProcessedCount - shown_,
+            WriteLabelCount(g_, LabelBox::Right, g_.MatchCount - counts_.processed - shown_,
                             "#,###  ");
         for (;;) {
-            const std::string& key = WaitKey(g_, KeyWait::Plain);
+            const std::string key = WaitKey(g_, KeyWait::Plain);
             if (key == kEscapeKey) {
                 Leave();
                 return false;
@@ -148,6 +148,7 @@ class ListView {
     }
 
     GlobalState& g_;
+    ListCounts counts_;
     int row_ = kFirstRow;
     int shown_ = 0;
     int left_ = 0;
@@ -156,10 +157,9 @@ class ListView {
 
 }  // namespace
 
-void RecountMatches(GlobalState& g) {
+ListCounts RecountMatches(GlobalState& g) {
     g.MatchCount = 0;
-    g.ProcessedCount = 0;
-    g.ReadOnlyCount = 0;
+    ListCounts counts;
     // Every slot of the table, not only those below MatchCapacity: the budget
     // trades of a search may lower the capacity under entries already stored.
     const int upper = MatchTableUpper(g);
@@ -167,10 +167,11 @@ void RecountMatches(GlobalState& g) {
         const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
         if (entry.path.empty()) break;
         ++g.MatchCount;
-        if (IsProcessed(entry)) ++g.ProcessedCount;
+        if (IsProcessed(entry)) ++counts.processed;
         if (g.ReadOnlyFound == ListMode::ReadOnly && entry.state == EntryState::ReadOnly)
-            ++g.ReadOnlyCount;
+            ++counts.readOnly;
     }
+    return counts;
 }
 
 void ShowMatchList(GlobalState& g) {

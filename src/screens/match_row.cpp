@@ -20,7 +20,7 @@ std::string_view MonthName(int month) {
 
 }  // namespace
 
-std::string DateText(const FileDate& date) {
+std::string MatchDateText(const FileDate& date) {
     const std::string day = std::to_string(date.day);
     std::string text(day.size() < 2 ? " 0" : " ");
     text.append(day).append(" ").append(MonthName(date.month));
@@ -42,7 +42,7 @@ void WriteMatchRow(GlobalState& g, int row, const MatchEntry& entry) {
     Console& c = g.host.console;
     SetColourEntry(g, ColourEntry::WorkText);
     c.SetCursor(row, 3);
-    c.WriteText(DateText(entry.date) + " ");
+    c.WriteText(MatchDateText(entry.date) + " ");
     SetColourEntry(g, ColourEntry::Marker);
     c.WriteText("\x04");
     SetColourEntry(g, ColourEntry::WorkText);
@@ -50,7 +50,7 @@ void WriteMatchRow(GlobalState& g, int row, const MatchEntry& entry) {
 }
 
 std::string PrintedLine(const MatchEntry& entry) {
-    return DateText(entry.date) + " - " + entry.path;
+    return MatchDateText(entry.date) + " - " + entry.path;
 }
 
 }  // namespace kestrix

@@ -9,7 +9,7 @@
 namespace kestrix {
 
 // The 12-character date: day (two digits between blanks), month name, year.
-std::string DateText(const FileDate& date);
+std::string MatchDateText(const FileDate& date);
 
 // The 8-character size cell: a blank and the digits below 10,000,000 bytes,
 // blank padded; "%" and blanks for a size too wide for it.

@@ -76,9 +76,6 @@ void DrawRuler(GlobalState& g, int row) {
 }  // namespace
 
 void DrawProgressPanel(GlobalState& g) {
-    g.SearchScale = g.MatchScale = g.SearchArrow = g.MatchArrow = 0;
-    g.MatchTick = g.SearchTick = g.SearchStepTick = 0;
-
     SetColourEntry(g, ColourEntry::PanelInterior);
     for (int c = 9; c <= 71; ++c)
         for (int r = 5; r <= 15; ++r) PutChar(g, r, c, 219);
@@ -113,8 +110,8 @@ void DrawProgressPanel(GlobalState& g) {
     Put(g, 14, 29, "NUMBER OF FILES SEARCHED");
 }
 
-void LabelMatchGauge(GlobalState& g) {
-    const int n = g.MatchScale;
+void LabelMatchGauge(GlobalState& g, GaugePosition& gauge) {
+    const int n = gauge.scale;
     SetColourEntry(g, ColourEntry::Figure);
     if (n >= 1000)
         PutGroupedLabel(g, kMatchLabelRow, 12, n);
@@ -129,24 +126,24 @@ void LabelMatchGauge(GlobalState& g) {
     else
         PutPlainLabel(g, kMatchLabelRow, n >= 50 ? 63 : 64, n + 50);
     PutArrowAtStart(g, kMatchArrowRow);
-    g.MatchScale = n + 50;
+    gauge.scale = n + 50;
 }
 
-void LabelSearchGauge(GlobalState& g) {
-    const int n = g.SearchScale;
+void LabelSearchGauge(GlobalState& g, GaugePosition& gauge) {
+    const int n = gauge.scale;
     SetColourEntry(g, ColourEntry::Figure);
     PutGroupedLabel(g, kSearchLabelRow, n >= 1000 ? 12 : 10, n);
     PutGroupedLabel(g, kSearchLabelRow, n >= 1000 ? 37 : 36, int64_t{n} + 500);
     PutGroupedLabel(g, kSearchLabelRow, 62, int64_t{n} + 1000);
     PutArrowAtStart(g, kSearchArrowRow);
-    g.SearchScale = n + 1000;
+    gauge.scale = n + 1000;
 }
 
-void StepMatchGauge(GlobalState& g) {
-    Step(g, g.MatchArrow, kMatchArrowRow);
+void StepMatchGauge(GlobalState& g, GaugePosition& gauge) {
+    Step(g, gauge.arrow, kMatchArrowRow);
 }
-void StepSearchGauge(GlobalState& g) {
-    Step(g, g.SearchArrow, kSearchArrowRow);
+void StepSearchGauge(GlobalState& g, GaugePosition& gauge) {
+    Step(g, gauge.arrow, kSearchArrowRow);
 }
 
 }  // namespace kestrix

@@ -2,7 +2,6 @@
 
 #include "screens/key_wait.h"
 #include "screens/messages.h"
-#include "screens/progress_gauges.h"
 #include "screens/toolkit.h"
 
 namespace kestrix {
@@ -21,8 +20,10 @@ void SearchProgressScreen::Started() {
     EraseLeftLabelBox(g_);
     ClearPromptArea(g_);
     DrawProgressPanel(g_);
-    LabelSearchGauge(g_);
-    LabelMatchGauge(g_);
+    searchGauge_ = matchGauge_ = GaugePosition{};
+    filesSinceLabel_ = filesSinceStep_ = matchesSinceLabel_ = 0;
+    LabelSearchGauge(g_, searchGauge_);
+    LabelMatchGauge(g_, matchGauge_);
     g_.host.console.PresentNow();
 }
 
@@ -35,23 +36,23 @@ void SearchProgressScreen::DriveStarted(int) {
 // What they show is sent before the walk reads on, which may take long
 // (at most about 30 frames a second).
 void SearchProgressScreen::FileExamined(const SearchCounts&) {
-    if (++g_.SearchTick == kFilesPerLabel) {
-        LabelSearchGauge(g_);
-        g_.SearchTick = 0;
+    if (++filesSinceLabel_ == kFilesPerLabel) {
+        LabelSearchGauge(g_, searchGauge_);
+        filesSinceLabel_ = 0;
     }
-    if (++g_.SearchStepTick == kFilesPerStep) {
-        StepSearchGauge(g_);
-        g_.SearchStepTick = 0;
+    if (++filesSinceStep_ == kFilesPerStep) {
+        StepSearchGauge(g_, searchGauge_);
+        filesSinceStep_ = 0;
     }
     g_.host.console.PresentNow();
 }
 
 void SearchProgressScreen::MatchFound(const SearchCounts&) {
-    if (++g_.MatchTick == kMatchesPerLabel) {
-        LabelMatchGauge(g_);
-        g_.MatchTick = 0;
+    if (++matchesSinceLabel_ == kMatchesPerLabel) {
+        LabelMatchGauge(g_, matchGauge_);
+        matchesSinceLabel_ = 0;
     }
-    StepMatchGauge(g_);
+    StepMatchGauge(g_, matchGauge_);
     g_.host.console.PresentNow();
 }
 

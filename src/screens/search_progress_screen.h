@@ -3,6 +3,7 @@
 // gauges, the "Reading Drive" message and the table-full notice.
 
 #include "engine/search_progress.h"
+#include "screens/progress_gauges.h"
 #include "state/global_state.h"
 
 namespace kestrix {
@@ -18,8 +19,19 @@ class SearchProgressScreen : public SearchProgress {
     // Shows the notice naming the capacity and waits for a key.
     void TableFull(int capacity, const SearchCounts& counts) override;
 
+    const GaugePosition& SearchGauge() const { return searchGauge_; }
+    const GaugePosition& MatchGauge() const { return matchGauge_; }
+    // What was counted since each gauge was last labelled.
+    int FilesSinceLabel() const { return filesSinceLabel_; }
+    int MatchesSinceLabel() const { return matchesSinceLabel_; }
+
   private:
     GlobalState& g_;
+    GaugePosition searchGauge_;
+    GaugePosition matchGauge_;
+    int filesSinceLabel_ = 0;
+    int filesSinceStep_ = 0;
+    int matchesSinceLabel_ = 0;
 };
 
 }  // namespace kestrix

@@ -101,22 +101,10 @@ struct GlobalState {
     ListMode ReadOnlyFound = ListMode::Normal;
     bool ListReturn = false;    // the list view was left for the extension selection
     bool DrivesChosen = false;  // a drive was picked or loaded
-    std::string Key;
     int BoxWidth = 0;
     int BoxColour = 0;
     int BoxRowOffset = 0;
     std::string LastDeletePath;
-
-    // List view and progress gauges.
-    int ProcessedCount = 0;
-    int ReadOnlyCount = 0;
-    int SearchScale = 0;
-    int MatchScale = 0;
-    int SearchArrow = 0;
-    int MatchArrow = 0;
-    int MatchTick = 0;
-    int SearchTick = 0;
-    int SearchStepTick = 0;
 
     // The code of the error being reported on the error screen.
     int ErrorNumber = 0;

@@ -55,7 +55,7 @@ TEST(MatchTableTest, AddMatchKeepsOneSlotSpare) {
     EXPECT_EQ(p.g.MatchCount, 2);
     EXPECT_EQ(PathOf(p.g, 1), "C:\\A.BAK");
     EXPECT_EQ(PathOf(p.g, 2), "C:\\SUB\\B.BAK");
-    EXPECT_EQ(DateText(p.g.MatchTable[2].date), " 05 Mar 1991");
+    EXPECT_EQ(MatchDateText(p.g.MatchTable[2].date), " 05 Mar 1991");
     EXPECT_EQ(SizeCellText(p.g.MatchTable[2].size), " 12     ");
     EXPECT_EQ(p.g.MatchIdentities[2].inode, 3u);
     EXPECT_TRUE(p.g.MatchTable[3].path.empty());

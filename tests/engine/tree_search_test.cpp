@@ -213,7 +213,7 @@ TEST_F(TreeSearchTest, DateLimitsAcrossTheCenturyAndTheDosRange) {
         for (int i = 1; i <= p->g.MatchCount; ++i) {
             const std::string name = PathOf(p->g, i).substr(3);
             kept.insert(name);
-            dates[name] = DateText(p->g.MatchTable[static_cast<size_t>(i)].date);
+            dates[name] = MatchDateText(p->g.MatchTable[static_cast<size_t>(i)].date);
         }
         EXPECT_EQ(kept, c.kept) << c.month << "-" << c.day << "-" << c.year;
         if (c.year == "19??") {
@@ -253,10 +253,11 @@ TEST_F(TreeSearchTest, FileMatchingTwoEntriesIsStoredOnceForEach) {
     auto p = Program();
     AddExtension(p->g, "BAK");
     AddExtension(p->g, "B?K");
-    SearchOnScreen(p->g);
+    SearchProgressScreen screen(p->g);
+    SearchDrives(p->g, screen);
     EXPECT_THAT(MatchPaths(p->g), ElementsAre("C:\\X.BAK", "C:\\X.BAK"));
-    EXPECT_EQ(p->g.MatchTick, 2);
-    EXPECT_EQ(p->g.MatchArrow, 2);
+    EXPECT_EQ(screen.MatchesSinceLabel(), 2);
+    EXPECT_EQ(screen.MatchGauge().arrow, 2);
 }
 
 TEST_F(TreeSearchTest, EntryFieldsAndIdentityDescribeTheFile) {
@@ -272,12 +273,12 @@ TEST_F(TreeSearchTest, EntryFieldsAndIdentityDescribeTheFile) {
     const MatchEntry& first = p->g.MatchTable[1];  // the root is scanned first
     EXPECT_EQ(first.attribute, 33);                // read-only and archive
     EXPECT_EQ(first.state, EntryState::Pending);
-    EXPECT_EQ(DateText(first.date), " 31 Dec 2044");
+    EXPECT_EQ(MatchDateText(first.date), " 31 Dec 2044");
     EXPECT_EQ(SizeCellText(first.size), " 0      ");
     EXPECT_EQ(PathOf(p->g, 1), "C:\\LOCKED.BAK");
     const MatchEntry& second = p->g.MatchTable[2];
     EXPECT_EQ(second.attribute, 32);  // archive only
-    EXPECT_EQ(DateText(second.date), " 05 Mar 1991");
+    EXPECT_EQ(MatchDateText(second.date), " 05 Mar 1991");
     EXPECT_EQ(SizeCellText(second.size), " 5      ");
     EXPECT_EQ(PathOf(p->g, 2), "C:\\SUB\\PLAIN.BAK");
 
@@ -377,9 +378,11 @@ TEST_F(TreeSearchTest, FullTableInMidDirectoryAbandonsTheRestOfTheSearch) {
     p.g.DriveSelection[3] = p.g.DriveSelection[4] = 1;
     AddExtension(p.g, "BAK");
     p.keys.Type(kEnter);
-    SearchOnScreen(p.g);
+    SearchProgressScreen screen(p.g);
+    SearchDrives(p.g, screen);
     EXPECT_EQ(p.g.MatchCount, 3);
-    EXPECT_EQ(p.g.SearchTick, 4);  // two of a, then b's first two: the second found no room
+    // Two of a, then b's first two: the second found no room.
+    EXPECT_EQ(screen.FilesSinceLabel(), 4);
     EXPECT_EQ(p.g.DriveStats[4].searched, 0);
     EXPECT_EQ(p.keys.Pending(), 0u);
 }
@@ -589,8 +592,8 @@ TEST_F(TreeSearchTest, ReadingAheadChangesNothingInTheResultsOrTheirOrder) {
         std::vector<std::string> rows = progress.events;
         for (int i = 1; i <= g.MatchCount; ++i) {
             const MatchEntry& e = g.MatchTable[static_cast<size_t>(i)];
-            rows.push_back(std::to_string(e.attribute) + DateText(e.date) + SizeCellText(e.size) +
-                           PathOf(g, i) + " " +
+            rows.push_back(std::to_string(e.attribute) + MatchDateText(e.date) +
+                           SizeCellText(e.size) + PathOf(g, i) + " " +
                            std::to_string(g.MatchIdentities[static_cast<size_t>(i)].inode));
         }
         return rows;

@@ -26,7 +26,6 @@ TEST(KeyWait, FoldsLettersToUpperCase) {
         Program p;
         p.keys.Type(c.typed);
         EXPECT_EQ(WaitKey(p.g, KeyWait::WithClock), c.returned);
-        EXPECT_EQ(p.g.Key, c.returned);
         EXPECT_EQ(p.keys.Pending(), 0u);
     }
 }

@@ -133,7 +133,7 @@ TEST(ListViewTest, ReadOnlyListOfFifteenBreaksItsPage) {
     FillTable(p.g, 20, markers);
     p.g.ReadOnlyFound = ListMode::ReadOnly;
     ShowMatchListUntilKeysRunOut(p);
-    EXPECT_EQ(p.g.ReadOnlyCount, 15);
+    EXPECT_EQ(RecountMatches(p.g).readOnly, 15);
     EXPECT_TRUE(Shows(Prompt(p), kPaging)) << Prompt(p);
     EXPECT_EQ(p.console.TextAt(0, 3, 61, 6), "    1 ");
     EXPECT_EQ(Shown(p, 18), Line(18));  // the fourteenth read-only entry
@@ -154,22 +154,26 @@ TEST(ListViewTest, ViewsShowOnlyTheirEntries) {
                                                {5, EntryState::ReadOnly},
                                                {6, EntryState::Done}};
     struct Case {
-        int readOnlyFound;
+        ListMode list;
         std::vector<int> shown;
         int readOnlyCount;
     };
-    for (const Case& c : {Case{0, {1, 4, 7}, 0}, Case{2, {1, 4, 7}, 0}, Case{1, {3, 5}, 2}}) {
+    for (const Case& c :
+         {Case{ListMode::Normal, {1, 4, 7}, 0}, Case{ListMode::Remaining, {1, 4, 7}, 0},
+          Case{ListMode::ReadOnly, {3, 5}, 2}}) {
+        const int mode = static_cast<int>(c.list);
         TestProgram p;
         FillTable(p.g, 7, markers);
-        p.g.ReadOnlyFound = static_cast<ListMode>(c.readOnlyFound);
+        p.g.ReadOnlyFound = c.list;
         ShowMatchList(p.g);
         for (size_t k = 0; k < c.shown.size(); ++k)
-            EXPECT_EQ(Shown(p, 5 + static_cast<int>(k)), Line(c.shown[k])) << c.readOnlyFound;
-        EXPECT_EQ(Shown(p, 5 + static_cast<int>(c.shown.size())), "") << c.readOnlyFound;
+            EXPECT_EQ(Shown(p, 5 + static_cast<int>(k)), Line(c.shown[k])) << mode;
+        EXPECT_EQ(Shown(p, 5 + static_cast<int>(c.shown.size())), "") << mode;
         EXPECT_EQ(p.g.MatchCount, 7);
-        EXPECT_EQ(p.g.ProcessedCount, 4);
-        EXPECT_EQ(p.g.ReadOnlyCount, c.readOnlyCount);
-        EXPECT_TRUE(Shows(Prompt(p), c.readOnlyFound == 1 ? kViewOrPrint : kDisposition))
+        const ListCounts counts = RecountMatches(p.g);
+        EXPECT_EQ(counts.processed, 4);
+        EXPECT_EQ(counts.readOnly, c.readOnlyCount);
+        EXPECT_TRUE(Shows(Prompt(p), c.list == ListMode::ReadOnly ? kViewOrPrint : kDisposition))
             << Prompt(p);
     }
 }

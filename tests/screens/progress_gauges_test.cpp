@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screens/search_progress_screen.h"
 #include "support/fakes.h"
 
 namespace kestrix::testing {
@@ -21,20 +22,18 @@ void ExpectLabels(const TestProgram& p, int row, const LabelCase& c) {
 
 // The two gauges label their rulers alike: each call writes the labels of
 // the next stretch, moves the scale on and puts the arrow back at the start.
-struct Gauge {
+struct GaugeCase {
     const char* name;
-    void (*label)(GlobalState&);
-    int GlobalState::*scale;
+    void (*label)(GlobalState&, GaugePosition&);
     int step;      // what one labelling moves the scale on by
     int labelRow;  // the arrow runs two rows below
     std::vector<LabelCase> cases;
 };
 
 TEST(ProgressGaugesTest, LabelsStandOverTheirTicksPastAnyScale) {
-    const std::vector<Gauge> gauges = {
+    const std::vector<GaugeCase> gauges = {
         {"match gauge",
          LabelMatchGauge,
-         &GlobalState::MatchScale,
          50,
          6,
          {
@@ -45,7 +44,6 @@ TEST(ProgressGaugesTest, LabelsStandOverTheirTicksPastAnyScale) {
          }},
         {"search gauge",
          LabelSearchGauge,
-         &GlobalState::SearchScale,
          1000,
          11,
          {
@@ -70,14 +68,14 @@ TEST(ProgressGaugesTest, LabelsStandOverTheirTicksPastAnyScale) {
                {71, "\xBA"}}},
          }},
     };
-    for (const Gauge& gauge : gauges) {
+    for (const GaugeCase& gauge : gauges) {
         for (const LabelCase& c : gauge.cases) {
             TestProgram p;
             DrawProgressPanel(p.g);
-            p.g.*gauge.scale = c.scale;
-            gauge.label(p.g);
+            GaugePosition position{c.scale, 0};
+            gauge.label(p.g, position);
             ExpectLabels(p, gauge.labelRow, c);
-            EXPECT_EQ(p.g.*gauge.scale, c.scale + gauge.step) << gauge.name;
+            EXPECT_EQ(position.scale, c.scale + gauge.step) << gauge.name;
             EXPECT_EQ(p.console.TextCell(0, gauge.labelRow + 2, 15).ch, 24) << gauge.name;
         }
     }
@@ -86,29 +84,45 @@ TEST(ProgressGaugesTest, LabelsStandOverTheirTicksPastAnyScale) {
 TEST(ProgressGaugesTest, ArrowCreepsAlongTheRulerAndVanishesAtItsEnd) {
     TestProgram p;
     DrawProgressPanel(p.g);
-    LabelMatchGauge(p.g);
-    StepMatchGauge(p.g);
+    GaugePosition match;
+    GaugePosition search;
+    LabelMatchGauge(p.g, match);
+    StepMatchGauge(p.g, match);
     EXPECT_EQ(p.console.TextCell(0, 8, 15).ch, ' ');
     EXPECT_EQ(p.console.TextCell(0, 8, 16).ch, 24);
-    for (int i = 2; i <= 49; ++i) StepMatchGauge(p.g);
+    for (int i = 2; i <= 49; ++i) StepMatchGauge(p.g, match);
     EXPECT_EQ(p.console.TextCell(0, 8, 64).ch, 24);
-    StepMatchGauge(p.g);
-    EXPECT_EQ(p.g.MatchArrow, 0);
+    StepMatchGauge(p.g, match);
+    EXPECT_EQ(match.arrow, 0);
     EXPECT_EQ(p.console.TextCell(0, 8, 64).ch, ' ');
     EXPECT_EQ(p.console.TextCell(0, 8, 65), (Cell{' ', 0, 0}));
-    StepSearchGauge(p.g);
-    EXPECT_EQ(p.g.SearchArrow, 1);
+    StepSearchGauge(p.g, search);
+    EXPECT_EQ(search.arrow, 1);
     EXPECT_EQ(p.console.TextCell(0, 13, 16).ch, 24);
+}
+
+// A search screen starts both gauges afresh, whatever an earlier search left.
+TEST(ProgressGaugesTest, EachSearchStartsTheGaugesAtZero) {
+    TestProgram p;
+    SearchProgressScreen screen(p.g);
+    screen.Started();
+    for (int i = 0; i < 1030; ++i) screen.FileExamined({});
+    for (int i = 0; i < 57; ++i) screen.MatchFound({});
+    ASSERT_NE(screen.FilesSinceLabel(), 0);
+    screen.Started();
+    // Labelled once each: the scales stand at the end of their first stretch.
+    EXPECT_EQ(screen.SearchGauge().scale, 1000);
+    EXPECT_EQ(screen.MatchGauge().scale, 50);
+    for (int v : {screen.SearchGauge().arrow, screen.MatchGauge().arrow, screen.FilesSinceLabel(),
+                  screen.MatchesSinceLabel()})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(p.TextAt(6, 14, 3), " 0 ");
+    EXPECT_EQ(p.TextAt(11, 10, 6), "     0");
 }
 
 TEST(ProgressGaugesTest, PanelFramesRulersAndCaptions) {
     TestProgram p;
-    p.g.SearchTick = p.g.SearchStepTick = p.g.MatchTick = 7;
-    p.g.SearchScale = p.g.MatchScale = p.g.SearchArrow = p.g.MatchArrow = 7;
     DrawProgressPanel(p.g);
-    for (int v : {p.g.SearchTick, p.g.SearchStepTick, p.g.MatchTick, p.g.SearchScale,
-                  p.g.MatchScale, p.g.SearchArrow, p.g.MatchArrow})
-        EXPECT_EQ(v, 0);
     const auto ch = [&](int r, int c) { return p.console.TextCell(0, r, c).ch; };
     EXPECT_EQ(ch(5, 9), 201);
     EXPECT_EQ(ch(5, 71), 187);
