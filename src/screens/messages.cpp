@@ -41,15 +41,15 @@ enum class When {
     Always,
     Mono,
     Colour,
-    Delete,  // FileOperation 0
+    Delete,  // FileOperation Delete
     NotDelete,
     Move,
     Copy,
     OneExtension,  // ExtensionCount 1
     OtherCount,
-    ListMode0,  // ReadOnlyFound: the list view's mode
-    ListMode1,
-    ListMode2,
+    NormalList,  // ReadOnlyFound: the list view's mode
+    ReadOnlyList,
+    RemainingList,
     AnyDrive,  // at least one drive selected
     SoundOn,
 };
@@ -463,9 +463,9 @@ const std::map<MessageId, Steps>& Catalogue() {
          {T(StatusLine, 12, 25, "\x10 "), LineEnd(), T(StatusLine, 12, 53, " \x11"),
           T(PleaseWait, 12, 27, "Moving File -- Please Wait")}},
         {MessageId::ListCountCaption,
-         {If(When::ListMode0, T(Caption, 2, 4, "  Matching Files Found:")),
-          If(When::ListMode1, T(Caption, 2, 4, "Read Only Matching Files:")),
-          If(When::ListMode2, T(Caption, 2, 4, "Remaining Matching Files:"))}},
+         {If(When::NormalList, T(Caption, 2, 4, "  Matching Files Found:")),
+          If(When::ReadOnlyList, T(Caption, 2, 4, "Read Only Matching Files:")),
+          If(When::RemainingList, T(Caption, 2, 4, "Remaining Matching Files:"))}},
         {MessageId::NotDisplayedCaption,
          {Run(DrawRightLabelBox), T(Caption, 2, 55, " Files Not Displayed:  ")}},
         {MessageId::ToBeProcessedCaption, {T(Caption, 2, 4, " Files To Be Processed:  ")}},
@@ -554,11 +554,11 @@ bool Holds(const GlobalState& g, When when) {
             return g.ExtensionCount == 1;
         case When::OtherCount:
             return g.ExtensionCount != 1;
-        case When::ListMode0:
+        case When::NormalList:
             return g.ReadOnlyFound == ListMode::Normal;
-        case When::ListMode1:
+        case When::ReadOnlyList:
             return g.ReadOnlyFound == ListMode::ReadOnly;
-        case When::ListMode2:
+        case When::RemainingList:
             return g.ReadOnlyFound == ListMode::Remaining;
         case When::AnyDrive:
             return AnyDriveSelected(g);

@@ -64,11 +64,20 @@ constexpr std::array<std::string_view, 16> kScreenNames{
     "     FILE COPY    ",
 };
 
-constexpr std::array<std::string_view, 3> kGroupNames{
-    "   GROUP  DELETE   ",
-    "    GROUP  MOVE    ",
-    "    GROUP  COPY    ",
-};
+// The group run's name by its operation; none while no operation is chosen.
+std::string_view GroupName(Operation operation) {
+    switch (operation) {
+        case Operation::Delete:
+            return "   GROUP  DELETE   ";
+        case Operation::Move:
+            return "    GROUP  MOVE    ";
+        case Operation::Copy:
+            return "    GROUP  COPY    ";
+        case Operation::None:
+            break;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -212,8 +221,7 @@ void ShowScreenTitle(GlobalState& g, ScreenTitle title) {
     const int n = static_cast<int>(title);
     std::string_view name;
     if (title == ScreenTitle::GroupOperation) {
-        const auto op = static_cast<size_t>(g.FileOperation);
-        if (op < kGroupNames.size()) name = kGroupNames[op];
+        name = GroupName(g.FileOperation);
     } else if (n >= 1 && n <= 15) {
         name = kScreenNames[n];
     }

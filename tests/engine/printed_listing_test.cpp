@@ -4,10 +4,13 @@
 
 #include "platform/seam/error_codes.h"
 #include "support/fakes.h"
+#include "support/host_errors.h"
 
 namespace kestrix {
 namespace {
 
+using testing::CodeOf;
+using testing::Number;
 using testing::TestProgram;
 
 const std::string kHeader = "\r\n\r\n\r\n File Date     File Name\r\n\r\n";
@@ -101,16 +104,17 @@ TEST(PrintMatchList, PrintsEntriesStoredBeforeTheCapacityFell) {
 }
 
 TEST(PrintMatchList, PrinterNotReadyStopsWhereItIs) {
-    for (int code : {24, 25, 27}) {
+    for (const ErrorCode code :
+         {ErrorCode::DeviceTimeout, ErrorCode::DeviceFault, ErrorCode::OutOfPaper}) {
         for (size_t after : {size_t{0}, kHeader.size() + LineOf(1).size()}) {
             TestProgram p;
             FillTable(p.g, 3, Plain);
             p.printer.failCode = code;
             p.printer.failAfterBytes = after;
             PrintMatchList(p.g);
-            EXPECT_EQ(p.g.CancelFlag, Cancel::Abandon) << code;
+            EXPECT_EQ(p.g.CancelFlag, Cancel::Abandon) << Number(code);
             // What was sent stays sent; no form feed follows.
-            EXPECT_EQ(p.printer.bytes, after == 0 ? "" : kHeader + LineOf(1)) << code;
+            EXPECT_EQ(p.printer.bytes, after == 0 ? "" : kHeader + LineOf(1)) << Number(code);
         }
     }
 }
@@ -118,12 +122,12 @@ TEST(PrintMatchList, PrinterNotReadyStopsWhereItIs) {
 TEST(PrintMatchList, OtherPrinterErrorsReachTheProgramTrap) {
     TestProgram p;
     FillTable(p.g, 1, Plain);
-    p.printer.failCode = 57;
+    p.printer.failCode = ErrorCode::DeviceIoError;
     try {
         PrintMatchList(p.g);
         FAIL() << "no error";
     } catch (const HostError& e) {
-        EXPECT_EQ(e.Code(), 57);
+        EXPECT_EQ(CodeOf(e), ErrorCode::DeviceIoError);
     }
     EXPECT_EQ(p.printer.finishes, 1);  // the output is still ended
 }

@@ -17,6 +17,7 @@
 #include "engine/transfer.h"
 #include "flow/runs.h"
 #include "support/fileops_fixture.h"
+#include "support/host_errors.h"
 
 namespace kestrix {
 namespace {
@@ -335,13 +336,7 @@ TEST(TransferSafetyRun, ADestinationRootReplacedDuringACopyGetsNothing) {
     };
     f.g.FileOperation = Operation::Copy;
     f.g.DestinationPath = "D:\\OUT\\";
-    int code = 0;
-    try {
-        GroupRun(f.g);
-    } catch (const HostError& e) {
-        code = e.Code();
-    }
-    EXPECT_EQ(code, 71);
+    EXPECT_EQ(CodeOf([&] { GroupRun(f.g); }), ErrorCode::DiskNotReady);
     EXPECT_EQ(Names(tmp / "moved/OUT"), std::vector<std::string>{});
     EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{});
 }

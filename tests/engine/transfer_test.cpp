@@ -367,7 +367,7 @@ std::string ADiskThatFillsKeepsBothFiles(FileOpsProgram& f, TempDir& tmp, const 
         TransferFile(f.g, "C:\\MID.BAK", "C:\\", false);
         return "disk full: no error";
     } catch (const HostError& e) {
-        if (e.Code() != 61) return "disk full: error " + std::to_string(e.Code());
+        if (!e.Is(ErrorCode::DiskFull)) return "disk full: error " + std::to_string(e.Code());
     }
     if (tmp.Read("c/MID.BAK") != mid) return "disk full: source changed";
     if (tmp.Read("d/MID.BAK") != "earlier copy") return "disk full: earlier copy changed";

@@ -19,6 +19,7 @@
 #include "flow/runs.h"
 #include "platform/seam/console.h"
 #include "support/fileops_fixture.h"
+#include "support/host_errors.h"
 #include "support/isolated.h"
 #include "support/search_helpers.h"
 
@@ -323,13 +324,7 @@ TEST(ChangedTree, TheNextRunChecksTheDrivesRootAfresh) {
     fs::rename(tmp / "c", tmp / "moved");
     tmp.Write("c/D/B.BAK", "new");
 
-    int code = 0;
-    try {
-        GroupRun(f.g);
-    } catch (const HostError& e) {
-        code = e.Code();
-    }
-    EXPECT_EQ(code, 71);
+    EXPECT_EQ(CodeOf([&] { GroupRun(f.g); }), ErrorCode::DiskNotReady);
     EXPECT_EQ(tmp.Read("moved/D/B.BAK"), "b");
     EXPECT_EQ(tmp.Read("c/D/B.BAK"), "new");
 }
@@ -566,7 +561,7 @@ TEST(ChangedTree, AFailedRenameLeavesEverythingAsItWas) {
             GroupRun(f.g);
             ADD_FAILURE() << "no error, " << kOperations[op];
         } catch (const HostError& e) {
-            EXPECT_EQ(e.Code(), 61);
+            EXPECT_EQ(CodeOf(e), ErrorCode::DiskFull);
         }
         EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << kOperations[op];
         EXPECT_EQ(tmp.Read("d/OUT/F.BAK"), "earlier") << kOperations[op];

@@ -8,16 +8,19 @@
 #include "flow/main_flow.h"
 #include "flow/program.h"
 #include "support/fakes.h"
+#include "support/host_errors.h"
 
 namespace kestrix {
 namespace {
 
+using testing::Number;
 using testing::TestProgram;
 
 // A keyboard that fails with a host error for the first `failures` polls.
 class FailingKeyboard : public Keyboard {
   public:
-    explicit FailingKeyboard(int failures, int code = 57) : failures_(failures), code_(code) {}
+    explicit FailingKeyboard(int failures, ErrorCode code = ErrorCode::DeviceIoError)
+        : failures_(failures), code_(code) {}
     std::string PollKey() override {
         if (failures_ > 0) {
             --failures_;
@@ -29,7 +32,7 @@ class FailingKeyboard : public Keyboard {
 
   private:
     int failures_;
-    int code_;
+    ErrorCode code_;
 };
 
 // The program of `p` with another keyboard.
@@ -55,7 +58,7 @@ TEST(ErrorScreen, ShowsTheCodeAndSectionAndWaitsForAKey) {
     p.keys.Type("q");
     const int status = UnderProgramTrap(p.g, [] { Raise(ErrorCode::FileNotFound); });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(p.g.ErrorNumber, 53);
+    EXPECT_EQ(p.g.ErrorNumber, Number(ErrorCode::FileNotFound));
     EXPECT_EQ(p.keys.Pending(), 0u);
     const Console& c = p.console;
     EXPECT_EQ(Row(c, 1),
@@ -91,15 +94,15 @@ TEST(ErrorScreen, AFailureOnTheErrorScreenStillEndsWithStatusZero) {
     FailingKeyboard keyboard(100);
     WithKeyboard w(p, keyboard);
     EXPECT_EQ(UnderProgramTrap(w.g, [] { Raise(ErrorCode::DiskFull); }), 0);
-    EXPECT_EQ(w.g.ErrorNumber, 61);
+    EXPECT_EQ(w.g.ErrorNumber, Number(ErrorCode::DiskFull));
 }
 
 TEST(ErrorScreen, AnErrorOnTheFirstScreenShowsSectionZero) {
     TestProgram p;
-    FailingKeyboard keyboard(1, 72);
+    FailingKeyboard keyboard(1, ErrorCode::DiskMediaError);
     WithKeyboard w(p, keyboard);
     EXPECT_EQ(UnderProgramTrap(w.g, [&] { MainFlow(w.g); }), 0);
-    EXPECT_EQ(w.g.ErrorNumber, 72);
+    EXPECT_EQ(w.g.ErrorNumber, Number(ErrorCode::DiskMediaError));
     EXPECT_EQ(Row(p.console, 1).substr(0, 19), "Error Number 72 - 0");
 }
 
@@ -111,10 +114,10 @@ TEST(ErrorScreen, APrinterIoErrorEndsThroughIt) {
     p.g.MatchTable[1].path = "C:\\OLD.BAK";
     p.g.MatchTable[1].date = {1991, 3, 15};
     p.g.MatchTable[1].size = 100;
-    p.printer.failCode = 57;
+    p.printer.failCode = ErrorCode::DeviceIoError;
     p.keys.Type("q");
     EXPECT_EQ(UnderProgramTrap(p.g, [&] { PrintMatchList(p.g); }), 0);
-    EXPECT_EQ(p.g.ErrorNumber, 57);
+    EXPECT_EQ(p.g.ErrorNumber, Number(ErrorCode::DeviceIoError));
     EXPECT_EQ(Row(p.console, 1).substr(0, 19), "Error Number 57 - 2");
 }
 

@@ -13,6 +13,7 @@
 #include "screens/key_wait.h"
 #include "screens/toolkit.h"
 #include "support/fileops_fixture.h"
+#include "support/host_errors.h"
 #include "support/isolated.h"
 
 namespace kestrix {
@@ -380,7 +381,7 @@ TEST(ReadOnlyScreen, PrintsTheReadOnlyEntries) {
         }
         p.g.MatchCount = 3;
         p.g.ReadOnlyFound = ListMode::ReadOnly;
-        if (!printerReady) p.printer.failCode = 27;
+        if (!printerReady) p.printer.failCode = ErrorCode::OutOfPaper;
         p.keys.Type("P");
         p.keys.Type("\x1b");
         const FlowState next = ReadOnlyScreen(p.g);

@@ -170,14 +170,14 @@ TEST(Toolkit, ScreenTitleLeavesColumn49ForShorterNames) {
     ShowScreenTitle(p.g, ScreenTitle::FileMove);
     EXPECT_EQ(p.TextAt(3, 31, 19), "     FILE MOVE    Z");
 
-    for (auto [operation, name] :
-         {std::pair{0, "   GROUP  DELETE   "}, std::pair{1, "    GROUP  MOVE    "},
-          std::pair{2, "    GROUP  COPY    "}}) {
-        p.g.FileOperation = static_cast<Operation>(operation);
+    for (auto [operation, name] : {std::pair{Operation::Delete, "   GROUP  DELETE   "},
+                                   std::pair{Operation::Move, "    GROUP  MOVE    "},
+                                   std::pair{Operation::Copy, "    GROUP  COPY    "}}) {
+        p.g.FileOperation = operation;
         ShowScreenTitle(p.g, ScreenTitle::GroupOperation);
         EXPECT_EQ(p.TextAt(3, 31, 19), name);
     }
-    p.g.FileOperation = static_cast<Operation>(3);  // no such operation
+    p.g.FileOperation = Operation::None;  // no group run has this name
     p.console.SetColour(1, 1);
     ShowScreenTitle(p.g, ScreenTitle::GroupOperation);
     ShowScreenTitle(p.g, static_cast<ScreenTitle>(16));  // no such name

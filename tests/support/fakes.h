@@ -84,7 +84,7 @@ class RecordingPrinter : public Printer {
     std::string bytes;
     int finishes = 0;
     // When set, the write that would pass failAfterBytes raises failCode.
-    std::optional<int> failCode;
+    std::optional<ErrorCode> failCode;
     size_t failAfterBytes = 0;
     void Write(std::string_view data) override;
     void Finish() override { ++finishes; }

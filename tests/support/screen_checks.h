@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/seam/console.h"
+#include "screens/colour_entries.h"
 #include "state/global_state.h"
 
 namespace kestrix::testing {
@@ -53,7 +54,11 @@ struct Segment {
 };
 
 inline bool InEntry(const GlobalState& g, const Cell& cell, int entry) {
-    return cell.fg == g.ColourScheme.ColourFg[entry] && cell.bg == g.ColourScheme.ColourBg[entry];
+    const auto e = static_cast<size_t>(entry);
+    return cell.fg == g.ColourScheme.ColourFg[e] && cell.bg == g.ColourScheme.ColourBg[e];
+}
+inline bool InEntry(const GlobalState& g, const Cell& cell, ColourEntry entry) {
+    return InEntry(g, cell, Index(entry));
 }
 
 // Later segments overlay earlier ones, as the key letters overlay a template.

@@ -16,20 +16,13 @@
 #include "main/settings.h"
 #include "platform/seam/error_codes.h"
 #include "support/fakes.h"
+#include "support/host_errors.h"
 
 namespace kestrix {
 namespace {
 
+using testing::CodeOf;
 using testing::TempDir;
-
-int CodeOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const HostError& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 PrinterTarget File(const std::string& path) {
     return {PrinterTarget::Kind::File, path};
@@ -72,28 +65,29 @@ TEST(HostPrinter, CommandGetsTheListing) {
 
 TEST(HostPrinter, FailuresCarryTheirCodes) {
     TempDir dir;
-    EXPECT_EQ(CodeOf([] { HostPrinter({}).Write("x"); }), 24);  // not ready
-    EXPECT_EQ(CodeOf([&] { HostPrinter(File(dir / "no/such/dir/out")).Write("x"); }), 24);
-    EXPECT_EQ(CodeOf([] { HostPrinter(File("/dev/full")).Write("x"); }), 27);
+    EXPECT_EQ(CodeOf([] { HostPrinter({}).Write("x"); }), ErrorCode::DeviceTimeout);  // not ready
+    EXPECT_EQ(CodeOf([&] { HostPrinter(File(dir / "no/such/dir/out")).Write("x"); }),
+              ErrorCode::DeviceTimeout);
+    EXPECT_EQ(CodeOf([] { HostPrinter(File("/dev/full")).Write("x"); }), ErrorCode::OutOfPaper);
     EXPECT_EQ(CodeOf([] {
                   HostPrinter p(Command("cat >/dev/null; exit 3"));
                   p.Write("x");
                   p.Finish();
               }),
-              25);
+              ErrorCode::DeviceFault);
     EXPECT_EQ(CodeOf([] {
                   HostPrinter p(Command("no-such-printer-command-here"));
                   p.Write("x");
                   p.Finish();
               }),
-              24);
+              ErrorCode::DeviceTimeout);
     // A command that stops reading early: the write or the end reports it.
     EXPECT_EQ(CodeOf([] {
                   HostPrinter p(Command("exit 4"));
                   for (int i = 0; i < 2000; ++i) p.Write(std::string(1000, 'x'));
                   p.Finish();
               }),
-              25);
+              ErrorCode::DeviceFault);
 }
 
 // The processes whose parent is this one, with their states ('Z': a zombie).
@@ -140,7 +134,7 @@ TEST(HostPrinter, AFifoNeverFreezesTheProgram) {
     const std::string fifo = dir / "printer.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // No reader: not ready, at once (the default patience would be ten seconds).
-    EXPECT_EQ(CodeOf([&] { HostPrinter(File(fifo)).Write("x"); }), 24);
+    EXPECT_EQ(CodeOf([&] { HostPrinter(File(fifo)).Write("x"); }), ErrorCode::DeviceTimeout);
 
     // A reader that reads nothing: once the FIFO is full, a device timeout.
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -149,7 +143,7 @@ TEST(HostPrinter, AFifoNeverFreezesTheProgram) {
     EXPECT_EQ(CodeOf([&] {
                   for (int i = 0; i < 1000; ++i) p.Write(std::string(1000, 'x'));
               }),
-              24);
+              ErrorCode::DeviceTimeout);
     EXPECT_NO_THROW(p.Finish());
     // The reader went away: not ready, never the end of the process.
     close(reader);
@@ -160,7 +154,7 @@ TEST(HostPrinter, AFifoNeverFreezesTheProgram) {
                   close(again);
                   for (int i = 0; i < 1000; ++i) q.Write(std::string(1000, 'x'));
               }),
-              24);
+              ErrorCode::DeviceTimeout);
 }
 
 TEST(HostPrinter, ACommandStillRunningIsLeftToFinishAndReaped) {
@@ -179,7 +173,7 @@ TEST(HostPrinter, ACommandStillRunningIsLeftToFinishAndReaped) {
     EXPECT_EQ(CodeOf([&] {
                   for (int i = 0; i < 1000; ++i) p.Write(std::string(1000, 'x'));
               }),
-              24);
+              ErrorCode::DeviceTimeout);
     EXPECT_NO_THROW(p.Finish());
     // Left running; once it ends (here: stopped), it is reaped.
     const std::vector<Child> left = Children();

@@ -19,6 +19,7 @@
 #include "platform/seam/dos_attributes.h"
 #include "platform/seam/error_codes.h"
 #include "support/fakes.h"
+#include "support/host_errors.h"
 #include "support/isolated.h"
 
 namespace kestrix {
@@ -26,15 +27,6 @@ namespace {
 
 using namespace kestrix::testing;
 namespace fs = std::filesystem;
-
-int CodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const HostError& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 std::string Read(Disk& disk, const std::string& path, OpenMode mode) {
     const int n = disk.FreeFileNumber();
@@ -76,7 +68,8 @@ TEST(DriveRoots, ARootReplacedAfterItsFirstUseIsNotReady) {
             [&] { disk->Status("C:\\DEST\\OLD.TXT"); },
             [&] { disk->DriveSpace(3); },
         };
-        for (size_t i = 0; i < uses.size(); ++i) EXPECT_EQ(CodeOf(uses[i]), 71) << "use " << i;
+        for (size_t i = 0; i < uses.size(); ++i)
+            EXPECT_EQ(CodeOf(uses[i]), ErrorCode::DiskNotReady) << "use " << i;
         EXPECT_TRUE(ListedNames(*disk, "C:\\DEST").empty());
         EXPECT_TRUE(fs::is_empty(byLink ? tmp / "other/DEST" : tmp / "drive/DEST"));
         EXPECT_EQ(tmp.Read("moved/DEST/OLD.TXT"), "old");
@@ -91,8 +84,8 @@ TEST(DriveRoots, ARootThatAppearsLaterIsTakenUp) {
     tmp.MakeDir("c");
     map.roots[3] = tmp / "stick";
     auto disk = MakeHostDisk(map);
-    EXPECT_EQ(CodeOf([&] { disk->ChangeDrive("D:"); }), 71);
-    EXPECT_EQ(CodeOf([&] { disk->Status("D:\\F.TXT"); }), 71);
+    EXPECT_EQ(CodeOf([&] { disk->ChangeDrive("D:"); }), ErrorCode::DiskNotReady);
+    EXPECT_EQ(CodeOf([&] { disk->Status("D:\\F.TXT"); }), ErrorCode::DiskNotReady);
     tmp.Write("stick/F.TXT", "on the stick");
     EXPECT_EQ(Read(*disk, "D:\\F.TXT", OpenMode::BinaryRead), "on the stick");
     EXPECT_EQ(ListedNames(*disk, "D:\\"), std::vector<std::string>{"F.TXT"});
@@ -144,12 +137,13 @@ TEST(HeldDirectories, AnOperationNeverUsesADirectoryInItsOldPlace) {
                 fs::create_directory_symlink(moved, tmp / ("drive/" + level));
 
             EXPECT_FALSE(Found(*disk, "C:\\A\\B\\OLD.TXT"));
-            const int made = CodeOf([&] { disk->CreateTemporary("C:\\A\\B"); });
+            const std::optional<ErrorCode> made =
+                CodeOf([&] { disk->CreateTemporary("C:\\A\\B"); });
             if (change == Change::Replaced) {
                 EXPECT_TRUE(Found(*disk, "C:\\A\\B\\NEW.TXT"));
-                EXPECT_EQ(made, 0);
+                EXPECT_EQ(made, std::nullopt);
             } else {
-                EXPECT_EQ(made, 76);
+                EXPECT_EQ(made, ErrorCode::PathNotFound);
             }
             const std::string oldPlace = level == "A" ? moved + "/B" : moved;
             EXPECT_EQ(std::distance(fs::directory_iterator(oldPlace), {}), 1)
@@ -162,8 +156,10 @@ TEST(HeldDirectories, AnOperationNeverUsesADirectoryInItsOldPlace) {
 std::string BoundFileFault(Disk& disk, const std::string& file) {
     const auto status = disk.Status(file);
     if (!status || !IsSystem(status->attribute)) return "not a system entry";
-    if (CodeOf([&] { Read(disk, file, OpenMode::BinaryRead); }) != 53) return "opened";
-    if (CodeOf([&] { disk.Delete(file); }) != 70) return "delete not refused";
+    if (CodeOf([&] { Read(disk, file, OpenMode::BinaryRead); }) != ErrorCode::FileNotFound)
+        return "opened";
+    if (CodeOf([&] { disk.Delete(file); }) != ErrorCode::PermissionDenied)
+        return "delete not refused";
     return "";
 }
 
@@ -196,7 +192,8 @@ TEST(DriveMounts, WhatIsBoundInFromElsewhereIsNoPartOfTheDrive) {
         if (!disk->FindFirst("C:\\*.*", 16) || std::string(e.name.data()) != "KEEP.TXT" ||
             disk->FindNext())
             return "found what is bound in";
-        if (CodeOf([&] { disk->ChangeDirectory("C:\\DIR"); }) != 76) return "entered DIR";
+        if (CodeOf([&] { disk->ChangeDirectory("C:\\DIR"); }) != ErrorCode::PathNotFound)
+            return "entered DIR";
         for (const std::string file : {"C:\\FILE.BAK", "C:\\SAME.BAK"})
             if (std::string fault = BoundFileFault(*disk, file); !fault.empty())
                 return fault.insert(0, file + ": ");
@@ -270,9 +267,10 @@ TEST(RunningPrograms, AreReadAsAnyFile) {
     auto disk = MakeHostDisk(DriveCAt(tmp.path(), tmp.path()));
     const std::string bytes = tmp.Read("PROG.BAK");
     std::string read;
-    EXPECT_EQ(CodeOf([&] { read = Read(*disk, "C:\\PROG.BAK", OpenMode::BinaryRead); }), 0);
+    EXPECT_EQ(CodeOf([&] { read = Read(*disk, "C:\\PROG.BAK", OpenMode::BinaryRead); }),
+              std::nullopt);
     EXPECT_EQ(read, bytes);
-    EXPECT_EQ(CodeOf([&] { read = Read(*disk, "C:\\PROG.BAK", OpenMode::Binary); }), 0);
+    EXPECT_EQ(CodeOf([&] { read = Read(*disk, "C:\\PROG.BAK", OpenMode::Binary); }), std::nullopt);
     EXPECT_EQ(read, bytes);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);

@@ -17,22 +17,15 @@
 
 #include "platform/seam/error_codes.h"
 #include "support/fakes.h"
+#include "support/host_errors.h"
 
 namespace kestrix {
 namespace {
 
+using testing::CodeOf;
 using testing::DriveC;
 using testing::ListedNames;
 using testing::TempDir;
-
-int CodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const HostError& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 // The DOS names of a directory as FindFirst and FindNext give them.
 std::vector<std::string> Names(Disk& disk, const std::string& pattern, int attributes = 16) {
@@ -169,9 +162,9 @@ TEST(HostDiskSearch, HiddenAndSystemEntriesAreNeverListed) {
     EXPECT_EQ(Names(*disk, "C:\\SUB\\INNER\\*.*"), (std::vector<std::string>{".", ".."}));
     EXPECT_TRUE(Names(*disk, "C:\\SUB\\INNER\\*.*", 0).empty());
     // Links, pipes and hidden names cannot be reached by any DOS name.
-    EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\SUB\\LINK.TXT"); }), 53);
-    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\SUB\\LOOP"); }), 76);
-    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\.HIDDEN"); }), 64);
+    EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\SUB\\LINK.TXT"); }), ErrorCode::FileNotFound);
+    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\SUB\\LOOP"); }), ErrorCode::PathNotFound);
+    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\.HIDDEN"); }), ErrorCode::BadFileName);
     EXPECT_FALSE(disk->FindFirst("C:\\NOWHERE\\*.*", 16));
 }
 
@@ -487,23 +480,27 @@ TEST(HostDiskDrives, StartDirectoryCurrentDirectoriesAndDriveErrors) {
     const struct {
         const char* what;
         std::function<void()> action;
-        int code;
+        ErrorCode code;
     } cases[] = {
-        {"not a letter", [&] { disk->ChangeDrive("1"); }, 5},
-        {"unmapped drive", [&] { disk->ChangeDrive("A"); }, 68},
-        {"past F", [&] { disk->ChangeDrive("G"); }, 68},
-        {"missing root", [&] { disk->ChangeDrive("E"); }, 71},
-        {"missing root directory", [&] { disk->ChangeDirectory("E:\\"); }, 71},
-        {"unmapped directory", [&] { disk->ChangeDirectory("B:\\"); }, 68},
-        {"missing directory", [&] { disk->ChangeDirectory("C:\\NOPE"); }, 76},
-        {"file as directory", [&] { disk->ChangeDirectory("C:\\PLAIN.TXT"); }, 76},
-        {"missing file", [&] { ReadAll(*disk, "C:\\NOPE.TXT"); }, 53},
-        {"missing path of a file", [&] { ReadAll(*disk, "C:\\NOPE\\X.TXT"); }, 76},
-        {"delete missing", [&] { disk->Delete("C:\\NOPE.TXT"); }, 53},
-        {"wildcard name", [&] { disk->Delete("C:\\*.TXT"); }, 64},
-        {"too long a name", [&] { disk->ChangeDirectory("C:\\ABCDEFGHI"); }, 64},
-        {"space unmapped", [&] { disk->DriveSpace(1); }, 68},
-        {"space not ready", [&] { disk->DriveSpace(5); }, 71},
+        {"not a letter", [&] { disk->ChangeDrive("1"); }, ErrorCode::IllegalFunctionCall},
+        {"unmapped drive", [&] { disk->ChangeDrive("A"); }, ErrorCode::DeviceUnavailable},
+        {"past F", [&] { disk->ChangeDrive("G"); }, ErrorCode::DeviceUnavailable},
+        {"missing root", [&] { disk->ChangeDrive("E"); }, ErrorCode::DiskNotReady},
+        {"missing root directory", [&] { disk->ChangeDirectory("E:\\"); }, ErrorCode::DiskNotReady},
+        {"unmapped directory", [&] { disk->ChangeDirectory("B:\\"); },
+         ErrorCode::DeviceUnavailable},
+        {"missing directory", [&] { disk->ChangeDirectory("C:\\NOPE"); }, ErrorCode::PathNotFound},
+        {"file as directory", [&] { disk->ChangeDirectory("C:\\PLAIN.TXT"); },
+         ErrorCode::PathNotFound},
+        {"missing file", [&] { ReadAll(*disk, "C:\\NOPE.TXT"); }, ErrorCode::FileNotFound},
+        {"missing path of a file", [&] { ReadAll(*disk, "C:\\NOPE\\X.TXT"); },
+         ErrorCode::PathNotFound},
+        {"delete missing", [&] { disk->Delete("C:\\NOPE.TXT"); }, ErrorCode::FileNotFound},
+        {"wildcard name", [&] { disk->Delete("C:\\*.TXT"); }, ErrorCode::BadFileName},
+        {"too long a name", [&] { disk->ChangeDirectory("C:\\ABCDEFGHI"); },
+         ErrorCode::BadFileName},
+        {"space unmapped", [&] { disk->DriveSpace(1); }, ErrorCode::DeviceUnavailable},
+        {"space not ready", [&] { disk->DriveSpace(5); }, ErrorCode::DiskNotReady},
     };
     for (const auto& c : cases) EXPECT_EQ(CodeOf(c.action), c.code) << c.what;
     EXPECT_EQ(disk->DriveAllocation(1), 255);
@@ -531,12 +528,13 @@ TEST(HostDiskDrives, NothingOutsideTheRootsIsReached) {
     map.roots[2] = dir / "ROOT";
     map.startDirectory = dir / "ROOT";
     auto disk = MakeHostDisk(map);
-    EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\..\\OUTSIDE.TXT"); }), 53);
-    EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\<2e2e2f4f555453494445 2e545854>"); }), 64);
+    EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\..\\OUTSIDE.TXT"); }), ErrorCode::FileNotFound);
+    EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\<2e2e2f4f555453494445 2e545854>"); }),
+              ErrorCode::BadFileName);
     EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\<2e2e2f4f5554534944452e545854>"); }),
-              64);  // "../OUTSIDE.TXT"
-    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\<2e2e>"); }), 64);
-    EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\A/B"); }), 64);
+              ErrorCode::BadFileName);  // "../OUTSIDE.TXT"
+    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\<2e2e>"); }), ErrorCode::BadFileName);
+    EXPECT_EQ(CodeOf([&] { ReadAll(*disk, "C:\\A/B"); }), ErrorCode::BadFileName);
 }
 
 TEST(HostDiskDirectories, MakeAndRemove) {
@@ -546,13 +544,13 @@ TEST(HostDiskDirectories, MakeAndRemove) {
     for (int round = 0; round < 2; ++round) {  // the write test runs again and again
         disk->MakeDirectory("testdir");
         EXPECT_TRUE(dir.Exists("TESTDIR"));  // made in upper case
-        EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), 75);
+        EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), ErrorCode::PathFileAccessError);
         disk->RemoveDirectory("TESTDIR");
         EXPECT_FALSE(dir.Exists("TESTDIR"));
     }
-    EXPECT_EQ(CodeOf([&] { disk->RemoveDirectory("TESTDIR"); }), 76);
-    EXPECT_EQ(CodeOf([&] { disk->RemoveDirectory("FULL"); }), 75);
-    EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("NOPE\\TESTDIR"); }), 76);
+    EXPECT_EQ(CodeOf([&] { disk->RemoveDirectory("TESTDIR"); }), ErrorCode::PathNotFound);
+    EXPECT_EQ(CodeOf([&] { disk->RemoveDirectory("FULL"); }), ErrorCode::PathFileAccessError);
+    EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("NOPE\\TESTDIR"); }), ErrorCode::PathNotFound);
 }
 
 TEST(HostDiskFiles, RecordsAreCreatedReadPastTheEndAndExtended) {
@@ -601,7 +599,8 @@ TEST(HostDiskFiles, BinaryFilesNeedToExistAndReadOnlyOnesOpenForReading) {
     const std::string ro = dir.Write("RO.TXT", "hello");
     chmod(ro.c_str(), 0444);
     auto disk = MakeHostDisk(DriveC(dir));
-    EXPECT_EQ(CodeOf([&] { disk->Open("C:\\NEW.TXT", OpenMode::Binary, 1); }), 53);
+    EXPECT_EQ(CodeOf([&] { disk->Open("C:\\NEW.TXT", OpenMode::Binary, 1); }),
+              ErrorCode::FileNotFound);
     EXPECT_FALSE(dir.Exists("NEW.TXT"));
     disk->Open("C:\\RO.TXT", OpenMode::Binary, 1);
     EXPECT_EQ(disk->ReadBytes(1, 3), "hel");
@@ -609,7 +608,7 @@ TEST(HostDiskFiles, BinaryFilesNeedToExistAndReadOnlyOnesOpenForReading) {
     EXPECT_EQ(disk->ReadBytes(1, 10), "lo");
     disk->Close(1);
     // Read-only: refused for deleting; the attribute comes and goes with the owner's write bit.
-    EXPECT_EQ(CodeOf([&] { disk->Delete("C:\\RO.TXT"); }), 70);
+    EXPECT_EQ(CodeOf([&] { disk->Delete("C:\\RO.TXT"); }), ErrorCode::PermissionDenied);
     EXPECT_EQ(disk->Status("C:\\RO.TXT")->attribute, 33);
     disk->SetAttributes("C:\\RO.TXT", 32);
     EXPECT_EQ(disk->Status("C:\\RO.TXT")->attribute, 32);
@@ -636,12 +635,14 @@ TEST(HostDiskFiles, LinksAndPipesAreNeverFollowedOrOpened) {
     // Named exactly (as a copy names its host name), the link is still refused.
     const std::string link = "C:\\<6c696e6b2e747874>";
     const std::string pipe = "C:\\<70697065>";
-    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::Binary, 1); }), 53);
-    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::RecordDefault, 1); }), 75);
-    EXPECT_EQ(CodeOf([&] { disk->Open(pipe, OpenMode::RecordRead, 1); }), 75);
-    EXPECT_EQ(CodeOf([&] { disk->SetAttributes(link, 33); }), 75);
-    EXPECT_EQ(CodeOf([&] { disk->Delete(link); }), 53);
-    EXPECT_EQ(CodeOf([&] { disk->Delete(pipe); }), 53);
+    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::Binary, 1); }), ErrorCode::FileNotFound);
+    EXPECT_EQ(CodeOf([&] { disk->Open(link, OpenMode::RecordDefault, 1); }),
+              ErrorCode::PathFileAccessError);
+    EXPECT_EQ(CodeOf([&] { disk->Open(pipe, OpenMode::RecordRead, 1); }),
+              ErrorCode::PathFileAccessError);
+    EXPECT_EQ(CodeOf([&] { disk->SetAttributes(link, 33); }), ErrorCode::PathFileAccessError);
+    EXPECT_EQ(CodeOf([&] { disk->Delete(link); }), ErrorCode::FileNotFound);
+    EXPECT_EQ(CodeOf([&] { disk->Delete(pipe); }), ErrorCode::FileNotFound);
     EXPECT_EQ(disk->Status(link)->attribute, 4);
     struct stat st {};
     stat(target.c_str(), &st);
@@ -746,8 +747,9 @@ TEST(HostDiskSafeCopy, JoinedHostNamesTemporariesRenameAndStatus) {
     EXPECT_TRUE(disk->Status("C:\\DST")->isDirectory);
     EXPECT_TRUE(disk->Status("C:\\")->isDirectory);
     EXPECT_FALSE(disk->Status("C:\\DST\\NONE.TXT"));
-    EXPECT_EQ(CodeOf([&] { disk->Status("C:\\NONE\\X.TXT"); }), 76);
-    EXPECT_EQ(CodeOf([&] { disk->JoinHostName("C:\\DST\\", "C:\\SRC\\NONE.TXT"); }), 53);
+    EXPECT_EQ(CodeOf([&] { disk->Status("C:\\NONE\\X.TXT"); }), ErrorCode::PathNotFound);
+    EXPECT_EQ(CodeOf([&] { disk->JoinHostName("C:\\DST\\", "C:\\SRC\\NONE.TXT"); }),
+              ErrorCode::FileNotFound);
 }
 
 // Run inside a private user and mount namespace by the test below, with the
@@ -759,17 +761,18 @@ TEST(HostDiskWriteProtection, InsideReadOnlyMount) {
     map.roots[2] = root;
     map.startDirectory = root;
     auto disk = MakeHostDisk(map);
-    EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), 70);
-    EXPECT_EQ(CodeOf([&] { disk->Open("CONFIG.KSX", OpenMode::RecordReadWrite, 1); }), 70);
-    EXPECT_EQ(CodeOf([&] { disk->Delete("FILE.TXT"); }), 70);
-    EXPECT_EQ(CodeOf([&] { disk->SetAttributes("FILE.TXT", 33); }), 70);
+    EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), ErrorCode::PermissionDenied);
+    EXPECT_EQ(CodeOf([&] { disk->Open("CONFIG.KSX", OpenMode::RecordReadWrite, 1); }),
+              ErrorCode::PermissionDenied);
+    EXPECT_EQ(CodeOf([&] { disk->Delete("FILE.TXT"); }), ErrorCode::PermissionDenied);
+    EXPECT_EQ(CodeOf([&] { disk->SetAttributes("FILE.TXT", 33); }), ErrorCode::PermissionDenied);
     // Another file system mounted inside the drive is not part of it.
     EXPECT_EQ(Names(*disk, "C:\\*.*"), (std::vector<std::string>{"FILE.TXT"}));
-    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\MNT"); }), 76);
+    EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\MNT"); }), ErrorCode::PathNotFound);
     EXPECT_FALSE(disk->FindFirst("C:\\MNT\\*.*", 16));
     disk->Open("FILE.TXT", OpenMode::Binary, 1);  // still readable
     EXPECT_EQ(disk->ReadBytes(1, 5), "data");
-    EXPECT_EQ(CodeOf([&] { disk->WriteBytes(1, "x"); }), 70);
+    EXPECT_EQ(CodeOf([&] { disk->WriteBytes(1, "x"); }), ErrorCode::PermissionDenied);
 }
 
 TEST(HostDiskWriteProtection, ReadOnlyBindMount) {

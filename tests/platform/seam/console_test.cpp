@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/seam/error_codes.h"
+#include "support/host_errors.h"
 
 namespace kestrix {
 namespace {
+
+using testing::CodeOf;
 
 TEST(Console, WriteTextWrapsAndKeepsColours) {
     Console c;
@@ -31,7 +34,7 @@ TEST(Console, HiddenPageAndGraphicsRefusal) {
         c.SetDisplayMode(DisplayMode::Graphics, 0, 0);
         FAIL();
     } catch (const HostError& e) {
-        EXPECT_EQ(e.Code(), 5);
+        EXPECT_EQ(CodeOf(e), ErrorCode::IllegalFunctionCall);
     }
     EXPECT_THROW(c.SetCursor(26, 1), HostError);
 }

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "platform/seam/error_codes.h"
+#include "support/host_errors.h"
 
 namespace kestrix {
 namespace {
+
+using testing::CodeOf;
 
 class GraphicsTest : public ::testing::Test {
   protected:
@@ -191,7 +194,7 @@ TEST_F(GraphicsTest, MalformedStringsAndTextModeRaiseFive) {
             pen.Draw(bad);
             ADD_FAILURE() << bad;
         } catch (const HostError& e) {
-            EXPECT_EQ(e.Code(), 5) << bad;
+            EXPECT_EQ(CodeOf(e), ErrorCode::IllegalFunctionCall) << bad;
         }
     }
     console.SetDisplayMode(DisplayMode::Text, 0, 0);
