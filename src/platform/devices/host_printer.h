@@ -45,7 +45,7 @@ class HostPrinter : public Printer {
 
     // Opens the file or starts the command on the first write of a listing.
     void Write(std::string_view bytes) override;
-    // Closes the file, or the pipe and waits for the command (25 when it fails).
+    // Closes the file, or the pipe and waits for the command (DeviceFault when it fails).
     void Finish() override;
 
   private:

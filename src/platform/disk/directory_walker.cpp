@@ -26,7 +26,7 @@ bool SameDirectory(const EntryStat& a, const EntryStat& b) {
 
 }  // namespace
 
-// Opens the root path afresh: what it names now (71 when it cannot).
+// Opens the root path afresh: what it names now (DiskNotReady when it cannot).
 DirectoryWalker::HeldRoot DirectoryWalker::OpenRoot(int drive, int flags) const {
     const std::string& root = *map_.roots[drive - 1];
     Fd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));

@@ -29,12 +29,13 @@ class DirectoryWalker {
         : map_(map), names_(std::move(now)) {}
 
     bool Mapped(int drive) const;
-    // The drive's root: 68 for a drive that does not exist, 71 for one not
-    // ready, or whose root path no longer names the directory held for it.
+    // The drive's root: DeviceUnavailable for a drive that does not exist,
+    // DiskNotReady for one not ready, or whose root path no longer names the
+    // directory held for it.
     Place Root(int drive);
-    // The directory of the components below the drive's root (76 when there
-    // is none). The directories on the way stay open for the next use of the
-    // same path, each checked against the one above it at every use.
+    // The directory of the components below the drive's root (PathNotFound
+    // when there is none). The directories on the way stay open for the next
+    // use of the same path, each checked against the one above it at every use.
     Place Enter(int drive, const std::vector<std::string>& components);
     // As Enter, for the files of a run, which go from directory to directory
     // in table order. Within a run the directory is kept from one use to the

@@ -19,7 +19,7 @@ struct ParsedPath {
 };
 
 // The drive letter a path names before its colon (0: none) and the rest.
-// Raises 64 when the character before the colon is no letter.
+// Raises BadFileName when the character before the colon is no letter.
 struct DrivePrefix {
     char letter = 0;
     std::string_view rest;
@@ -33,7 +33,7 @@ inline bool StartsAtRoot(std::string_view rest) {
 
 // Adds the components of `rest` to `parsed`, whose directories hold where a
 // relative path starts. With `wantLeaf` the last component becomes the leaf
-// (a host-name token is accepted there only). Raises 64 for a component that
+// (a host-name token is accepted there only). Raises BadFileName for a component that
 // is no DOS name.
 void ParseComponents(std::string_view rest, bool wantLeaf, ParsedPath& parsed);
 
@@ -49,7 +49,7 @@ size_t EntryPathLength(const std::vector<std::string>& components, size_t nameLe
 std::string EncodeHostName(std::string_view host);
 bool IsEncoded(std::string_view component);
 // The host name of a token; only plain visible names and the program's own
-// temporary names, never a way out of the directory (raises 64).
+// temporary names, never a way out of the directory (raises BadFileName).
 std::string DecodeHostName(std::string_view component);
 // The hidden name a copy is written under before it is put in place, and
 // whether a host name is one.

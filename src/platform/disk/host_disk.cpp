@@ -72,7 +72,7 @@ void HostDisk::ChangeDrive(std::string_view drive) {
     const char letter = AsciiUpper(drive[0]);
     if (letter < 'A' || letter > 'Z') Raise(ErrorCode::IllegalFunctionCall, std::string(drive));
     const int number = DriveNumber(letter).value_or(0);
-    walker_.Root(number);  // 68 or 71
+    walker_.Root(number);  // DeviceUnavailable or DiskNotReady
     current_ = number;
 }
 

@@ -131,7 +131,7 @@ class HostDisk : public Disk {
     size_t NamesHeld() const { return walker_.names().NamesHeld(); }
 
   private:
-    // Whether a path must end in a name (raised as 75 before anything is entered).
+    // Whether a path must end in a name (raised as PathFileAccessError before anything is entered).
     enum class Leaf { Optional, Required, RequiredDosName };
     // A path entered as far as the directory that holds its last name.
     struct Resolved {

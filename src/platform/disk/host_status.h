@@ -74,7 +74,8 @@ bool RemovalBarred(int directory, const std::string& host);
 PackedStamp StampOf(int fd);
 void SetStamp(int fd, PackedStamp stamp);
 
-// The capacity and free bytes of the file system holding an open directory (71 on failure).
+// The capacity and free bytes of the file system holding an open directory (DiskNotReady on
+// failure).
 DriveBytes SpaceOf(int fd);
 // Cluster geometry in 16-bit fields whose product is the byte count where it fits.
 FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free);

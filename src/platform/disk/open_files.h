@@ -25,7 +25,8 @@ struct OpenFile {
 // following a link; `path` names it in errors. A file that cannot be written
 // opens for reading where the mode allows it.
 // The code for a name that is no file for DOS and where none can be made:
-// 53 for the modes that need an existing file, 75 for the others.
+// FileNotFound for the modes that need an existing file, PathFileAccessError
+// for the others.
 ErrorCode NoFileCode(OpenMode mode);
 // Makes the regular file `host` empty where there is none and `mode` may
 // make one (true when it did); raises where the name holds no file.
@@ -35,7 +36,8 @@ bool CreateUnlessThere(int directory, const std::string& host, OpenMode mode,
 OpenFile OpenRegularFile(int directory, const std::string& host, OpenMode mode,
                          const std::string& path);
 
-// Every failure raises HostError: 5 for a number that names no open file,
+// Every failure raises HostError: IllegalFunctionCall for a number that names
+// no open file,
 // the host's code for a failed transfer.
 class OpenFiles {
   public:
@@ -44,7 +46,7 @@ class OpenFiles {
 
     // The smallest number not in use.
     int FreeNumber() const;
-    // Raises 5 unless the number can be opened under (1 or more, not in use).
+    // Raises IllegalFunctionCall unless the number can be opened under (1 or more, not in use).
     void CheckUnused(int number) const;
     void Add(int number, Fd fd, bool writable);
     void Close(int number) { files_.erase(number); }

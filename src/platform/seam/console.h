@@ -73,7 +73,8 @@ class Console {
     void SetDisplayMode(DisplayMode mode, int writtenPage, int shownPage);
     void SelectPages(int writtenPage, int shownPage);
 
-    // Whether the device can show the graphics mode (else SetDisplayMode raises 5).
+    // Whether the device can show the graphics mode (else SetDisplayMode raises
+    // IllegalFunctionCall).
     void SetGraphicsAvailable(bool available) { graphicsAvailable_ = available; }
     bool GraphicsAvailable() const { return graphicsAvailable_; }
 

@@ -48,7 +48,7 @@ class Sound {
 class Printer {
   public:
     virtual ~Printer() = default;
-    // Raise HostError 24, 25, 27 or 57 on failure.
+    // Raise HostError DeviceTimeout, DeviceFault, OutOfPaper or DeviceIoError on failure.
     virtual void Write(std::string_view bytes) = 0;
     // Ends one listing (closes the pipe, flushes the file).
     virtual void Finish() = 0;

@@ -2,7 +2,7 @@
 // Drawing on the graphics page being written, in its 640 x 350 pixel
 // coordinates (x to the right, y downwards). Whatever falls off the page is
 // clipped, so shapes may start or end outside it. Drawing outside the
-// graphics mode raises code 5.
+// graphics mode raises IllegalFunctionCall.
 
 #include <string_view>
 
@@ -44,7 +44,7 @@ class Graphics {
     // later moves turned n degrees counterclockwise, negative allowed; the
     // fractions of a turned move are dropped). The
     // colour and the angle stay for the next strings. A malformed string
-    // raises code 5.
+    // raises IllegalFunctionCall.
     void Draw(std::string_view commands);
     // Back to the console's foreground and no turn.
     void ResetTurtle();
