@@ -363,6 +363,14 @@ void Report(const std::string& what, const std::vector<Contender>& contenders) {
         if (c.child) std::printf("  peak %.1f MB", static_cast<double>(c.peakKib) * 1024 / 1e6);
         std::printf("\n");
     }
+    // Every run in order, with its processor time: modes show here that a
+    // median hides.
+    for (const Contender& c : contenders) {
+        std::printf("  %-8s runs, s (cpu s):", c.name.c_str());
+        for (size_t i = 0; i < c.seconds.size(); ++i)
+            std::printf(" %.3f (%.3f)", c.seconds[i], c.cpu[i]);
+        std::printf("\n");
+    }
     const double ours = bench::SpreadOf(contenders[0].seconds).median;
     for (size_t i = 1; i < contenders.size(); ++i)
         std::printf("  %s / %-6s %.2f\n", contenders[0].name.c_str(), contenders[i].name.c_str(),
