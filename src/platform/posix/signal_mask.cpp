@@ -4,10 +4,15 @@
 
 namespace kestrix {
 
-sigset_t AsynchronousSignals() {
+sigset_t EndingSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (const int sig : kEndingSignals) sigaddset(&set, sig);
+    return set;
+}
+
+sigset_t AsynchronousSignals() {
+    sigset_t set = EndingSignals();
     for (const int sig : kTerminalSignals) sigaddset(&set, sig);
     return set;
 }

@@ -22,6 +22,8 @@ inline constexpr std::array kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SI
 // Job control and the window: the terminal's business.
 inline constexpr std::array kTerminalSignals = {SIGTSTP, SIGCONT, SIGTTIN, SIGTTOU, SIGWINCH};
 
+// The ending signals, as a set: what a copy holds back while it starts.
+sigset_t EndingSignals();
 // The ending and terminal signals: what a helper thread holds back.
 sigset_t AsynchronousSignals();
 

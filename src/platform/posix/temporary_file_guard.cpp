@@ -8,8 +8,6 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/posix/signal_mask.h"
-
 namespace kestrix {
 
 namespace {
@@ -50,17 +48,6 @@ void RemoveHeldTemporaryFile() {
     if (!file.held) return;
     file.held = 0;
     ::unlinkat(file.directory, file.name, 0);
-}
-
-StoppingSignalsDeferred::StoppingSignalsDeferred() {
-    sigset_t stopping;
-    sigemptyset(&stopping);
-    for (const int sig : kEndingSignals) sigaddset(&stopping, sig);
-    pthread_sigmask(SIG_BLOCK, &stopping, &before_);
-}
-
-StoppingSignalsDeferred::~StoppingSignalsDeferred() {
-    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 }  // namespace kestrix

@@ -4,9 +4,9 @@
 // descriptor of the file's directory and the file's name, so that removing
 // it takes nothing but unlinkat, which is async-signal-safe.
 
-#include <signal.h>
-
 #include <string_view>
+
+#include "platform/posix/signal_mask.h"
 
 namespace kestrix {
 
@@ -22,13 +22,10 @@ void RemoveHeldTemporaryFile();
 // temporary file cannot be created and left before it is held.
 class StoppingSignalsDeferred {
   public:
-    StoppingSignalsDeferred();
-    ~StoppingSignalsDeferred();
-    StoppingSignalsDeferred(const StoppingSignalsDeferred&) = delete;
-    StoppingSignalsDeferred& operator=(const StoppingSignalsDeferred&) = delete;
+    StoppingSignalsDeferred() : blocked_(EndingSignals()) {}
 
   private:
-    sigset_t before_{};
+    SignalsBlocked blocked_;
 };
 
 }  // namespace kestrix
