@@ -158,8 +158,10 @@ class TreeSearch {
         current_ = listed;
         for (const FoundEntry& f : found_) {
             if (IsDirectory(f.entry.attribute)) continue;
-            ++counts_.files;
-            progress_.FileExamined(counts_);
+            for (uint32_t file = 0; file < f.files; ++file) {
+                ++counts_.files;
+                progress_.FileExamined(counts_);
+            }
             if (f.filled && !TestFile(directory, f)) return false;
         }
         kept_.Scanned(current_, directory, subdirectories);

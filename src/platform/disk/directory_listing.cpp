@@ -36,8 +36,13 @@ void AddDotEntries(const Place& place, std::vector<FoundEntry>& out) {
     }
 }
 
-// An ordinary file the caller does not want: its name only.
+// An ordinary file the caller does not want: its name only, or one more of
+// the unwanted files in a row just before it.
 void AddUnfilled(std::string_view dos, std::vector<FoundEntry>& out) {
+    if (!out.empty() && !out.back().filled) {
+        ++out.back().files;
+        return;
+    }
     FoundEntry& f = out.emplace_back();
     std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
     f.entry.attribute = Bit(DosAttribute::Archive);
@@ -74,7 +79,6 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
     out.clear();
     const HostListing& listing = names.Read(place, ahead ? &ahead->listing : nullptr);
     const bool directories = IsDirectory(static_cast<uint8_t>(attributes));
-    out.reserve(listing.entries.size() + 2);
     if (directories && !place.components.empty() && dots == DotEntries::Listed)
         AddDotEntries(place, out);
     const size_t directoryPath = EntryPathLength(place.components, 0);

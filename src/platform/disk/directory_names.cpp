@@ -234,11 +234,11 @@ void NameCache::KeepOnly(const struct stat& root, const std::vector<std::string>
     }
     const uint32_t slot = index_.Find(key.device, key.inode);
     if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return;
-    if (dosNames.empty()) {
+    Names& names = tables_[slot];
+    if (dosNames.empty() && !names.table.HoldsUnrepeatable()) {
         Forget(key);
         return;
     }
-    Names& names = tables_[slot];
     if (lastRead_ == &names) lastRead_ = nullptr;  // its positions change
     names.table.Retain(dosNames);
     // No longer all of the directory: a name not in it is looked for again.

@@ -186,8 +186,12 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     size_t aliasHash = 0;
     for (size_t i = 0; i < fresh.size(); ++i) {
         if (positions[i] != kNone || fresh[i].host.size() > 0xFFFF) continue;
-        if (Alias(fresh[i].host, alias, aliasHash, scratch))  // else numbers ran out: out of reach
-            positions[i] = Give(fresh[i].host, fresh[i].hostHash, alias.View(), aliasHash);
+        if (!Alias(fresh[i].host, alias, aliasHash, scratch)) continue;  // numbers ran out
+        positions[i] = Give(fresh[i].host, fresh[i].hostHash, alias.View(), aliasHash);
+        if (!wasEmpty || fresh[i].formLength != 0) {
+            names_[positions[i]].unrepeatable = true;
+            ++unrepeatable_;
+        }
     }
     // The room a very large directory needed is not kept for the rest of the run.
     if (fresh.capacity() > Scratch::kKept) scratch = Scratch{};
@@ -195,8 +199,8 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
 
 void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
     DosNameTable kept;
-    kept.Grow(dosNames.size());
-    kept.names_.reserve(dosNames.size());
+    kept.Grow(dosNames.size() + unrepeatable_);
+    kept.names_.reserve(dosNames.size() + unrepeatable_);
     size_t text = 0;
     for (const std::string& dos : dosNames) {
         const uint32_t i = Find(dos, Hash(dos), false);
@@ -206,12 +210,22 @@ void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
     for (const std::string& dos : dosNames) {
         const uint32_t i = Find(dos, Hash(dos), false);
         if (i == kNone || kept.Taken(dos)) continue;
-        const std::string_view host = HostOf(names_[i]);
-        const uint32_t at = kept.Give(host, Hash(host), dos, Hash(dos));
-        kept.names_[at].inode = names_[i].inode;
-        kept.names_[at].listed = names_[i].listed;
+        kept.Keep(*this, i);
     }
+    for (uint32_t i = 0; i < names_.size() && kept.unrepeatable_ < unrepeatable_; ++i)
+        if (names_[i].unrepeatable && !kept.Taken(DosOf(names_[i]))) kept.Keep(*this, i);
     *this = std::move(kept);
+}
+
+void DosNameTable::Keep(const DosNameTable& from, uint32_t position) {
+    const Name& n = from.names_[position];
+    const std::string_view host = from.HostOf(n);
+    const std::string_view dos = from.DosOf(n);
+    const uint32_t at = Give(host, Hash(host), dos, Hash(dos));
+    names_[at].inode = n.inode;
+    names_[at].listed = n.listed;
+    names_[at].unrepeatable = n.unrepeatable;
+    if (n.unrepeatable) ++unrepeatable_;
 }
 
 void DosNameTable::NoteListed(std::string_view dosName, uint64_t inode) {
@@ -326,8 +340,10 @@ uint32_t DosNameTable::Give(std::string_view hostName, size_t hostHash, std::str
 }
 
 void DosNameTable::Grow(size_t names) {
-    // At most half full; a table cut down to a few names keeps few slots.
-    size_t slots = slots_.empty() ? 4 : slots_.size() / 2;
+    // A table of a few names, as most are once cut down, is searched name by
+    // name; the others are indexed, at most half full.
+    if (slots_.empty() && names <= kSearchedInOrder) return;
+    size_t slots = slots_.empty() ? 16 : slots_.size() / 2;
     while (slots < names * 2) slots *= 2;
     if (slots * 2 == slots_.size()) return;
     slots_.assign(slots * 2, 0);
@@ -338,6 +354,7 @@ void DosNameTable::Grow(size_t names) {
 }
 
 void DosNameTable::Insert(bool byHost, uint32_t name, size_t hash) {
+    if (slots_.empty()) return;
     const size_t half = slots_.size() / 2;
     const std::span<uint32_t> index = std::span<uint32_t>(slots_).subspan(byHost ? 0 : half, half);
     const size_t mask = index.size() - 1;
@@ -348,7 +365,11 @@ void DosNameTable::Insert(bool byHost, uint32_t name, size_t hash) {
 
 uint32_t DosNameTable::Find(std::string_view key, size_t hash, bool byHost) const {
     const std::span<const uint32_t> index = Index(byHost);
-    if (index.empty()) return kNone;
+    if (index.empty()) {
+        for (uint32_t i = 0; i < names_.size(); ++i)
+            if ((byHost ? HostOf(names_[i]) : DosOf(names_[i])) == key) return i;
+        return kNone;
+    }
     const size_t mask = index.size() - 1;
     for (size_t slot = hash & mask; index[slot] != 0; slot = (slot + 1) & mask) {
         const Name& n = names_[index[slot] - 1];

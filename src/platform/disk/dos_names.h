@@ -97,9 +97,14 @@ class DosNameTable {
     // when the name is not in the table.
     bool Listed(std::string_view dosName, std::string_view& hostName, uint64_t& inode) const;
     // Forgets every name but the given DOS names (those not in the table are
-    // ignored). What is kept holds as before; a host name forgotten is named
-    // afresh when it is added again, never with a name that is kept.
+    // ignored) and those a fresh naming could not give again. What is kept
+    // holds as before; a host name forgotten is named afresh, as it was,
+    // when the directory is read again unchanged.
     void Retain(const std::vector<std::string>& dosNames);
+    // Some name could not be given again by naming the directory afresh: an
+    // alias of a name whose own form another took, or one named after the
+    // table's first names (its number follows theirs, not its sorted place).
+    bool HoldsUnrepeatable() const { return unrepeatable_ > 0; }
     size_t size() const { return names_.size(); }
 
   private:
@@ -119,6 +124,7 @@ class DosNameTable {
         uint32_t host;
         uint16_t hostLength;
         uint8_t dosLength;
+        bool unrepeatable;
         uint64_t inode;
         uint64_t listed;
     };
@@ -128,6 +134,7 @@ class DosNameTable {
         size_t length = 0;
         std::string_view View() const { return {text.data(), length}; }
     };
+    static constexpr size_t kSearchedInOrder = 8;
     static size_t Hash(std::string_view key);
     std::string_view HostOf(const Name& n) const { return {text_.data() + n.host, n.hostLength}; }
     std::string_view DosOf(const Name& n) const {
@@ -141,6 +148,8 @@ class DosNameTable {
     uint32_t Find(std::string_view key, size_t hash, bool byHost) const;
     void Insert(bool byHost, uint32_t name, size_t hash);
     void Grow(size_t names);
+    // Gives the name held at `position` of another table, with what it notes.
+    void Keep(const DosNameTable& from, uint32_t position);
     void Reserve(std::span<const std::string_view> hostNames);
     static void CountForms(std::span<const std::string_view> hostNames, Scratch& scratch);
     uint32_t Give(std::string_view hostName, size_t hostHash, std::string_view dosName,
@@ -150,6 +159,7 @@ class DosNameTable {
 
     std::string text_;
     std::vector<Name> names_;
+    uint32_t unrepeatable_ = 0;
     // Two open-addressed indexes of equal size in one array, by host name
     // then by DOS name; slots hold a name's position + 1, 0 is empty.
     std::vector<uint32_t> slots_;

@@ -79,6 +79,10 @@ struct FoundEntry {
     DirectoryEntry entry;  // name and attribute bit 4 always; the rest when `filled`
     FileStatus status;     // when `filled`
     bool filled = false;
+    // Of an unfilled entry: how many ordinary files in a row it stands for
+    // (named for the first), so that a large directory of files a search
+    // passes over costs one entry, not one for each.
+    uint32_t files = 1;
 };
 
 // Whether a listing with attribute 16 gives "." and ".." as DOS does, or
@@ -152,7 +156,8 @@ class Disk {
     // The search's fast path: the entries that FindFirst(directory + "\\*.*",
     // attributes) and FindNext would give, in the same order and with the same
     // DirectoryEntry contents, except that an ordinary file whose DOS name
-    // `wanted` rejects may be left unfilled (not asked of the host).
+    // `wanted` rejects may be left unfilled (not asked of the host), and
+    // such files in a row may come as one entry (`files` says how many).
     virtual void ListEntries(std::string_view directory, int attributes,
                              const std::function<bool(std::string_view dosName)>& wanted,
                              std::vector<FoundEntry>& out,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,45 @@ TEST(DosNames, RetainedNamesHoldAndForgottenOnesAreNamedAfreshAroundThem) {
     EXPECT_EQ(DosOf(t, "Long Name C.txt"), "LONGNA~3.TXT");
     EXPECT_EQ(DosOf(t, "Long Name D.txt"), "LONGNA~4.TXT");
     EXPECT_EQ(DosOf(t, "plain.txt"), "PLAIN.TXT");
+    // Named after the table's first names, their aliases are kept.
     t.Retain({});
-    EXPECT_EQ(t.size(), 0u);
+    EXPECT_EQ(t.size(), 3u);
+    DosNameTable u;
+    u.Add({"Long Name A.txt", "plain.txt"});
+    u.Retain({});
+    EXPECT_EQ(u.size(), 0u);
+}
+
+// Forgetting a name must not change the name it gets when it is read again:
+// the names a fresh naming of the directory would give otherwise stay.
+TEST(DosNames, AForgottenNameIsNamedAgainAsItWas) {
+    const struct {
+        std::vector<std::vector<std::string>> readings;  // the names new at each reading
+        std::vector<std::string> kept;
+    } cases[] = {
+        // Two names of one form: neither shows as it; keeping one must not let the other.
+        {{{"REPORT.BAK", "report.bak"}}, {"REPORT~1.BAK"}},
+        {{{"REPORT.BAK", "report.bak"}}, {}},
+        {{{"Report.bak", "REPORT.BAK", "report.bak", "other.txt"}}, {"REPORT~2.BAK"}},
+        // Named in another order than a fresh naming would take.
+        {{{"Long Name B.txt"}, {"Long Name A.txt"}}, {}},
+        {{{"Long Name B.txt", "x.txt"}, {"Long Name A.txt", "Long Name C.txt"}}, {"X.TXT"}},
+        // Named together, in sorted order: forgotten and named again alike.
+        {{{"Long Name A.txt", "Long Name B.txt", "Long Name C.txt"}}, {"LONGNA~2.TXT"}},
+    };
+    for (const auto& c : cases) {
+        DosNameTable t;
+        std::vector<std::string> all;
+        for (const auto& reading : c.readings) {
+            t.Add(reading);
+            all.insert(all.end(), reading.begin(), reading.end());
+        }
+        std::map<std::string, std::string> before;
+        for (const std::string& host : all) before[host] = DosOf(t, host);
+        t.Retain(c.kept);
+        t.Add(all);
+        for (const auto& [host, dos] : before) EXPECT_EQ(DosOf(t, host), dos) << host;
+    }
 }
 
 TEST(DosNames, Patterns) {

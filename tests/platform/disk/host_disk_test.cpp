@@ -172,6 +172,8 @@ TEST(HostDiskSearch, ListEntriesGivesWhatTheSearchGivesAndSkipsUnwantedFiles) {
     TempDir dir;
     dir.Write("D/keep.bak", "12345");
     dir.Write("D/skip.txt", "1");
+    dir.Write("D/skip2.txt", "1");
+    dir.Write("D/also.txt", "1");
     dir.Write("D/Some Long Name.bak", "");
     dir.MakeDir("D/SUBDIR");
     auto disk = MakeHostDisk(DriveC(dir));
@@ -195,16 +197,23 @@ TEST(HostDiskSearch, ListEntriesGivesWhatTheSearchGivesAndSkipsUnwantedFiles) {
         std::vector<FoundEntry> some;
         disk->ListEntries(
             "C:\\D", attributes, [](std::string_view n) { return n.ends_with(".BAK"); }, some);
-        ASSERT_EQ(some.size(), all.size());
-        for (size_t k = 0; k < some.size(); ++k) {
-            const std::string name = some[k].entry.name.data();
+        // An unfilled entry stands for the unwanted files in a row from it:
+        // ALSO.TXT alone before KEEP.BAK, SKIP.TXT and SKIP2.TXT together.
+        ASSERT_EQ(some.size(), all.size() - 1);
+        size_t k = 0;
+        for (const FoundEntry& f : some) {
+            ASSERT_LT(k, all.size());
+            const std::string name = f.entry.name.data();
             EXPECT_EQ(name, std::string(all[k].entry.name.data()));
-            const bool directory = some[k].entry.attribute & 16;
-            EXPECT_EQ(some[k].filled, directory || name.ends_with(".BAK")) << name;
-            if (some[k].filled) {
-                EXPECT_EQ(std::memcmp(&some[k].entry, &all[k].entry, sizeof(DirectoryEntry)), 0);
+            const bool directory = f.entry.attribute & 16;
+            EXPECT_EQ(f.filled, directory || name.ends_with(".BAK")) << name;
+            EXPECT_EQ(f.files, name == "SKIP.TXT" ? 2u : 1u) << name;
+            if (f.filled) {
+                EXPECT_EQ(std::memcmp(&f.entry, &all[k].entry, sizeof(DirectoryEntry)), 0);
             }
+            k += f.files;
         }
+        EXPECT_EQ(k, all.size());
     }
 }
 
