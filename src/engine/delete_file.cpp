@@ -26,8 +26,7 @@ bool ConfirmWritable(GlobalState& g, const std::string& path) {
         const std::string key = WaitKey(g, KeyWait::WithClock);
         if (key == kEscapeKey) return false;
         if (key == kEnterKey) {
-            g.BoxRowOffset = 5;
-            ShowMessage(g, MessageId::Wipe);
+            WipeMessageBox(g, 5);
         }
     }
 }

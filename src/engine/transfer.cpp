@@ -31,8 +31,7 @@ bool AskForSpace(GlobalState& g) {
             WaitKey(g, KeyWait::WithClock);  // with the clock, as the prompts are
         if (key == kEscapeKey) return false;
         if (key != kEnterKey) continue;
-        g.BoxRowOffset = 5;
-        ShowMessage(g, MessageId::Wipe);
+        WipeMessageBox(g, 5);
         const DriveCheckResult code =
             DriveCheck(g, g.StartDirectory, g.DestinationPath, DriveCheckMode::Writable);
         g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);

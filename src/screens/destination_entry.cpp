@@ -82,9 +82,7 @@ class DestinationEditor {
     void ClearCells() { g_.PathChars.fill('\0'); }
 
     void ShowPrompt() {
-        g_.BoxColour = 1;
-        g_.BoxWidth = 20;
-        ShowMessage(g_, MessageId::MessageBox);
+        ShowMessageBox(g_, 20, 1);
         ShowMessage(g_, MessageId::DestinationHint);
     }
 
@@ -97,8 +95,7 @@ class DestinationEditor {
     std::string PathText() { return std::string(&g_.PathChars[1], TextLength()); }
 
     bool Cancel() {
-        g_.BoxRowOffset = 5;
-        ShowMessage(g_, MessageId::Wipe);
+        WipeMessageBox(g_, 5);
         g_.PathPos = 1;
         g_.CancelFlag = Cancel::Abandon;
         ClearCells();
@@ -137,8 +134,7 @@ class DestinationEditor {
 
     // Ends the text with a backslash; false (message 53) when it does not fit.
     bool Complete() {
-        g_.BoxRowOffset = 5;
-        ShowMessage(g_, MessageId::Wipe);
+        WipeMessageBox(g_, 5);
         const int length = TextLength();
         if (Cell(length) == '\\') return true;
         if (length == kCells) {

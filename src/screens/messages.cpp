@@ -28,9 +28,13 @@ enum class Do {
     Call,     // a drawing routine
     Title,    // screen name a in the product plate
     Message,  // message a
-    Bar,      // BoxWidth a, BoxColour b
-    Colour,   // BoxColour a
-    Offset,   // BoxRowOffset a
+    Bar,      // the box width a and colour b, for the bar and box steps after it
+    Colour,   // the box colour a
+    Offset,   // the message box a rows lower, for the next box or wipe
+    DrawBar,  // the prompt bar over rows 20 to 22
+    OpenBar,  // the prompt bar over rows 19 to 22, the prompt area cleared
+    Box,      // the framed message box
+    Wipe,     // the message box's rows cleared
     Beep,     // the alert tones, pausing when a is 1
     Pause,    // a seconds, or until a key
     Tone,     // a hertz for b clock ticks
@@ -129,6 +133,18 @@ Step BoxColourStep(int colour) {
 Step Offset(int rows) {
     return {.what = Do::Offset, .a = rows};
 }
+Step DrawBarStep() {
+    return {.what = Do::DrawBar};
+}
+Step OpenBarStep() {
+    return {.what = Do::OpenBar};
+}
+Step BoxStep() {
+    return {.what = Do::Box};
+}
+Step WipeStep() {
+    return {.what = Do::Wipe};
+}
 Step BeepPause() {
     return {.what = Do::Beep, .a = 1};
 }
@@ -150,11 +166,19 @@ bool Mono(const GlobalState& g) {
     return g.MonochromeMode;
 }
 
+// What the box steps of a message leave for the steps after them, nested
+// messages included; every message starts afresh.
+struct BoxSettings {
+    int width = 0;
+    int colour = 0;
+    int rowOffset = 0;
+};
+
 // The framed message box (message 42).
-void MessageBox(GlobalState& g) {
-    const int w = g.BoxWidth;
-    const int c = g.BoxColour;
-    const int r = g.BoxRowOffset;
+void DrawMessageBox(GlobalState& g, const BoxSettings& box) {
+    const int w = box.width;
+    const int c = box.colour;
+    const int r = box.rowOffset;
     if (Mono(g))
         SetColourPair(g, 15, 0);
     else
@@ -181,16 +205,14 @@ void MessageBox(GlobalState& g) {
     }
     PutCell(g, r + 11, 25 - w, 186);
     PutCell(g, r + 11, 56 + w, 186);
-    g.BoxRowOffset = 0;
 }
 
 // Clears the box rows to the desktop, right to left (message 29).
-void Wipe(GlobalState& g) {
-    const int r = g.BoxRowOffset;
+void WipeRows(GlobalState& g, int rowOffset) {
     SetColourEntry(g, ColourEntry::DesktopFill);
     for (int column = 79; column >= 2; --column)
-        for (int row = r + 10; row <= r + 13; ++row) PutCell(g, row, column, kFullBlock);
-    g.BoxRowOffset = 0;
+        for (int row = rowOffset + 10; row <= rowOffset + 13; ++row)
+            PutCell(g, row, column, kFullBlock);
 }
 
 // The info-bar coloured band over the drive prompt line (message 2).
@@ -295,16 +317,16 @@ const std::map<MessageId, Steps>& Catalogue() {
     static const std::map<MessageId, Steps> catalogue{
         // Prompt lines in the bottom bar.
         {MessageId::ReadingDrive,
-         {Title(ScreenTitle::ExtensionSearch), Bar(20, 6), Run(DrawPromptBar),
+         {Title(ScreenTitle::ExtensionSearch), Bar(20, 6), DrawBarStep(),
           T(LabelCount, 21, 33, "Reading Drive @:")}},
         {MessageId::ExtensionSelectPrompt,
-         {Run(ClearPromptArea), Bar(70, 2), Run(OpenPromptBar),
+         {Run(ClearPromptArea), Bar(70, 2), OpenBarStep(),
           T(PromptText, 21, 10, "DISK: [ ]ave or [ ]oad "), C(Separator, kDiamond),
           C(PromptText, " EXTENSIONS: [ ]dd, [ ]lear, or [ ]ind"), K(21, 17, "S"), K(21, 27, "L"),
           K(21, 48, "A"), K(21, 55, "C"), K(21, 67, "F"), Msg(MessageId::ReturnToDrives),
           Title(ScreenTitle::ExtensionSelect)}},
         {MessageId::ExtensionEntryPrompt,
-         {Run(ClearPromptArea), Bar(74, 2), Run(OpenPromptBar),
+         {Run(ClearPromptArea), Bar(74, 2), OpenBarStep(),
           T(PromptText, 21, 10, "Input New File Extension ("), C(KeyLetter, "CHARACTERS ONLY"),
           C(PromptText, " - "), C(KeyLetter, "NO DECIMAL POINT"), C(PromptText, ")"),
           T(KeyLetter, 20, 5, "ESC"), C(PromptText, " - Previous Menu "), C(Separator, "\x04 "),
@@ -312,68 +334,68 @@ const std::map<MessageId, Steps>& Catalogue() {
           C(Separator, kDiamond), C(KeyLetter, " "), C(KeyLetter, kEnter),
           C(PromptText, " - To Accept")}},
         {MessageId::DispositionPrompt,
-         {Bar(72, 2), Run(OpenPromptBar),
+         {Bar(72, 2), OpenBarStep(),
           T(PromptText, 21, 7, "File Disposition - [ ]roup or [ ]ndividual File "),
           C(Separator, kDiamond), C(PromptText, " [ ]rint "), C(Separator, kDiamond),
           C(PromptText, " [ ]elist"), K(21, 27, "G"), K(21, 38, "I"), K(21, 58, "P"),
           K(21, 68, "R")}},
         {MessageId::NextPagePrompt,
-         {Bar(60, 2), Run(OpenPromptBar), T(PromptText, 21, 23, "[        ] Next Page "),
+         {Bar(60, 2), OpenBarStep(), T(PromptText, 21, 23, "[        ] Next Page "),
           C(Separator, kDiamond), C(PromptText, " [ ]nd Of List"), K(21, 24, "SPACEBAR"),
           K(21, 47, "E")}},
         {MessageId::NoMatchingFiles,
-         {Bar(66, 4), Run(DrawPromptBar),
+         {Bar(66, 4), DrawBarStep(),
           T(WarningFrame, 21, 8, "NO MATCHING FILES FOUND - RETURNING TO THE "),
           C(WarningKeyName, "EXTENSION SELECT"), C(WarningFrame, " MENU"), BeepPause(),
           Run(ClearPromptArea)}},
         {MessageId::ConfirmOperation,
-         {Title(ScreenTitle::GroupOperation), Run(ClearPromptArea), Bar(66, 2), Run(DrawPromptBar),
+         {Title(ScreenTitle::GroupOperation), Run(ClearPromptArea), Bar(66, 2), DrawBarStep(),
           If(When::Delete, At(21, 8)), If(When::NotDelete, At(21, 10)),
           C(Question, "Do You Really Want To "), If(When::Delete, C(OperationWord, "DELETE")),
           If(When::Move, C(OperationWord, "MOVE")), If(When::Copy, C(OperationWord, "COPY")),
           C(Question, " All Matching Files - "), C(PromptText, "[ ]es or [ ]o?"), K(21, 59, "Y"),
           K(21, 68, "N"), BeepOnly()}},
         {MessageId::IndividualPrompt,
-         {Run(ClearPromptArea), Bar(74, 2), Run(OpenPromptBar),
+         {Run(ClearPromptArea), Bar(74, 2), OpenBarStep(),
           T(PromptText, 21, 4, "[ ]ove, [ ]opy, [ ]elete, or [        ] Bypass "),
           C(Separator, kDiamond), C(PromptText, " Input Destination [ ]ath"), K(21, 5, "M"),
           K(21, 13, "C"), K(21, 21, "D"), K(21, 34, "SPACEBAR"), K(21, 72, "P")}},
         {MessageId::Printing,
-         {Run(ClearPromptArea), Bar(32, 6), Run(DrawPromptBar),
+         {Run(ClearPromptArea), Bar(32, 6), DrawBarStep(),
           T(Caption, 21, 27, "Files Being Printed To LPT1:")}},
         {MessageId::DriveSelectPrompt,
-         {Run(ClearPromptArea), Bar(70, 2), Run(DrawPromptBar),
+         {Run(ClearPromptArea), Bar(70, 2), DrawBarStep(),
           T(PromptText, 21, 6, " A, B, C, D, E, F, [ ]ave or [ ]oad "), C(Separator, kDiamond),
           C(PromptText, " [   ] To Quit "), C(Separator, kDiamond),
           C(PromptText, " [   ] To Accept"), K(21, 26, "S"), K(21, 36, "L"), K(21, 45, "ESC"),
           K(21, 61, kEnter3), Title(ScreenTitle::DriveSelect)}},
         {MessageId::Terminating,
          {If(When::Mono, Run(ClearTheScreen)), If(When::Colour, Run(ClearWorkArea)),
-          Run(ClearPromptArea), Bar(30, 4), Run(DrawPromptBar),
+          Run(ClearPromptArea), Bar(30, 4), DrawBarStep(),
           T(TerminatingNotice, 21, 27, "<< PROGRAM IS TERMINATING >>"), PauseFor(1)}},
         {MessageId::ViewOrPrintPrompt,
-         {Run(ClearPromptArea), Bar(66, 2), Run(OpenPromptBar),
+         {Run(ClearPromptArea), Bar(66, 2), OpenBarStep(),
           T(PromptText, 21, 28, "[ ]iew or [ ]rint Files?"), K(21, 29, "V"), K(21, 39, "P")}},
         {MessageId::Deleting,
          {Run(ClearWorkArea), Run(EraseLeftLabelBox), Run(EraseRightLabelBox), Run(ClearPromptArea),
-          Bar(40, 6), Run(DrawPromptBar), T(Caption, 21, 25, "Files Being Deleted From Drive(s)")}},
+          Bar(40, 6), DrawBarStep(), T(Caption, 21, 25, "Files Being Deleted From Drive(s)")}},
         {MessageId::StatisticsPrompt,
-         {Bar(50, 2), Run(DrawPromptBar), T(PromptText, 21, 18, "["), C(KeyLetter, "ESC"),
+         {Bar(50, 2), DrawBarStep(), T(PromptText, 21, 18, "["), C(KeyLetter, "ESC"),
           C(PromptText, "] To Quit "), C(Separator, kDiamond), C(PromptText, " ["),
           C(KeyLetter, kEnter), C(PromptText, "] To Re-Start The Program")}},
         {MessageId::GroupChoicePrompt,
-         {Run(ClearPromptArea), Bar(58, 2), Run(OpenPromptBar),
+         {Run(ClearPromptArea), Bar(58, 2), OpenBarStep(),
           T(PromptText, 21, 23, "[ ]ove, [ ]opy, or [ ]elete Files ?"), K(21, 24, "M"),
           K(21, 32, "C"), K(21, 43, "D")}},
         {MessageId::DestinationPrompt,
-         {Run(ClearPromptArea), Title(ScreenTitle::DestinationPath), Bar(72, 2), Run(OpenPromptBar),
+         {Run(ClearPromptArea), Title(ScreenTitle::DestinationPath), Bar(72, 2), OpenBarStep(),
           T(DestinationCaption, 21, 6, "Input Destination "), C(Separator, "\x04 "),
           C(KeyLetter, "BKSP"), C(PromptText, " - To Erase Last Character "),
           C(Separator, kDiamond), C(KeyLetter, " "), C(KeyLetter, kEnter),
           C(PromptText, " - To Accept")}},
         {MessageId::TransferHeading,
          {Run(EraseLeftLabelBox), Run(EraseRightLabelBox), Run(ClearPromptArea), Bar(68, 1),
-          Run(OpenPromptBar), If(When::Move, T(StatusLine, 20, 34, "Moving File:")),
+          OpenBarStep(), If(When::Move, T(StatusLine, 20, 34, "Moving File:")),
           If(When::Copy, T(StatusLine, 20, 33, "Copying File:"))}},
 
         // Small alerts in the warning box.
@@ -400,14 +422,14 @@ const std::map<MessageId, Steps>& Catalogue() {
           T(WarningText, 15, 8,
             "FILE VERIFICATION ERROR!  CHECK DESTINATION MEDIA.  PRESS ANY KEY."),
           LineEnd(), BeepPause(), Run(WaitAnyKey), Offset(4), Msg(MessageId::Wipe)}},
-        {MessageId::Wipe, {Run(Wipe)}},
+        {MessageId::Wipe, {WipeStep()}},
         {MessageId::NoDriveInformation,
          BoxAlert(false, 12, 16, "NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !")},
         {MessageId::DriveNotInstalled, BoxAlert(true, -2, 30, "DRIVE @: NOT INSTALLED")},
         {MessageId::DriveNotReady, Join({BoxAlert(true, -4, 32, "DRIVE @: NOT READY"),
                                          {If(When::AnyDrive, Msg(MessageId::DriveBand))}})},
         {MessageId::PrinterNotReady, BoxAlert(false, -2, 30, "PRINTER LPT1 NOT READY")},
-        {MessageId::MessageBox, {Run(MessageBox)}},
+        {MessageId::MessageBox, {BoxStep()}},
         {MessageId::NoDestination,
          BoxAlert(false, 10, 18, "DESTINATION PATH FOR FILES IS NOT ESTABLISHED!")},
         {MessageId::NoDriveSelected,
@@ -575,7 +597,9 @@ std::string WithDriveLetter(const GlobalState& g, std::string_view text) {
     return out;
 }
 
-void Perform(GlobalState& g, const Step& s) {
+void Show(GlobalState& g, MessageId id, BoxSettings& box);
+
+void Perform(GlobalState& g, const Step& s, BoxSettings& box) {
     Console& console = g.host.console;
     switch (s.what) {
         case Do::Text:
@@ -602,17 +626,31 @@ void Perform(GlobalState& g, const Step& s) {
             ShowScreenTitle(g, s.title);
             break;
         case Do::Message:
-            ShowMessage(g, s.message);
+            Show(g, s.message, box);
             break;
         case Do::Bar:
-            g.BoxWidth = s.a;
-            g.BoxColour = s.b;
+            box.width = s.a;
+            box.colour = s.b;
             break;
         case Do::Colour:
-            g.BoxColour = s.a;
+            box.colour = s.a;
             break;
         case Do::Offset:
-            g.BoxRowOffset = s.a;
+            box.rowOffset = s.a;
+            break;
+        case Do::DrawBar:
+            DrawPromptBar(g, box.width, box.colour);
+            break;
+        case Do::OpenBar:
+            OpenPromptBar(g, box.width, box.colour);
+            break;
+        case Do::Box:
+            DrawMessageBox(g, box);
+            box.rowOffset = 0;
+            break;
+        case Do::Wipe:
+            WipeRows(g, box.rowOffset);
+            box.rowOffset = 0;
             break;
         case Do::Beep:
             Beep(g, s.a == 1 ? AfterBeep::Pause : AfterBeep::GoOn);
@@ -626,14 +664,27 @@ void Perform(GlobalState& g, const Step& s) {
     }
 }
 
-}  // namespace
-
-void ShowMessage(GlobalState& g, MessageId id) {
+void Show(GlobalState& g, MessageId id, BoxSettings& box) {
     const auto& catalogue = Catalogue();
     const auto found = catalogue.find(id);
     if (found == catalogue.end()) return;
     for (const Step& step : found->second)
-        if (Holds(g, step.when)) Perform(g, step);
+        if (Holds(g, step.when)) Perform(g, step, box);
+}
+
+}  // namespace
+
+void ShowMessage(GlobalState& g, MessageId id) {
+    BoxSettings box;
+    Show(g, id, box);
+}
+
+void ShowMessageBox(GlobalState& g, int width, int colour, int rowOffset) {
+    DrawMessageBox(g, {width, colour, rowOffset});
+}
+
+void WipeMessageBox(GlobalState& g, int rowOffset) {
+    WipeRows(g, rowOffset);
 }
 
 }  // namespace kestrix

@@ -32,9 +32,9 @@ struct BarSpan {
     int s, e, colour;
 };
 
-BarSpan Bar(const GlobalState& g) {
-    const int s = (80 - g.BoxWidth) / 2;
-    return {s, s + g.BoxWidth, g.BoxColour};
+BarSpan Bar(int width, int colour) {
+    const int s = (80 - width) / 2;
+    return {s, s + width, colour};
 }
 
 // The bar colours: in monochrome mode every one of them is black on black.
@@ -183,8 +183,8 @@ namespace {
 
 // The two prompt bars differ only in their top edge: the lower half of row
 // 20 (drawn) or of row 19 (opened). `topRow` is that row.
-void PromptBar(GlobalState& g, int topRow) {
-    const auto [s, e, c] = Bar(g);
+void PromptBar(GlobalState& g, int topRow, int width, int colour) {
+    const auto [s, e, c] = Bar(width, colour);
     const int full = Block(g, kFullBlock);
     const int lower = Block(g, kLowerHalf);
     for (int x = s; x <= e; ++x) {
@@ -205,14 +205,14 @@ void PromptBar(GlobalState& g, int topRow) {
 
 }  // namespace
 
-void DrawPromptBar(GlobalState& g) {
-    PromptBar(g, 20);
+void DrawPromptBar(GlobalState& g, int width, int colour) {
+    PromptBar(g, 20, width, colour);
     g.host.console.WriteLine("");
 }
 
-void OpenPromptBar(GlobalState& g) {
+void OpenPromptBar(GlobalState& g, int width, int colour) {
     ClearPromptArea(g);
-    PromptBar(g, 19);
+    PromptBar(g, 19, width, colour);
 }
 
 void ShowScreenTitle(GlobalState& g, ScreenTitle title) {

@@ -25,8 +25,10 @@ void DrawDesktop(GlobalState& g);
 void ClearWorkArea(GlobalState& g);
 void ClearPromptArea(GlobalState& g);
 void OpenInfoBar(GlobalState& g);
-void DrawPromptBar(GlobalState& g);  // reads BoxWidth and BoxColour
-void OpenPromptBar(GlobalState& g);
+// The prompt bar: `width` columns wide, centred, in colour `colour`; drawn
+// over rows 20 to 22, or opened over rows 19 to 22 with the prompt area cleared.
+void DrawPromptBar(GlobalState& g, int width, int colour);
+void OpenPromptBar(GlobalState& g, int width, int colour);
 void ShowScreenTitle(GlobalState& g, ScreenTitle title);
 void DrawLeftLabelBox(GlobalState& g);
 void EraseLeftLabelBox(GlobalState& g);

@@ -101,9 +101,6 @@ struct GlobalState {
     ListMode ReadOnlyFound = ListMode::Normal;
     bool ListReturn = false;    // the list view was left for the extension selection
     bool DrivesChosen = false;  // a drive was picked or loaded
-    int BoxWidth = 0;
-    int BoxColour = 0;
-    int BoxRowOffset = 0;
     std::string LastDeletePath;
 
     // The code of the error being reported on the error screen.

@@ -181,15 +181,9 @@ TEST(Messages, UnassignedNumbersDrawNothing) {
     for (int id : {0, 50, 69, 71, 74, -1}) {
         TestProgram p;
         Standard(p);
-        p.g.BoxWidth = 7;
-        p.g.BoxColour = 3;
-        p.g.BoxRowOffset = 4;
         const TextPage before = WrittenPage(p.console);
         ShowMessage(p.g, static_cast<MessageId>(id));
         EXPECT_EQ(WrittenPage(p.console), before) << id;
-        EXPECT_EQ(p.g.BoxWidth, 7);
-        EXPECT_EQ(p.g.BoxColour, 3);
-        EXPECT_EQ(p.g.BoxRowOffset, 4);
     }
 }
 
@@ -273,10 +267,7 @@ TEST(Messages, MessageBoxGeometry) {
                              BoxCase{12, 5, 12, 69}}) {
         TestProgram p;
         Standard(p);
-        p.g.BoxWidth = c.width;
-        p.g.BoxColour = 4;
-        p.g.BoxRowOffset = c.offset;
-        ShowMessage(p.g, MessageId::MessageBox);
+        ShowMessageBox(p.g, c.width, 4, c.offset);
         const int top = 10 + c.offset, mid = top + 1, bottom = top + 2;
         const std::string label = "W " + std::to_string(c.width) + " R " + std::to_string(c.offset);
         EXPECT_EQ(p.CellAt(mid, c.fillFirst), (Cell{219, 4, 7})) << label;
@@ -302,7 +293,6 @@ TEST(Messages, MessageBoxGeometry) {
         EXPECT_EQ(p.CellAt(mid, c.fillLast + 1), (Cell{219, 8, 7})) << label;
         EXPECT_EQ(p.CellAt(bottom, c.fillLast + 1), (Cell{219, 8, 7})) << label;
         EXPECT_EQ(p.CellAt(top - 1, c.fillFirst).ch, ' ') << label;
-        EXPECT_EQ(p.g.BoxRowOffset, 0);
     }
 }
 
@@ -310,9 +300,7 @@ TEST(Messages, MonochromeMessageBoxHasNoShadowAndWhiteFrame) {
     TestProgram p;
     p.g.MonochromeMode = 1;
     Standard(p);
-    p.g.BoxWidth = -4;
-    p.g.BoxColour = 4;
-    ShowMessage(p.g, MessageId::MessageBox);
+    ShowMessageBox(p.g, -4, 4);
     EXPECT_EQ(p.CellAt(11, 28), (Cell{' ', 15, 0}));
     EXPECT_EQ(p.CellAt(10, 29), (Cell{201, 15, 0}));
     EXPECT_EQ(p.CellAt(11, 52), (Cell{186, 15, 0}));
@@ -320,7 +308,8 @@ TEST(Messages, MonochromeMessageBoxHasNoShadowAndWhiteFrame) {
     EXPECT_EQ(p.CellAt(13, 40), (Cell{' ', 7, 0}));  // and no shadow row
 }
 
-TEST(Messages, WipeClearsTheBoxRowsAndResetsTheOffset) {
+// The wipe message clears the box's own rows; a lower box is wiped by its offset.
+TEST(Messages, WipeClearsTheBoxRows) {
     for (int offset : {0, 5}) {
         TestProgram p;
         Standard(p);
@@ -329,8 +318,10 @@ TEST(Messages, WipeClearsTheBoxRowsAndResetsTheOffset) {
             p.console.SetCursor(row, 1);
             p.console.WriteText(std::string(row == 25 ? 79 : 80, 'x'));
         }
-        p.g.BoxRowOffset = offset;
-        ShowMessage(p.g, MessageId::Wipe);
+        if (offset == 0)
+            ShowMessage(p.g, MessageId::Wipe);
+        else
+            WipeMessageBox(p.g, offset);
         for (int row = 9 + offset; row <= 14 + offset; ++row) {
             const bool wiped = row >= 10 + offset && row <= 13 + offset;
             EXPECT_EQ(p.TextAt(row, 2, 78), std::string(78, wiped ? '\xDB' : 'x')) << row;
@@ -340,18 +331,19 @@ TEST(Messages, WipeClearsTheBoxRowsAndResetsTheOffset) {
                 EXPECT_TRUE(InEntry(p.g, p.CellAt(row, 40), ColourEntry::DesktopFill));
             }
         }
-        EXPECT_EQ(p.g.BoxRowOffset, 0);
     }
 }
 
 TEST(Messages, BoxPromptsAndWipesUseTheirOffsets) {
-    // The write-protected prompt leaves its box on rows 15..17 and the offset back at 0.
+    // The write-protected prompt leaves its box on rows 15..17; the next
+    // message box stands on its own rows again.
     TestProgram p;
     Standard(p);
     ShowMessage(p.g, MessageId::WriteProtectedPrompt);
     EXPECT_EQ(p.CellAt(15, 5).ch, 201);
     EXPECT_EQ(p.CellAt(17, 76).ch, 188);
-    EXPECT_EQ(p.g.BoxRowOffset, 0);
+    ShowMessage(p.g, MessageId::ValidatingDrive);
+    EXPECT_EQ(p.CellAt(10, 21).ch, 201);
     // The invalid destination wipes rows 15..18 after its pause, the
     // verification error rows 14..17.
     for (auto [id, first] : {std::pair{MessageId::InvalidDestination, 15},
@@ -365,7 +357,6 @@ TEST(Messages, BoxPromptsAndWipesUseTheirOffsets) {
         EXPECT_EQ(q.CellAt(first, 40).ch, 219) << number;
         EXPECT_EQ(q.CellAt(first + 3, 40).ch, 219) << number;
         EXPECT_EQ(q.CellAt(first + 4, 40).ch, ' ') << number;
-        EXPECT_EQ(q.g.BoxRowOffset, 0);
     }
 }
 

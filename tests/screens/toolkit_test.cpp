@@ -111,16 +111,14 @@ TEST(Toolkit, InfoBarOpensWithItsShadow) {
     EXPECT_EQ(m.CellAt(7, 67), (Cell{' ', 0, 0}));
 }
 
-// DrawPromptBar over rows 20..22 from BoxWidth and BoxColour, in both presentations.
+// DrawPromptBar over rows 20..22 by its width and colour, in both presentations.
 TEST(Toolkit, PromptBarGeometryAndColours) {
     struct Case {
         int mono, width, colour, s, e;
     };
     for (const Case& c : {Case{0, 20, 2, 30, 50}, Case{0, 73, 4, 3, 76}, Case{1, 20, 2, 30, 50}}) {
         Program p(c.mono);
-        p.g.BoxWidth = c.width;
-        p.g.BoxColour = c.colour;
-        DrawPromptBar(p.g);
+        DrawPromptBar(p.g, c.width, c.colour);
         const std::string label =
             "W " + std::to_string(c.width) + " mono " + std::to_string(c.mono);
         auto cell = [&](int ch, int fg, int bg) {
@@ -148,9 +146,7 @@ TEST(Toolkit, PromptBarGeometryAndColours) {
 
 TEST(Toolkit, OpenPromptBarIsTallerAndClearsTheArea) {
     Program p;
-    p.g.BoxWidth = 60;
-    p.g.BoxColour = 2;
-    OpenPromptBar(p.g);
+    OpenPromptBar(p.g, 60, 2);
     EXPECT_EQ(p.CellAt(19, 10), (Cell{220, 2, 7}));
     EXPECT_EQ(p.CellAt(20, 70), (Cell{219, 2, 7}));
     EXPECT_EQ(p.CellAt(22, 10), (Cell{220, 7, 2}));
