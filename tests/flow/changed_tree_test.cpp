@@ -40,7 +40,13 @@ bool SameEntry(const struct stat& a, const struct stat& b) {
     return a.st_ino == b.st_ino && a.st_mode == b.st_mode && a.st_size == b.st_size;
 }
 
-const char* kOperations[] = {"delete", "move", "copy"};
+constexpr Operation kDelete = Operation::Delete;
+constexpr Operation kMove = Operation::Move;
+constexpr Operation kCopy = Operation::Copy;
+
+const char* NameOf(Operation op) {
+    return op == kDelete ? "delete" : op == kMove ? "move" : "copy";
+}
 
 // What stands at C:\S\F.BAK when the run comes to it.
 struct SourceChange {
@@ -86,8 +92,8 @@ const SourceChange kSourceChanges[] = {
 
 TEST(ChangedTree, ASourcePathThatNoLongerNamesTheFileFoundIsLeftAlone) {
     for (const SourceChange& c : kSourceChanges) {
-        for (int op = 0; op < 3; ++op) {
-            const std::string what = std::string(c.name) + ", " + kOperations[op];
+        for (const Operation op : {kDelete, kMove, kCopy}) {
+            const std::string what = std::string(c.name) + ", " + NameOf(op);
             TempDir tmp;
             FileOpsProgram f(tmp.path());
             tmp.Write("outside/F.BAK", "outside");
@@ -99,20 +105,20 @@ TEST(ChangedTree, ASourcePathThatNoLongerNamesTheFileFoundIsLeftAlone) {
             f.disk.Status("C:\\S\\F.BAK");  // its directory read, as the search reads it
             c.change(tmp);
             const struct stat standing = EntryOf(tmp / "c/S/F.BAK");
-            f.g.FileOperation = static_cast<Operation>(op);
-            f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+            f.g.FileOperation = op;
+            f.g.DestinationPath = op == kDelete ? "" : "D:\\OUT\\";
 
             EXPECT_NO_THROW(GroupRun(f.g)) << what;
             // A copy never marks its entry.
-            const EntryState left = op == 2  ? EntryState::Pending
-                                    : c.gone ? EntryState::Done
-                                             : EntryState::Replaced;
+            const EntryState left = op == kCopy ? EntryState::Pending
+                                    : c.gone    ? EntryState::Done
+                                                : EntryState::Replaced;
             EXPECT_EQ(f.State(changed), left) << what;
             EXPECT_EQ(tmp.Read("outside/F.BAK"), "outside") << what;
             EXPECT_TRUE(SameEntry(EntryOf(tmp / "c/S/F.BAK"), standing)) << what;
             // The run went on to the next entry.
-            EXPECT_EQ(tmp.Exists("c/LAST.BAK"), op == 2) << what;
-            if (op != 0) {
+            EXPECT_EQ(tmp.Exists("c/LAST.BAK"), op == kCopy) << what;
+            if (op != kDelete) {
                 EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"LAST.BAK"}) << what;
             }
         }
@@ -145,7 +151,7 @@ bool ReplaceUnderTheSameInode(const std::string& dir, const std::string& name,
 // The found file is deleted and a new one made at its path gets its inode
 // number back (ext4 reuses them at once): only the birth time tells them apart.
 TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
-    for (int op = 0; op < 3; ++op) {
+    for (const Operation op : {kDelete, kMove, kCopy}) {
         TempDir tmp;
         FileOpsProgram f(tmp.path());
         tmp.Write("c/S/F.BAK", "found");
@@ -166,19 +172,18 @@ TEST(ChangedTree, ANewFileUnderTheFoundFilesInodeNumberIsLeftAlone) {
             GTEST_SKIP() << "the file system gave the inode number to no new file";
         const struct stat standing = EntryOf(tmp / "c/S/F.BAK");
         ASSERT_EQ(standing.st_ino, f.g.MatchIdentities[static_cast<size_t>(found)].inode);
-        f.g.FileOperation = static_cast<Operation>(op);
-        f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+        f.g.FileOperation = op;
+        f.g.DestinationPath = op == kDelete ? "" : "D:\\OUT\\";
 
-        EXPECT_NO_THROW(GroupRun(f.g)) << kOperations[op];
-        EXPECT_EQ(f.State(found), op == 2 ? EntryState::Pending : EntryState::Replaced)
-            << kOperations[op];
-        EXPECT_EQ(tmp.Read("c/S/F.BAK"), "new") << kOperations[op];
-        EXPECT_TRUE(SameEntry(EntryOf(tmp / "c/S/F.BAK"), standing)) << kOperations[op];
+        EXPECT_NO_THROW(GroupRun(f.g)) << NameOf(op);
+        EXPECT_EQ(f.State(found), op == kCopy ? EntryState::Pending : EntryState::Replaced)
+            << NameOf(op);
+        EXPECT_EQ(tmp.Read("c/S/F.BAK"), "new") << NameOf(op);
+        EXPECT_TRUE(SameEntry(EntryOf(tmp / "c/S/F.BAK"), standing)) << NameOf(op);
         // The run went on to the other entry.
-        EXPECT_EQ(tmp.Exists("c/LAST.BAK"), op == 2) << kOperations[op];
-        if (op != 0) {
-            EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"LAST.BAK"})
-                << kOperations[op];
+        EXPECT_EQ(tmp.Exists("c/LAST.BAK"), op == kCopy) << NameOf(op);
+        if (op != kDelete) {
+            EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"LAST.BAK"}) << NameOf(op);
         }
     }
 }
@@ -231,8 +236,8 @@ const TakenName kTakenNames[] = {
 
 TEST(ChangedTree, ADestinationNameHeldByNoFileIsKept) {
     for (const TakenName& c : kTakenNames) {
-        for (int op : {1, 2}) {
-            const std::string what = std::string(c.name) + ", " + kOperations[op];
+        for (const Operation op : {kMove, kCopy}) {
+            const std::string what = std::string(c.name) + ", " + NameOf(op);
             TempDir tmp;
             FileOpsProgram f(tmp.path());
             tmp.Write("outside/F.BAK", "outside");
@@ -243,7 +248,7 @@ TEST(ChangedTree, ADestinationNameHeldByNoFileIsKept) {
             const struct stat before = EntryOf(tmp / "d/OUT/F.BAK");
             const int held = f.Add("C:\\F.BAK", 32);
             f.Add("C:\\LAST.BAK", 32);
-            f.g.FileOperation = static_cast<Operation>(op);
+            f.g.FileOperation = op;
             f.g.DestinationPath = "D:\\OUT\\";
 
             EXPECT_NO_THROW(GroupRun(f.g)) << what;
@@ -364,8 +369,8 @@ TEST(ChangedTree, CaseTwinsAreMovedEachAsItselfAndAListingTwiceIsDone) {
 // A directory inside a writable drive that refuses removals: the drive's
 // write check passes, but its files cannot be deleted.
 TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
-    for (int op : {0, 1}) {
-        SCOPED_TRACE(kOperations[op]);
+    for (const Operation op : {kDelete, kMove}) {
+        SCOPED_TRACE(NameOf(op));
         TempDir tmp;
         FileOpsProgram f(tmp.path());
         tmp.Write("c/RO/F.BAK", "kept");
@@ -374,8 +379,8 @@ TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
         if (!RefuseRemovals(tmp / "c/RO", true)) GTEST_SKIP() << "no directory can refuse removals";
         const int kept = f.Add("C:\\RO\\F.BAK", 32);
         const int gone = f.Add("C:\\G.BAK", 32);
-        f.g.FileOperation = static_cast<Operation>(op);
-        f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+        f.g.FileOperation = op;
+        f.g.DestinationPath = op == kDelete ? "" : "D:\\OUT\\";
         const FlowState state = GroupRun(f.g);
         RefuseRemovals(tmp / "c/RO", false);
         EXPECT_EQ(state, FlowState::ReadOnlyScreen);
@@ -388,8 +393,8 @@ TEST(ChangedTree, AFileTheHostWillNotDeleteIsKeptAsReadOnly) {
 
 // A match that is a file bound in from elsewhere (its delete got EBUSY): no
 // part of the drive, so it is neither deleted nor moved, and the run goes on.
-std::string BoundFileRun(int op) {
-    const std::string what = kOperations[op];
+std::string BoundFileRun(Operation op) {
+    const std::string what = NameOf(op);
     TempDir tmp;
     FileOpsProgram f(tmp.path());
     tmp.Write("c/BIND.BAK", "own");
@@ -401,8 +406,8 @@ std::string BoundFileRun(int op) {
         return "bind failed";
     const int kept = f.Add("C:\\BIND.BAK", 32);
     const int gone = f.Add("C:\\G.BAK", 32);
-    f.g.FileOperation = static_cast<Operation>(op);
-    f.g.DestinationPath = op == 0 ? "" : "D:\\OUT\\";
+    f.g.FileOperation = op;
+    f.g.DestinationPath = op == kDelete ? "" : "D:\\OUT\\";
     try {
         GroupRun(f.g);
     } catch (const HostError& e) {
@@ -419,7 +424,7 @@ std::string BoundFileRun(int op) {
 
 TEST(ChangedTree, AFileBoundInFromElsewhereIsLeftAlone) {
     const auto result = RunInMountNamespace([]() -> std::string {
-        for (int op : {0, 1})
+        for (const Operation op : {kDelete, kMove})
             if (std::string fault = BoundFileRun(op); !fault.empty()) return fault;
         return "";
     });
@@ -521,14 +526,14 @@ TEST(ChangedTree, AMoveNeverPutsOneMatchOverAnother) {
 // The destination directory becomes a link to a directory outside the drives
 // after it was accepted: nothing is written through it.
 TEST(ChangedTree, ADestinationTurnedIntoALinkIsNeverFollowed) {
-    for (int op : {1, 2}) {
+    for (const Operation op : {kMove, kCopy}) {
         TempDir tmp;
         FileOpsProgram f(tmp.path());
         tmp.Write("c/F.BAK", "source");
         tmp.MakeDir("outside");
         tmp.MakeDir("d/OUT");
         f.Add("C:\\F.BAK", 32);
-        f.g.FileOperation = static_cast<Operation>(op);
+        f.g.FileOperation = op;
         f.g.DestinationPath = "D:\\OUT\\";
         f.disk.Status("D:\\OUT\\");  // seen when it was accepted
         fs::remove(tmp / "d/OUT");
@@ -538,34 +543,34 @@ TEST(ChangedTree, ADestinationTurnedIntoALinkIsNeverFollowed) {
         } catch (const HostError&) {
             // The program-wide trap reports a path that is not found.
         }
-        EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << kOperations[op];
-        EXPECT_TRUE(Names(tmp / "outside").empty()) << kOperations[op];
+        EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << NameOf(op);
+        EXPECT_TRUE(Names(tmp / "outside").empty()) << NameOf(op);
     }
 }
 
 // The rename that puts the verified copy in place fails (a full disk): the
 // earlier file of that name, the source, and the directory are as they were.
 TEST(ChangedTree, AFailedRenameLeavesEverythingAsItWas) {
-    for (int op : {1, 2}) {
+    for (const Operation op : {kMove, kCopy}) {
         TempDir tmp;
         FileOpsProgram f(tmp.path());
         tmp.Write("c/F.BAK", "source");
         tmp.Write("d/OUT/F.BAK", "earlier");
         f.Add("C:\\F.BAK", 32);
-        f.g.FileOperation = static_cast<Operation>(op);
+        f.g.FileOperation = op;
         f.g.DestinationPath = "D:\\OUT\\";
         f.disk.beforeRename = [](std::string_view, std::string_view) {
             Raise(ErrorCode::DiskFull);
         };
         try {
             GroupRun(f.g);
-            ADD_FAILURE() << "no error, " << kOperations[op];
+            ADD_FAILURE() << "no error, " << NameOf(op);
         } catch (const HostError& e) {
             EXPECT_EQ(CodeOf(e), ErrorCode::DiskFull);
         }
-        EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << kOperations[op];
-        EXPECT_EQ(tmp.Read("d/OUT/F.BAK"), "earlier") << kOperations[op];
-        EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"F.BAK"}) << kOperations[op];
+        EXPECT_EQ(tmp.Read("c/F.BAK"), "source") << NameOf(op);
+        EXPECT_EQ(tmp.Read("d/OUT/F.BAK"), "earlier") << NameOf(op);
+        EXPECT_EQ(Names(tmp / "d/OUT"), std::vector<std::string>{"F.BAK"}) << NameOf(op);
     }
 }
 

@@ -399,12 +399,13 @@ TEST(ReadOnlyScreen, PrintsTheReadOnlyEntries) {
 TEST(EndOfRun, ClearsTheRunAndChoosesTheNextScreen) {
     TempDir tmp;
     FileOpsProgram f(tmp.path());
-    for (int ro : {0, 1}) {
+    for (const ListMode list : {ListMode::Normal, ListMode::ReadOnly}) {
         f.g.FileOperation = Operation::Move;
         f.g.DestinationPath = "D:\\";
-        f.g.ReadOnlyFound = static_cast<ListMode>(ro);
+        f.g.ReadOnlyFound = list;
         f.disk.ChangeDrive("D:");
-        EXPECT_EQ(EndOfRun(f.g), ro ? FlowState::ReadOnlyScreen : FlowState::MatchList);
+        EXPECT_EQ(EndOfRun(f.g),
+                  list == ListMode::ReadOnly ? FlowState::ReadOnlyScreen : FlowState::MatchList);
         EXPECT_EQ(f.g.FileOperation, Operation::None);
         EXPECT_EQ(f.g.DestinationPath, "");
         EXPECT_EQ(f.disk.CurrentDirectory().substr(0, 2), "C:");
