@@ -15,12 +15,11 @@ int KeptNames::Listed(int parent, const std::string& path, int subdirectories) {
     d.parent = parent;
     d.open = subdirectories;
     d.name = parent == kNoDirectory ? path : path.substr(path.rfind('\\') + 1);
-    d.kept.clear();
     return slot;
 }
 
 void KeptNames::Matched(int directory, const std::string& dosName) {
-    At(directory).kept.push_back(dosName);
+    KeptBy(directory).push_back(dosName);
 }
 
 void KeptNames::Scanned(int directory, const std::string& path,
@@ -30,7 +29,8 @@ void KeptNames::Scanned(int directory, const std::string& path,
         Settle(directory);
         return;
     }
-    names_.assign(d.kept.begin(), d.kept.end());
+    const std::vector<std::string>& kept = KeptOrNone(directory);
+    names_.assign(kept.begin(), kept.end());
     names_.insert(names_.end(), subdirectories.begin(), subdirectories.end());
     disk_.KeepNames(path, names_);
 }
@@ -41,6 +41,11 @@ void KeptNames::PathInto(int parent, std::string_view name, std::string& path) c
     else
         path = PathOf(parent).append("\\");
     path.append(name);
+}
+
+const std::vector<std::string>& KeptNames::KeptOrNone(int directory) const {
+    const auto it = kept_.find(directory);
+    return it == kept_.end() ? none_ : it->second;
 }
 
 std::string KeptNames::PathOf(int directory) const {
@@ -55,9 +60,10 @@ std::string KeptNames::PathOf(int directory) const {
 void KeptNames::Settle(int directory) {
     while (directory != kNoDirectory) {
         Directory& d = At(directory);
-        disk_.KeepNames(PathOf(directory), d.kept);
+        disk_.KeepNames(PathOf(directory), KeptOrNone(directory));
         const int parent = d.parent;
-        if (parent != kNoDirectory && !d.kept.empty()) At(parent).kept.push_back(d.name);
+        if (parent != kNoDirectory && kept_.contains(directory)) KeptBy(parent).push_back(d.name);
+        kept_.erase(directory);
         d = Directory{};
         free_.push_back(directory);
         if (parent == kNoDirectory || --At(parent).open > 0) return;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/seam/disk.h"
@@ -34,10 +35,13 @@ class KeptNames {
   private:
     struct Directory {
         int parent = kNoDirectory;
-        int open = 0;                   // subdirectories not yet settled
-        std::string name;               // in the directory above; a root: its whole path
-        std::vector<std::string> kept;  // matches, then subdirectories that lead to one
+        int open = 0;      // subdirectories not yet settled
+        std::string name;  // in the directory above; a root: its whole path
     };
+    // What a directory keeps: matches, then subdirectories that lead to one.
+    // Most keep nothing, so only those that do hold a list.
+    std::vector<std::string>& KeptBy(int directory) { return kept_[directory]; }
+    const std::vector<std::string>& KeptOrNone(int directory) const;
 
     // Every subdirectory is settled: the directory keeps its matches and the
     // names leading to matches below, or nothing.
@@ -50,6 +54,8 @@ class KeptNames {
     // put together from the names up the chain when the disk is told.
     std::deque<Directory> directories_;
     std::vector<int> free_;
+    std::unordered_map<int, std::vector<std::string>> kept_;
+    const std::vector<std::string> none_;
     std::vector<std::string> names_;  // what a directory keeps while it is scanned
 };
 

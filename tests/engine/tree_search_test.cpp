@@ -516,6 +516,38 @@ TEST_F(TreeSearchTest, TheNamesHeldAreThoseTheSearchStillNeeds) {
     EXPECT_EQ(disk.NamesHeld(), 3u);  // the directory, the subdirectory and the match
 }
 
+// A directory of many files the search does not want: only the names of an
+// extension it wants, or that a subdirectory has, are given while it is
+// read; the rest are named when asked for, as a fresh reading names them.
+TEST_F(TreeSearchTest, ADirectoryOfUnwantedFilesIsNamedOnlyWhereTheSearchNeeds) {
+    for (int i = 0; i < 200; ++i) root.Write("Some file " + std::to_string(i) + ".txt");
+    for (int i = 0; i < 3; ++i) root.Write("Old copy " + std::to_string(i) + ".bak");
+    for (int i = 0; i < 5; ++i) root.Write("README " + std::to_string(i));
+    root.Write("Sub dir/inner.txt");
+    WatchedProgram w(DriveC(root));
+    AddExtension(w.g, "BAK");
+    const auto& disk = dynamic_cast<const HostDisk&>(*w.program.disk);
+    struct Watch : SearchProgress {
+        explicit Watch(const HostDisk& d) : disk(d) {}
+        void DirectoryListed(std::string_view directory, const SearchCounts& c) override {
+            if (directory == "C:") heldAtRoot = disk.NamesHeld();
+            files = c.files;
+        }
+        void FileExamined(const SearchCounts& c) override { files = c.files; }
+        const HostDisk& disk;
+        size_t heldAtRoot = 0;
+        int64_t files = 0;
+    } watch(disk);
+    SearchDrives(w.g, watch);
+    EXPECT_EQ(MatchPaths(w.g).size(), 3u);
+    EXPECT_EQ(watch.files, 209);
+    // The matches, the subdirectory and the names without extension it shares.
+    EXPECT_LE(watch.heldAtRoot, 3u + 1u + 5u);
+    TestProgram fresh(DriveC(root));
+    EXPECT_EQ(ListedNames(*w.program.disk, "C:"), ListedNames(*fresh.disk, "C:"));
+    EXPECT_EQ(ListedNames(*w.program.disk, "C:").size(), 209u);
+}
+
 TEST_F(TreeSearchTest, ANameForgottenInASettledDirectoryIsFoundAgain) {
     root.Write("Kept match.bak");
     root.Write("Other file.txt");

@@ -75,14 +75,25 @@ void AddFilled(const Place& place, const HostListing& listing, const HostEntry& 
 
 void ListPlace(const Place& place, NameCache& names, int attributes,
                const std::function<bool(std::string_view dosName)>& wanted,
-               std::vector<FoundEntry>& out, DotEntries dots, ListingAhead* ahead) {
+               std::vector<FoundEntry>& out, DotEntries dots, ListingAhead* ahead,
+               const WalkWants* walkWants) {
     out.clear();
-    const HostListing& listing = names.Read(place, ahead ? &ahead->listing : nullptr);
+    const HostListing& listing = names.Read(place, ahead ? &ahead->listing : nullptr, walkWants);
     const bool directories = IsDirectory(static_cast<uint8_t>(attributes));
+    // Each entry given is a named one or begins a row of files left unnamed after one.
+    const size_t named =
+        static_cast<size_t>(std::count_if(listing.entries.begin(), listing.entries.end(),
+                                          [](const HostEntry& e) { return !e.unnamed; }));
+    out.reserve(std::min(listing.entries.size(), 2 * named + 1) + 2);
     if (directories && !place.components.empty() && dots == DotEntries::Listed)
         AddDotEntries(place, out);
     const size_t directoryPath = EntryPathLength(place.components, 0);
     for (const HostEntry& e : listing.entries) {
+        if (e.unnamed) {
+            // A DOS name is at most twelve characters: the file is within the limit.
+            AddUnfilled({}, out);
+            continue;
+        }
         const std::string_view dos = e.dos;
         if (dos.empty()) continue;
         const bool isDirectory = e.type == DT_DIR;

@@ -16,10 +16,13 @@ namespace kestrix {
 
 // What Disk::ListEntries gives for the directory; files `wanted` rejects are
 // left unfilled. `ahead`: the directory's listing as read ahead (taken), for
-// its entries and the statuses it holds.
+// its entries and the statuses it holds. `walkWants`: read as a walk reads
+// it, whose `wanted` takes no file of an extension this rejects; such files
+// come unfilled without a name.
 void ListPlace(const Place& place, NameCache& names, int attributes,
                const std::function<bool(std::string_view dosName)>& wanted,
-               std::vector<FoundEntry>& out, DotEntries dots, ListingAhead* ahead = nullptr);
+               std::vector<FoundEntry>& out, DotEntries dots, ListingAhead* ahead = nullptr,
+               const WalkWants* walkWants = nullptr);
 
 // A search pattern taken apart: the directory (up to its last backslash or
 // colon) and the names, upper-cased.

@@ -20,6 +20,10 @@ namespace {
 
 constexpr size_t kKeptRoom = 16384;  // names a reading's working room is kept for
 
+int64_t NanosecondsOf(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // The first eight bytes of a name as a number that orders as the names do,
 // so that most comparisons of a sort need not reach the text.
 uint64_t SortKey(const char* name, size_t length) {
@@ -87,7 +91,27 @@ void NameCache::ReadEntries(const Place& place) {
         RaiseErrno(error, HostAction::PathDirectory, place.DosPath());
 }
 
-void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
+// Marks the files of the listing that the walk needs no DOS name for.
+void NameCache::MarkUnwanted(HostListing& listing, const WalkWants& walkWants) {
+    directoryExtensions_.clear();
+    for (const HostEntry& e : listing.entries) {
+        if (e.type != DT_DIR) continue;
+        std::string extension = DosExtensionOf(listing.Name(e));
+        if (std::find(directoryExtensions_.begin(), directoryExtensions_.end(), extension) ==
+            directoryExtensions_.end())
+            directoryExtensions_.push_back(std::move(extension));
+    }
+    for (HostEntry& e : listing.entries) {
+        if (e.type == DT_DIR) continue;
+        const std::string extension = DosExtensionOf(listing.Name(e));
+        e.unnamed = !walkWants(extension) &&
+                    std::find(directoryExtensions_.begin(), directoryExtensions_.end(),
+                              extension) == directoryExtensions_.end();
+    }
+}
+
+void NameCache::Refresh(const Place& place, Names& names, HostListing* given,
+                        const WalkWants* walkWants) {
     const timespec readAt = now_();
     // Its times from before this reading; no older than when it was reached.
     const struct stat& before = place.st;
@@ -97,6 +121,8 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
         ReadEntries(place);
     HostListing& listing = listing_;
     SortByName(listing);
+    if (walkWants) MarkUnwanted(listing, *walkWants);
+    bool unnamed = false;
     DosNameTable& table = names.table;
     // Each entry's place in the table, looked up once: the names already
     // given, then the new ones as they are given.
@@ -106,7 +132,9 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
     const bool firstReading = table.size() == 0;
     for (const HostEntry& e : listing.entries) {
         const uint32_t at = firstReading ? DosNameTable::kNone : table.Position(listing.Name(e));
-        if (at == DosNameTable::kNone) {
+        if (e.unnamed) {
+            unnamed = true;
+        } else if (at == DosNameTable::kNone) {
             freshAt_.push_back(static_cast<uint32_t>(positions_.size()));
             fresh_.emplace_back(listing.Name(e));
         }
@@ -120,7 +148,7 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
     for (size_t i = 0; i < listing.entries.size(); ++i) {
         HostEntry& e = listing.entries[i];
         const uint32_t at = positions_[i];
-        e.dos = at == DosNameTable::kNone ? std::string_view{} : table.DosAt(at);
+        e.dos = at == DosNameTable::kNone || e.unnamed ? std::string_view{} : table.DosAt(at);
     }
     lastRead_ = &names;
     if (fresh_.capacity() > kKeptRoom) {
@@ -129,10 +157,11 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given) {
         freshAt_ = {};
         given_ = {};
     }
-    names.read = true;
-    names.modified = before.st_mtim;
-    names.changed = before.st_ctim;
-    names.readAt = readAt;
+    // A table without some names of the directory is not all of it.
+    names.read = !unnamed;
+    names.modifiedNs = NanosecondsOf(before.st_mtim);
+    names.changedNs = NanosecondsOf(before.st_ctim);
+    names.readAtSeconds = readAt.tv_sec;
 }
 
 uint64_t NameCache::TakeListedInode(const Place& place, const std::string& dosName) {
@@ -141,8 +170,9 @@ uint64_t NameCache::TakeListedInode(const Place& place, const std::string& dosNa
     return tables_[slot].table.TakeInode(dosName);
 }
 
-const HostListing& NameCache::Read(const Place& place, HostListing* given) {
-    Refresh(place, Of(place), given);
+const HostListing& NameCache::Read(const Place& place, HostListing* given,
+                                   const WalkWants* walkWants) {
+    Refresh(place, Of(place), given, walkWants);
     return listing_;
 }
 
@@ -152,10 +182,10 @@ std::optional<std::string> NameCache::HostNameOf(const Place& place, const std::
     if (const auto host = names.table.HostName(leaf)) return std::string(*host);
     // Read again unless the directory has plainly not changed since it was
     // last read (unchanged times, and read well after its last change).
-    const bool settled = names.read && SameTime(names.modified, place.st.st_mtim) &&
-                         SameTime(names.changed, place.st.st_ctim) &&
-                         names.readAt.tv_sec > place.st.st_mtim.tv_sec + 3 &&
-                         names.readAt.tv_sec > place.st.st_ctim.tv_sec + 3;
+    const bool settled = names.read && names.modifiedNs == NanosecondsOf(place.st.st_mtim) &&
+                         names.changedNs == NanosecondsOf(place.st.st_ctim) &&
+                         names.readAtSeconds > place.st.st_mtim.tv_sec + 3 &&
+                         names.readAtSeconds > place.st.st_ctim.tv_sec + 3;
     if (settled) return std::nullopt;
     Refresh(place, names);
     if (const auto host = names.table.HostName(leaf)) return std::string(*host);

@@ -18,9 +18,10 @@
 namespace kestrix {
 
 struct HostEntry {
-    uint32_t offset;  // of the NUL-ended name in the listing's text
-    uint32_t length;
+    uint32_t offset;       // of the NUL-ended name in the listing's text
+    uint16_t length;       // a host name is at most 255 bytes
     unsigned char type;    // DT_REG or DT_DIR
+    bool unnamed;          // a file a walk does not want, not given its DOS name
     std::string_view dos;  // empty: no DOS name
     uint64_t inode;        // as the listing gave it
     uint64_t key = 0;      // orders as the name's first eight bytes do (set to sort)
@@ -39,6 +40,9 @@ struct HostListing {
 timespec HostRealTime();
 using RealTimeSource = std::function<timespec()>;
 
+// The test of a walk: the DOS extensions of the files it wants.
+using WalkWants = std::function<bool(std::string_view extension)>;
+
 class NameCache {
   public:
     // `now` tells when a directory is read, to know later whether it has
@@ -49,7 +53,13 @@ class NameCache {
     // DOS names stay valid until the next call on the cache. `given`: its
     // entries as read through another handle of the same directory, taken
     // instead of reading them again.
-    const HostListing& Read(const Place& place, HostListing* given = nullptr);
+    // `walkWants`: as a walk reads it, naming only the files whose DOS
+    // extension it accepts and those that share an extension with a
+    // subdirectory (an extension's names are named together, as the aliases
+    // of one extension never meet another's); the others stay unnamed until
+    // the directory is read for them.
+    const HostListing& Read(const Place& place, HostListing* given = nullptr,
+                            const WalkWants* walkWants = nullptr);
     // The host name of a DOS name (or of a host-name token) in the directory,
     // reading it again unless it has plainly not changed since it was last read.
     std::optional<std::string> HostNameOf(const Place& place, const std::string& leaf);
@@ -92,9 +102,9 @@ class NameCache {
     struct Names {
         DosNameTable table;
         bool read = false;
-        timespec modified{};
-        timespec changed{};
-        timespec readAt{};
+        int64_t modifiedNs = 0;  // the directory's times before it was read
+        int64_t changedNs = 0;
+        int64_t readAtSeconds = 0;
         uint64_t notedIn = 0;  // the session whose listing noted its subdirectories' inodes
     };
     struct Key {
@@ -105,7 +115,9 @@ class NameCache {
     Names& Of(const Place& place);
     void Forget(const Key& key);
     void ReadEntries(const Place& place);
-    void Refresh(const Place& place, Names& names, HostListing* given = nullptr);
+    void Refresh(const Place& place, Names& names, HostListing* given = nullptr,
+                 const WalkWants* walkWants = nullptr);
+    void MarkUnwanted(HostListing& listing, const WalkWants& walkWants);
 
     RealTimeSource now_;
     // The tables by directory identity; a table forgotten leaves its slot
@@ -119,6 +131,7 @@ class NameCache {
     // Kept from one reading to the next so that a reading allocates nothing.
     std::vector<uint32_t> positions_;
     std::vector<std::string_view> fresh_;
+    std::vector<std::string> directoryExtensions_;
     std::vector<uint32_t> freshAt_;
     std::vector<uint32_t> given_;
     DosNameTable::Scratch scratch_;

@@ -148,9 +148,7 @@ void DosNameTable::CountForms(std::span<const std::string_view> hostNames, Scrat
     firstWith.assign(slots, 0);  // position + 1; 0 is empty
     for (size_t i = 0; i < count; ++i) {
         NewName& n = fresh[i];
-        n.host = hostNames[i];
-        n.hostHash = Hash(n.host);
-        n.formLength = static_cast<uint8_t>(ValidFormInto(n.host, n.form.data()));
+        n.formLength = static_cast<uint8_t>(ValidFormInto(hostNames[i], n.form.data()));
         if (n.formLength == 0) continue;
         n.formHash = Hash(n.Form());
         size_t slot = n.formHash & (slots - 1);
@@ -176,18 +174,20 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     const std::vector<NewName>& fresh = scratch.fresh;
     for (size_t i = 0; i < fresh.size(); ++i) {
         const NewName& n = fresh[i];
-        if (n.formLength == 0 || n.host.size() > 0xFFFF || fresh[n.first].sharing != 1) continue;
+        const std::string_view host = hostNames[i];
+        if (n.formLength == 0 || host.size() > 0xFFFF || fresh[n.first].sharing != 1) continue;
         // Forms unique among the new names can only meet names given before.
         if (!wasEmpty && Find(n.Form(), n.formHash, false) != kNone) continue;
-        positions[i] = Give(n.host, n.hostHash, n.Form(), n.formHash);
+        positions[i] = Give(host, Hash(host), n.Form(), n.formHash);
     }
     // Aliases after every plain name is in place, so that none collides.
     ShortName alias;
     size_t aliasHash = 0;
     for (size_t i = 0; i < fresh.size(); ++i) {
-        if (positions[i] != kNone || fresh[i].host.size() > 0xFFFF) continue;
-        if (!Alias(fresh[i].host, alias, aliasHash, scratch)) continue;  // numbers ran out
-        positions[i] = Give(fresh[i].host, fresh[i].hostHash, alias.View(), aliasHash);
+        const std::string_view host = hostNames[i];
+        if (positions[i] != kNone || host.size() > 0xFFFF) continue;
+        if (!Alias(host, alias, aliasHash, scratch)) continue;  // numbers ran out
+        positions[i] = Give(host, Hash(host), alias.View(), aliasHash);
         if (!wasEmpty || fresh[i].formLength != 0) {
             names_[positions[i]].unrepeatable = true;
             ++unrepeatable_;

@@ -109,9 +109,8 @@ class DosNameTable {
 
   private:
     // One new host name while it is named.
+    // (Its host name is the caller's, at the same place.)
     struct NewName {
-        std::string_view host;
-        size_t hostHash = 0;
         size_t formHash = 0;
         std::array<char, 12> form{};
         uint8_t formLength = 0;  // 0: no valid form

@@ -170,6 +170,9 @@ class HostDisk : public Disk {
     }
 
     DirectoryWalker walker_;
+    // The walk expected in the listing session, and the drive it walks.
+    WalkWants walkWants_;
+    int walkDrive_ = 0;
     DriveMap map_;
     HostDiskTuning tuning_;
     std::unique_ptr<ReadAhead> readAhead_;  // while a session walks a drive

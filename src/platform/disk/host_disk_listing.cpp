@@ -13,7 +13,8 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
         std::unique_ptr<ListingAhead> ahead;
         if (readAhead_) ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
-        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get());
+        const WalkWants* walk = walkWants_ && parsed.drive == walkDrive_ ? &walkWants_ : nullptr;
+        ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get(), walk);
         if (walker_.InSession()) {
             walker_.names().Listed(place);
             walker_.Listed(place);
@@ -37,12 +38,19 @@ void HostDisk::CloseListingSession() {
     walker_.CloseSession();
     if (walker_.InSession()) return;
     readAhead_.reset();
+    walkWants_ = nullptr;
+    walkDrive_ = 0;
     walker_.names().ForgetListed();
 }
 
 void HostDisk::ExpectWalk(int drive, std::function<bool(std::string_view)> wantedExtension) {
     readAhead_.reset();
-    if (!walker_.InSession() || tuning_.readAheadThreads == 0 || !walker_.Mapped(drive)) return;
+    walkWants_ = nullptr;
+    walkDrive_ = 0;
+    if (!walker_.InSession()) return;
+    walkWants_ = wantedExtension;
+    walkDrive_ = drive;
+    if (tuning_.readAheadThreads == 0 || !walker_.Mapped(drive)) return;
     try {
         // The readers open what they read from the root the walk holds.
         const Place root = walker_.Root(drive);

@@ -36,8 +36,9 @@ int ReadHostEntries(int directory, std::vector<char>& buffer, HostListing& out) 
             if (type != DT_REG && type != DT_DIR) continue;  // system entries are never seen
             const size_t length = std::strlen(d->d_name);
             out.entries.push_back({static_cast<uint32_t>(out.text.size()),
-                                   static_cast<uint32_t>(length),
+                                   static_cast<uint16_t>(length),
                                    type,
+                                   false,
                                    {},
                                    d->d_ino});
             out.text.append(d->d_name, length + 1);

@@ -173,7 +173,9 @@ class Disk {
     // breadth-first from its root, their ordinary files filled where
     // `wantedExtension` accepts the DOS extension (up to three characters).
     // The disk may read ahead of the listings on other threads, calling
-    // `wantedExtension` there; what the listings give does not change.
+    // `wantedExtension` there; what the listings give does not change, but
+    // that the files of the drive's listings whose extension it rejects may
+    // come unfilled without a name (ListEntries' `wanted` must take none of them).
     // The test is a sink that adapters move from; this default keeps nothing.
     // NOLINTBEGIN(performance-unnecessary-value-param)
     virtual void ExpectWalk(int drive,
