@@ -35,15 +35,6 @@ void ComposeTooSmall(std::vector<ShownCell>& frame, int rows, int columns) {
     }
 }
 
-// Where grid cell (1, 1) stands: the grid centred, its last row cut in a
-// terminal of 24 rows.
-struct Origin {
-    int top, left;
-};
-Origin GridOrigin(int rows, int columns) {
-    return {rows > kRows ? (rows - kRows) / 2 : 0, (columns - kColumns) / 2};
-}
-
 template <class CellAt>
 void PlaceGrid(std::vector<ShownCell>& frame, int rows, int columns, CellAt cellAt) {
     const Origin o = GridOrigin(rows, columns);
@@ -94,11 +85,17 @@ std::vector<ShownCell> Compose(const Shown& shown, int rows, int columns) {
 
 }  // namespace
 
+Origin GridOrigin(int rows, int columns) {
+    return {rows > kRows ? (rows - kRows) / 2 : 0, (columns - kColumns) / 2};
+}
+
 void ScreenPicture::Take(const Console& console) {
     mode = console.Mode();
     text = console.ShownText();
     if (mode == DisplayMode::Graphics) graphics = console.Graphics(console.ShownPage());
     version = console.Version();
+    cursorRow = console.CursorRow();
+    cursorColumn = console.CursorColumn();
 }
 
 bool GridFits(int rows, int columns) {

@@ -23,6 +23,13 @@ struct ShownCell {
 // Whether the grid can be shown in a terminal of rows x columns.
 bool GridFits(int rows, int columns);
 
+// Where grid cell (1, 1) stands (0-based): the grid centred, its last row
+// cut in a terminal of 24 rows.
+struct Origin {
+    int top, left;
+};
+Origin GridOrigin(int rows, int columns);
+
 // What the console shows, taken at one moment: enough to compose a frame
 // later, while the console goes on changing. Taking it copies cells, not
 // converts them.
@@ -31,6 +38,7 @@ struct ScreenPicture {
     TextPage text{};        // the cells shown (the text over the pixels in graphics)
     GraphicsPage graphics;  // the pixels shown, in the graphics mode
     uint64_t version = 0;   // the console's version
+    int cursorRow = 1, cursorColumn = 1;
     void Take(const Console& console);
 };
 

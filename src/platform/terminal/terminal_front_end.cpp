@@ -30,6 +30,16 @@ constexpr int kDefaultRows = 24;
 // looks at the new size.
 void OnWindowChange(int) {}
 
+struct Cursor {
+    int row, column;
+};
+Cursor CursorOf(const Console& console) {
+    return {console.CursorRow(), console.CursorColumn()};
+}
+Cursor CursorOf(const ScreenPicture& picture) {
+    return {picture.cursorRow, picture.cursorColumn};
+}
+
 termios RawMode(const termios& saved) {
     termios raw = saved;
     // Ctrl-S, Ctrl-Q and Ctrl-C are keys like any other, never a frozen screen.
@@ -117,6 +127,13 @@ void TerminalFrontEnd::Close() {
         std::lock_guard lock(mutex_);
         if (keptWaiting_) SendLocked(kept_, kept_.version);
         keptWaiting_ = false;
+        // Without a screen of its own to leave, the terminal keeps the last
+        // picture, and what follows (the shell's prompt) starts where the
+        // program's cursor stands: at the top after the closing clear.
+        if (caps_.leaveScreen.empty() && gridShown_) {
+            const Origin o = GridOrigin(paintedRows_, paintedColumns_);
+            Write(FillIn(caps_.cursorAddress, o.top + cursorRow_ - 1, o.left + cursorColumn_ - 1));
+        }
     }
     signal(SIGWINCH, SIG_DFL);
     Write(ResetSequence(caps_));
@@ -198,6 +215,9 @@ void TerminalFrontEnd::SendLocked(const Screen& screen, uint64_t version) {
     paintedColumns_ = columns_;
     Write(painter_->Paint(cells, rows_, columns_));
     gridShown_ = GridFits(rows_, columns_);
+    const Cursor cursor = CursorOf(screen);
+    cursorRow_ = cursor.row;
+    cursorColumn_ = cursor.column;
     const int64_t now = NowMs();
     pacer_.Sent(now);
     sent_.push_back({now, version, gridShown_});

@@ -140,6 +140,7 @@ class TerminalFrontEnd : public FrontEnd {
     int rows_ = 0, columns_ = 0;
     int paintedRows_ = 0, paintedColumns_ = 0;
     bool gridShown_ = false;
+    int cursorRow_ = 1, cursorColumn_ = 1;  // the console's cursor in the frame sent last
     FramePacer pacer_;
     std::deque<SentFrame> sent_;
     uint64_t framesSent_ = 0;
