@@ -87,21 +87,20 @@ bool ValidPresent(char c) {
 
 // Reads each record and writes it back with an invalid `present` byte made "N"
 // (a new file gets "N" records of NULs).
-void RepairRecords(GlobalState& g, RecordFile& file, int first, int last) {
+void RepairRecords(RecordFile& file, int first, int last) {
     for (int r = first; r <= last; ++r) {
-        g.ConfigRecordBuffer = file.Read(r);
-        if (!ValidPresent(g.ConfigRecordBuffer[0])) g.ConfigRecordBuffer[0] = 'N';
-        file.Write(r, g.ConfigRecordBuffer);
+        ConfigRecord rec = file.Read(r);
+        if (!ValidPresent(rec[0])) rec[0] = 'N';
+        file.Write(r, rec);
     }
 }
 
 void SaveDrives(GlobalState& g, RecordFile& file) {
-    RepairRecords(g, file, 1, kExtensionRecords);
+    RepairRecords(file, 1, kExtensionRecords);
     int selected = 0;
     for (int d = 1; d <= 6; ++d) selected += g.DriveSelection[d];
     for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
-        g.ConfigRecordBuffer = file.Read(r);  // overwritten whole below
-        auto& rec = g.ConfigRecordBuffer;
+        ConfigRecord rec = file.Read(r);  // overwritten whole below
         rec[0] = selected == 0 ? 'N' : 'Y';
         rec[1] = g.DriveSelection[r - 10] ? '1' : '0';
         std::copy(kDriveFiller.begin(), kDriveFiller.end(), rec.begin() + 2);
@@ -110,11 +109,11 @@ void SaveDrives(GlobalState& g, RecordFile& file) {
 }
 
 void SaveExtensions(GlobalState& g, RecordFile& file) {
-    RepairRecords(g, file, kFirstDriveRecord, kLastDriveRecord);
+    RepairRecords(file, kFirstDriveRecord, kLastDriveRecord);
     const auto& list = g.ExtensionList;
     const char present = list.pattern[1][1] != '\0' ? 'Y' : 'N';
     for (int i = 1; i <= kExtensionRecords; ++i) {
-        auto& rec = g.ConfigRecordBuffer;
+        ConfigRecord rec{};  // every byte written below
         rec[0] = present;
         std::copy_n(list.pattern[i].begin() + 1, 3, rec.begin() + 1);
         std::copy_n(list.limitDay[i].begin(), 2, rec.begin() + 4);
@@ -135,8 +134,7 @@ bool DriveUsable(GlobalState& g, const std::string& home, int d) {
 void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool& loaded) {
     std::array<bool, kDriveCount + 1> stored{};
     for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
-        g.ConfigRecordBuffer = file.Read(r);
-        stored[r - 10] = g.ConfigRecordBuffer[1] == '1';
+        stored[r - 10] = file.Read(r)[1] == '1';
     }
     file.Close();
     bool dropped = false;  // a letter marked before the load that no longer is
@@ -158,8 +156,7 @@ void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool&
 }
 
 void LoadExtensions(GlobalState& g, RecordFile& file) {
-    g.ConfigRecordBuffer = file.Read(1);
-    if (g.ConfigRecordBuffer[0] != 'Y') {
+    if (file.Read(1)[0] != 'Y') {
         file.Close();
         ShowMessage(g, MessageId::NoExtensionInformation);
         return;
@@ -168,8 +165,7 @@ void LoadExtensions(GlobalState& g, RecordFile& file) {
     DrawListBox(g);
     auto& list = g.ExtensionList;
     for (int i = 1; i <= kExtensionRecords; ++i) {
-        g.ConfigRecordBuffer = file.Read(i);
-        const auto& rec = g.ConfigRecordBuffer;
+        const ConfigRecord rec = file.Read(i);
         std::copy_n(rec.begin() + 1, 3, list.pattern[i].begin() + 1);
         std::copy_n(rec.begin() + 4, 2, list.limitDay[i].begin());
         std::copy_n(rec.begin() + 6, 2, list.limitMonth[i].begin());
@@ -186,10 +182,9 @@ bool CouldBeOurs(int64_t length) {
 }
 
 // Counts the records from `first` whose `present` is "Y", up to the first that is not.
-bool AllPresent(GlobalState& g, RecordFile& file, int first, int last) {
+bool AllPresent(RecordFile& file, int first, int last) {
     for (int r = first; r <= last; ++r) {
-        g.ConfigRecordBuffer = file.Read(r);
-        if (g.ConfigRecordBuffer[0] != 'Y') return false;
+        if (file.Read(r)[0] != 'Y') return false;
     }
     return true;
 }
@@ -239,8 +234,8 @@ void ConfigHousekeeping(GlobalState& g, const std::string& path) {
     }
     RecordFile file(g.host.disk, path, OpenMode::RecordRead);
     if (!CouldBeOurs(file.Length())) return;  // someone else's file: left as it is
-    const bool keep = AllPresent(g, file, 1, kExtensionRecords) ||
-                      AllPresent(g, file, kFirstDriveRecord, kLastDriveRecord);
+    const bool keep = AllPresent(file, 1, kExtensionRecords) ||
+                      AllPresent(file, kFirstDriveRecord, kLastDriveRecord);
     file.Close();
     if (!keep) g.host.disk.Delete(path);
 }

@@ -78,9 +78,6 @@ struct GlobalState {
     int PathPos = 0;
     ColourTables ColourScheme{};
 
-    // Record buffers.
-    ConfigRecord ConfigRecordBuffer{};
-
     // Scalars.
     bool MonochromeMode = false;  // text mode, monochrome scheme, no graphic title
     bool SoundOn = false;
