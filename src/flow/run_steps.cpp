@@ -3,6 +3,7 @@
 #include "engine/delete_file.h"
 #include "engine/transfer.h"
 #include "screens/colour_scheme.h"
+#include "screens/fitted_path.h"
 #include "screens/messages.h"
 
 namespace kestrix {
@@ -82,9 +83,10 @@ bool CopyEntry(GlobalState& g, int slot) {
 void ShowTransferPath(GlobalState& g, const std::string& path) {
     SetColourEntry(g, ColourEntry::PromptText);
     g.host.console.SetCursor(21, 8);
-    g.host.console.WriteText(std::string(66, ' '));
+    constexpr int kWidth = 66;  // the prompt bar's cells, columns 8 to 73
+    g.host.console.WriteText(std::string(kWidth, ' '));
     g.host.console.SetCursor(21, 8);
-    g.host.console.WriteText(path);
+    g.host.console.WriteText(FittedPath(path, kWidth));
 }
 
 void ClearDestinationEditor(GlobalState& g) {

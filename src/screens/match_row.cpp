@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "screens/colour_scheme.h"
+#include "screens/fitted_path.h"
 
 namespace kestrix {
 
@@ -46,7 +47,7 @@ void WriteMatchRow(GlobalState& g, int row, const MatchEntry& entry) {
     SetColourEntry(g, ColourEntry::Marker);
     c.WriteText("\x04");
     SetColourEntry(g, ColourEntry::WorkText);
-    c.WriteText(" " + entry.path);
+    c.WriteText(" " + FittedPath(entry.path, kRowPathWidth));
 }
 
 std::string PrintedLine(const MatchEntry& entry) {

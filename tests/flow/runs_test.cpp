@@ -15,6 +15,8 @@
 #include "support/fileops_fixture.h"
 #include "support/host_errors.h"
 #include "support/isolated.h"
+#include "support/long_paths.h"
+#include "support/screen_checks.h"
 
 namespace kestrix {
 namespace {
@@ -339,6 +341,42 @@ TEST(IndividualRun, SizeOfAGigabyteFileStaysInsideItsBox) {
         for (int column = 78; column <= 80; ++column)
             EXPECT_EQ(f.program.CellAt(3, column), reference.CellAt(3, column)) << mono;
     }
+}
+
+// A path too long for its row, in the individual run's row and on the group
+// copy's prompt bar: the drive and the file name in view, and nothing outside
+// the row's cells changed.
+TEST(IndividualRun, ALongPathStaysInsideItsRowAndTheGroupRunsBar) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    const std::string path = DosPathOf(106, "DEEP.BAK");
+    std::filesystem::create_directories(std::filesystem::path(f.HostPath(path)).parent_path());
+    tmp.Write(f.HostPath(path).substr(tmp.path().size() + 1), "deep");
+    f.Add(path, 32);
+    DrawDesktop(f.g);
+    const TextPage before = WrittenPage(f.program.console);
+
+    f.g.IndividualMode = 1;
+    f.program.keys.idleLimitMs = 1000;
+    EXPECT_THROW(IndividualRun(f.g), KeysExhausted);  // waiting at the entry
+    std::string shown = f.program.TextAt(10, 18, 62);
+    shown.erase(shown.find_last_not_of(" \xDB") + 1);  // the cleared work area is solid
+    EXPECT_EQ(shown.substr(0, 3), "C:\\") << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 9), "\\DEEP.BAK") << shown;
+    for (int row = 5; row <= 18; ++row)
+        for (const int column : {1, 80})
+            EXPECT_EQ(f.program.CellAt(row, column), At(before, row, column)) << row;
+
+    f.g.IndividualMode = 0;
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\OUT\\";
+    EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
+    EXPECT_EQ(tmp.Read("d/OUT/DEEP.BAK"), "deep");
+    const std::string bar = f.program.TextAt(21, 8, 66);
+    EXPECT_EQ(bar.substr(0, 3), "C:\\") << bar;
+    EXPECT_NE(bar.find("\\DEEP.BAK"), std::string::npos) << bar;
+    EXPECT_NE(f.program.CellAt(21, 74).ch, 'K');
 }
 
 TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {

@@ -7,6 +7,8 @@
 
 #include "screens/colour_scheme.h"
 #include "screens/toolkit.h"
+#include "support/long_paths.h"
+#include "support/screen_checks.h"
 #include "support/search_helpers.h"
 
 namespace kestrix::testing {
@@ -210,6 +212,41 @@ TEST(ListViewTest, RecountReachesEntriesAboveALoweredCapacity) {
     p.g.MatchCapacity = 4;  // lowered by the search's budget trades
     RecountMatches(p.g);
     EXPECT_EQ(p.g.MatchCount, 10);
+}
+
+// Long paths fill columns 18 to 79 of their own row and no more: the drive
+// and the file name in view, the frame and the rows below untouched.
+TEST(ListViewTest, LongPathsStayInsideTheirRowsWithTheirNamesInView) {
+    TestProgram p;
+    const std::vector<size_t> lengths = {62, 63, 80, 106, 300};
+    FillTable(p.g, static_cast<int>(lengths.size()));
+    for (size_t i = 0; i < lengths.size(); ++i)
+        p.g.MatchTable[i + 1].path = DosPathOf(lengths[i], "F" + std::to_string(i) + ".BAK");
+    DrawDesktop(p.g);
+    const TextPage before = WrittenPage(p.console);
+    ShowMatchList(p.g);
+    const TextPage after = WrittenPage(p.console);
+    for (int row = 5; row <= 18; ++row) {
+        for (const int column : {1, 80}) {
+            EXPECT_EQ(At(after, row, column).ch, At(before, row, column).ch)
+                << "(" << row << "," << column << ")";
+        }
+    }
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const int row = 5 + static_cast<int>(i);
+        const std::string path = DosPathOf(lengths[i], "F" + std::to_string(i) + ".BAK");
+        std::string shown = p.console.TextAt(0, row, 18, 62);
+        shown.erase(shown.find_last_not_of(" \xDB") + 1);
+        SCOPED_TRACE(shown);
+        if (path.size() <= 62) {
+            EXPECT_EQ(shown, path);
+            continue;
+        }
+        EXPECT_LE(shown.size(), 62u);
+        EXPECT_EQ(shown.substr(0, 3), "C:\\");
+        EXPECT_EQ(shown.substr(shown.size() - 7), "\\F" + std::to_string(i) + ".BAK");
+        EXPECT_NE(shown.find("\\...\\"), std::string::npos);
+    }
 }
 
 }  // namespace
