@@ -175,9 +175,16 @@ class TreeSearch {
             // "." and ".." are never queued.
             g_.host.disk.ListEntries(directory, kDirectoriesAndFiles, wanted, found_,
                                      DotEntries::Omitted);
-        } catch (const HostError&) {
-            // An unreadable directory ends its scan quietly, like an empty one.
+        } catch (const HostError& e) {
+            // An unreadable directory ends its scan, and is counted so that
+            // the list can say what the search could not see. One that went
+            // away since it was listed held nothing to pass over.
             found_.clear();
+            PassedOver& passed = g_.SearchPassedOver;
+            if (e.Is(ErrorCode::PermissionDenied))
+                ++passed.refused;
+            else if (!e.Is(ErrorCode::PathNotFound) && !e.Is(ErrorCode::FileNotFound))
+                ++passed.unreadable;
         }
     }
 
@@ -232,6 +239,7 @@ class TreeSearch {
 
 void SearchDrives(GlobalState& g, SearchProgress& progress) {
     g.MatchCount = 0;
+    g.SearchPassedOver = {};
     progress.Started();
     TreeSearch search(g, progress);
     const ListingSession session(g.host.disk);

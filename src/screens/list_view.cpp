@@ -17,6 +17,20 @@ constexpr int kFirstRow = 5;
 constexpr int kPageEndRow = 19;  // the row after a full page of 14
 constexpr int kPageSize = 14;
 
+// What the search passed over: " 3 Directories Passed Over: Access Refused ".
+std::string PassedOverText(const PassedOver& passed) {
+    const auto count = [](int64_t n, std::string_view what) {
+        return std::to_string(n) + " " + std::string(what);
+    };
+    std::string text =
+        " " + count(passed.Total(), passed.Total() == 1 ? "Directory" : "Directories");
+    text += " Passed Over: ";
+    if (passed.unreadable == 0) return text + "Access Refused ";
+    if (passed.refused == 0) return text + "Not Readable ";
+    return text + count(passed.refused, "Access Refused, ") +
+           count(passed.unreadable, "Not Readable ");
+}
+
 class ListView {
   public:
     explicit ListView(GlobalState& g) : g_(g) {}
@@ -36,6 +50,8 @@ class ListView {
         ShowMessage(g_, MessageId::ListCountCaption);
         WriteLabelCount(g_, LabelBox::Left, ListSize(), "#,###  ");
         ShowTitleAndFirstPrompt();
+        if (!ReadOnlyList() && g_.SearchPassedOver.Total() > 0)
+            ShowFrameNotice(g_, PassedOverText(g_.SearchPassedOver));
         for (int i = 1; i <= g_.MatchCount; ++i) {
             const MatchEntry& entry = g_.MatchTable[static_cast<size_t>(i)];
             if (!Belongs(entry)) {

@@ -2,6 +2,7 @@
 // alert tone.
 #include "screens/toolkit.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -155,6 +156,20 @@ void DrawDesktop(GlobalState& g) {
 
 void ClearWorkArea(GlobalState& g) {
     WipeTowardsCentre(g, 37, 5, 18);
+    if (!g.FrameNoticeShown) return;
+    // The frame as the desktop drew it: a blank row in monochrome.
+    SetColourEntry(g, ColourEntry::DesktopFrame);
+    for (int column = 2; column <= 79; ++column) PutCell(g, 23, column, Mono(g) ? ' ' : 205);
+    g.FrameNoticeShown = false;
+}
+
+void ShowFrameNotice(GlobalState& g, std::string_view text) {
+    constexpr size_t kWidest = 76;  // columns 3 to 78, a frame cell left at each end
+    const std::string_view shown = text.substr(0, std::min(text.size(), kWidest));
+    SetColourEntry(g, ColourEntry::DesktopFrame);
+    g.host.console.SetCursor(23, 41 - static_cast<int>(shown.size() + 1) / 2);
+    g.host.console.WriteText(shown);
+    g.FrameNoticeShown = true;
 }
 
 void ClearPromptArea(GlobalState& g) {

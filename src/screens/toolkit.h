@@ -1,5 +1,7 @@
 #pragma once
 // The building blocks every text screen is drawn from.
+#include <string_view>
+
 #include "screens/screen_titles.h"
 #include "state/global_state.h"
 
@@ -22,7 +24,11 @@ void SetColourPair(GlobalState& g, int foreground, int background);
 enum class AfterBeep { GoOn, Pause };
 void Beep(GlobalState& g, AfterBeep after);
 void DrawDesktop(GlobalState& g);
+// Clears the work area, and puts back the bottom frame where a notice stood.
 void ClearWorkArea(GlobalState& g);
+// A one-line notice set into the bottom frame (row 23), centred, until the
+// work area is next cleared; a text longer than the frame is cut.
+void ShowFrameNotice(GlobalState& g, std::string_view text);
 void ClearPromptArea(GlobalState& g);
 void OpenInfoBar(GlobalState& g);
 // The prompt bar: `width` columns wide, centred, in colour `colour`; drawn

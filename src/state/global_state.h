@@ -44,6 +44,13 @@ struct DriveStatsRow {
     bool unavailable = false;  // its figures are not to be trusted
 };
 
+// The directories the last search had to pass over, by why.
+struct PassedOver {
+    int64_t refused = 0;     // the host refused to open or read them
+    int64_t unreadable = 0;  // the host could not name or read them
+    int64_t Total() const { return refused + unreadable; }
+};
+
 struct ColourTables {
     std::array<int, 43> ColourFg{};
     std::array<int, 43> ColourBg{};
@@ -99,6 +106,11 @@ struct GlobalState {
     bool ListReturn = false;    // the list view was left for the extension selection
     bool DrivesChosen = false;  // a drive was picked or loaded
     std::string LastDeletePath;
+
+    // What the last search passed over.
+    PassedOver SearchPassedOver;
+    // A notice stands in the bottom frame (ShowFrameNotice).
+    bool FrameNoticeShown = false;
 
     // The code of the error being reported on the error screen.
     int ErrorNumber = 0;

@@ -683,5 +683,26 @@ TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
     EXPECT_EQ(p.g.DriveStats[1].searched, 0);
 }
 
+// A directory the host will not read ends its scan and is counted by why:
+// refused, or not readable (a path the host cannot name); one gone since it
+// was listed held nothing to pass over. The rest of the tree is searched.
+TEST_F(TreeSearchTest, DirectoriesTheHostWillNotReadAreCountedByWhy) {
+    for (const char* dir : {"LOCKED", "LONG", "GONE", "OPEN", "OPEN/DEEPER"}) root.MakeDir(dir);
+    for (const char* file : {"A.BAK", "LOCKED/B.BAK", "OPEN/C.BAK", "OPEN/DEEPER/D.BAK"})
+        root.Write(file);
+    WatchedProgram w(DriveC(root));
+    w.g.SearchPassedOver = {5, 5};  // a search before: counted afresh
+    AddExtension(w.g, "BAK");
+    w.disk.beforeList = [](std::string_view directory) {
+        if (directory == "C:\\LOCKED") Raise(ErrorCode::PermissionDenied, "refused");
+        if (directory == "C:\\LONG") Raise(ErrorCode::BadFileName, "name too long");
+        if (directory == "C:\\GONE") Raise(ErrorCode::PathNotFound, "gone");
+    };
+    SearchOnScreen(w.g);
+    EXPECT_EQ(w.g.SearchPassedOver.refused, 1);
+    EXPECT_EQ(w.g.SearchPassedOver.unreadable, 1);
+    EXPECT_EQ(w.g.MatchCount, 3);
+}
+
 }  // namespace
 }  // namespace kestrix::testing

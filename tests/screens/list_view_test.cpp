@@ -249,5 +249,27 @@ TEST(ListViewTest, LongPathsStayInsideTheirRowsWithTheirNamesInView) {
     }
 }
 
+// What the search passed over stands in the bottom frame of the list's first
+// page, and the frame is whole again once the page is turned.
+TEST(ListViewTest, TheFirstPageSaysWhatTheSearchPassedOver) {
+    const std::vector<std::pair<PassedOver, std::string>> cases = {
+        {{1, 0}, " 1 Directory Passed Over: Access Refused "},
+        {{0, 2}, " 2 Directories Passed Over: Not Readable "},
+        {{3, 2}, " 5 Directories Passed Over: 3 Access Refused, 2 Not Readable "},
+    };
+    for (const auto& [passed, text] : cases) {
+        TestProgram p;
+        FillTable(p.g, 15);
+        DrawDesktop(p.g);
+        const std::string frame = p.TextAt(23, 2, 78);
+        p.g.SearchPassedOver = passed;
+        ShowMatchListUntilKeysRunOut(p);  // at the first page break
+        const int length = static_cast<int>(text.size());
+        EXPECT_EQ(p.TextAt(23, 41 - (length + 1) / 2, length), text);
+        ClearWorkArea(p.g);  // as the page turns
+        EXPECT_EQ(p.TextAt(23, 2, 78), frame) << text;
+    }
+}
+
 }  // namespace
 }  // namespace kestrix::testing

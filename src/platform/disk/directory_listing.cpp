@@ -16,10 +16,6 @@ namespace kestrix {
 
 namespace {
 
-// Entries whose full DOS path would be longer are out of reach.
-constexpr size_t kLongestDirectoryPath = 93;
-constexpr size_t kLongestFilePath = 106;
-
 // "." and "..", as DOS lists them in every directory but a root.
 void AddDotEntries(const Place& place, std::vector<FoundEntry>& out) {
     struct stat self {};
@@ -87,7 +83,6 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
     out.reserve(std::min(listing.entries.size(), 2 * named + 1) + 2);
     if (directories && !place.components.empty() && dots == DotEntries::Listed)
         AddDotEntries(place, out);
-    const size_t directoryPath = EntryPathLength(place.components, 0);
     for (const HostEntry& e : listing.entries) {
         if (e.unnamed) {
             // A DOS name is at most twelve characters: the file is within the limit.
@@ -98,8 +93,6 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
         if (dos.empty()) continue;
         const bool isDirectory = e.type == DT_DIR;
         if (isDirectory && !directories) continue;
-        if (directoryPath + dos.size() > (isDirectory ? kLongestDirectoryPath : kLongestFilePath))
-            continue;
         if (!isDirectory && !wanted(dos))
             AddUnfilled(dos, out);
         else

@@ -84,12 +84,6 @@ std::string DosPathOf(int drive, const std::vector<std::string>& components) {
     return path;
 }
 
-size_t EntryPathLength(const std::vector<std::string>& components, size_t nameLength) {
-    size_t length = 3 + nameLength;
-    for (const auto& c : components) length += c.size() + 1;
-    return length;
-}
-
 std::string EncodeHostName(std::string_view host) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "<";

@@ -40,10 +40,6 @@ void ParseComponents(std::string_view rest, bool wantLeaf, ParsedPath& parsed);
 // "C:\" and the components joined by backslashes.
 std::string DosPathOf(int drive, const std::vector<std::string>& components);
 
-// The length of the full DOS path of an entry whose name has `nameLength`
-// characters inside the directory of `components`.
-size_t EntryPathLength(const std::vector<std::string>& components, size_t nameLength);
-
 // A path component that names a host name exactly: "<" hex digits ">". The
 // brackets cannot appear in a DOS name, so no typed name is ever read this way.
 std::string EncodeHostName(std::string_view host);

@@ -438,26 +438,27 @@ TEST(HostDiskSearch, SizePastFourGigabytesSaturatesButLengthIsTrue) {
     EXPECT_EQ(disk->Length(1), size);
 }
 
-TEST(HostDiskSearch, EntriesPastTheDosPathLimitsAreLeftOut) {
+// However long its DOS path, every entry is listed and reached: forty levels
+// of eight characters, far past what DOS could name.
+TEST(HostDiskSearch, EntriesPastTheDosPathLimitsAreListedAndReached) {
     TempDir dir;
-    // Nine levels of eight characters: "C:\" and 80 more, 83 in all.
     std::string host, dos = "C:";
-    for (int i = 0; i < 9; ++i) {
-        host += "DIRNAME" + std::to_string(i) + "/";
-        dos += "\\DIRNAME" + std::to_string(i);
+    for (int i = 0; i < 40; ++i) {
+        host += "DIRNAM" + std::to_string(10 + i) + "/";
+        dos += "\\DIRNAM" + std::to_string(10 + i);
     }
-    ASSERT_EQ(dos.size(), 83u);
-    dir.MakeDir(host + "ABCDE.FGH");                // 93: listed
-    dir.MakeDir(host + "ABCDEF.GHI");               // 94: out of reach
-    dir.Write(host + "ABCDE.FGH/ABCDEFGH.IJK");     // 106: listed
-    dir.MakeDir(host + "ABCDE.FGH/XX");             // 96: out of reach
-    dir.Write(host + "ABCDE.FGH/XX/ABCDEFGH.IJK");  // 109
-    dir.Write(host + "ABCDE.FGH/XX/A");             // 98
+    ASSERT_EQ(dos.size(), 362u);
+    dir.MakeDir(host + "ABCDEF.GHI");
+    dir.Write(host + "ABCDEF.GHI/ABCDEFGH.IJK", "deep");
     auto disk = MakeHostDisk(DriveC(dir));
-    EXPECT_EQ(Names(*disk, dos + "\\*.*"), (std::vector<std::string>{".", "..", "ABCDE.FGH"}));
-    EXPECT_EQ(Names(*disk, dos + "\\ABCDE.FGH\\*.*"),
-              (std::vector<std::string>{".", "..", "ABCDEFGH.IJK"}));
-    EXPECT_EQ(Names(*disk, dos + "\\ABCDE.FGH\\XX\\*.*", 0), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Names(*disk, dos + "\\*.*"), (std::vector<std::string>{".", "..", "ABCDEF.GHI"}));
+    const std::string file = dos + "\\ABCDEF.GHI\\ABCDEFGH.IJK";
+    EXPECT_EQ(Names(*disk, file, 0), (std::vector<std::string>{"ABCDEFGH.IJK"}));
+    disk->Open(file, OpenMode::BinaryRead, 1);
+    EXPECT_EQ(disk->ReadBytes(1, 4), "deep");
+    disk->Close(1);
+    disk->Delete(file);
+    EXPECT_FALSE(dir.Exists(host + "ABCDEF.GHI/ABCDEFGH.IJK"));
 }
 
 TEST(HostDiskDrives, StartDirectoryCurrentDirectoriesAndDriveErrors) {
