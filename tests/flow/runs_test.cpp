@@ -11,12 +11,14 @@
 #include "engine/delete_file.h"
 #include "screens/colour_scheme.h"
 #include "screens/key_wait.h"
+#include "screens/list_view.h"
 #include "screens/toolkit.h"
 #include "support/fileops_fixture.h"
 #include "support/host_errors.h"
 #include "support/isolated.h"
 #include "support/long_paths.h"
 #include "support/screen_checks.h"
+#include "support/search_helpers.h"
 
 namespace kestrix {
 namespace {
@@ -377,6 +379,44 @@ TEST(IndividualRun, ALongPathStaysInsideItsRowAndTheGroupRunsBar) {
     EXPECT_EQ(bar.substr(0, 3), "C:\\") << bar;
     EXPECT_NE(bar.find("\\DEEP.BAK"), std::string::npos) << bar;
     EXPECT_NE(f.program.CellAt(21, 74).ch, 'K');
+}
+
+// A file forty directories down is found with its whole path, listed with
+// its name in view, copied and deleted.
+TEST(GroupRun, AFileFortyLevelsDeepIsFoundListedCopiedAndDeleted) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    std::string host = "c";
+    std::string dos = "C:";
+    for (int level = 10; level < 50; ++level) {
+        host += "/LEVEL" + std::to_string(level);
+        dos += "\\LEVEL" + std::to_string(level);
+    }
+    tmp.MakeDir(host);
+    tmp.Write(host + "/DEEP.BAK", "deep");
+    GiveCapacity(f.g, 300);
+    SelectOnly(f.g, 3);
+    AddExtension(f.g, "BAK");
+    SearchOnScreen(f.g);
+    ASSERT_EQ(f.g.MatchCount, 1);
+    EXPECT_EQ(f.g.MatchTable[1].path, dos + "\\DEEP.BAK");
+    EXPECT_GT(f.g.MatchTable[1].path.size(), 300u);
+
+    ShowMatchList(f.g);
+    std::string row = f.program.TextAt(5, 18, 62);
+    row.erase(row.find_last_not_of(" \xDB") + 1);
+    EXPECT_EQ(row.substr(0, 3), "C:\\") << row;
+    EXPECT_EQ(row.substr(row.size() - 17), "\\LEVEL49\\DEEP.BAK") << row;
+
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    EXPECT_EQ(tmp.Read("d/OUT/DEEP.BAK"), "deep");
+    f.g.FileOperation = Operation::Delete;
+    GroupRun(f.g);
+    EXPECT_EQ(f.State(1), EntryState::Done);
+    EXPECT_FALSE(tmp.Exists(host + "/DEEP.BAK"));
 }
 
 TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
