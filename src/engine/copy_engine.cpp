@@ -233,14 +233,15 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
     return {StateOf(*status, expected), *status};
 }
 
-DeleteOutcome DeleteIfUnchanged(Disk& disk, const std::string& path,
-                                const MatchIdentity* expected) {
+DeleteOutcome DeleteIfUnchanged(Disk& disk, const std::string& path, const MatchIdentity* expected,
+                                FileStatus* removed) {
     // The table may be stale: the file itself is looked at just before it is deleted.
     std::optional<MatchState> state;
     bool readOnly = false;
     const auto deletable = [&](const FileStatus& status) {
         state = StateOf(status, expected);
         readOnly = IsReadOnly(status.attribute);
+        if (removed) *removed = status;
         return state == MatchState::Present && !readOnly;
     };
     try {

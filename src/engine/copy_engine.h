@@ -37,7 +37,9 @@ enum class DeleteOutcome {
 
 // Deletes the file at `path` once it has been looked at: a read-only file, or
 // one that is not `expected` (when given) or no longer as it saw it, is kept.
-DeleteOutcome DeleteIfUnchanged(Disk& disk, const std::string& path, const MatchIdentity* expected);
+// `removed`, when given, receives the status of the file as it was deleted.
+DeleteOutcome DeleteIfUnchanged(Disk& disk, const std::string& path, const MatchIdentity* expected,
+                                FileStatus* removed = nullptr);
 
 enum class CopyKind { Copy, Move };
 

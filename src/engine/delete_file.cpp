@@ -1,6 +1,7 @@
 #include "engine/delete_file.h"
 
 #include "engine/drive_check.h"
+#include "engine/match_table.h"
 #include "platform/seam/dos_attributes.h"
 #include "platform/seam/drive_letters.h"
 #include "platform/seam/error_codes.h"
@@ -45,7 +46,10 @@ DeleteOutcome DeleteFile(GlobalState& g, const std::string& path, const MatchIde
     }
     g.LastDeletePath = path;
 
-    return DeleteIfUnchanged(g.host.disk, path, expected);
+    FileStatus removed;
+    const DeleteOutcome outcome = DeleteIfUnchanged(g.host.disk, path, expected, &removed);
+    if (outcome == DeleteOutcome::Deleted) CountOwnChange(g, path, -FreedByRemoval(removed));
+    return outcome;
 }
 
 }  // namespace kestrix

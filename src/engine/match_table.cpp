@@ -1,8 +1,10 @@
 #include "engine/match_table.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/drive_check.h"
+#include "platform/seam/drive_letters.h"
 #include "platform/seam/error_codes.h"
 
 namespace kestrix {
@@ -51,6 +53,15 @@ void RefreshFreeSpace(GlobalState& g) {
             row.unavailable = true;
         }
     }
+}
+
+void CountOwnChange(GlobalState& g, std::string_view path, int64_t bytes) {
+    if (const std::optional<int> drive = DriveNumberOfPath(path))
+        g.DriveStats[static_cast<size_t>(*drive)].netChange += bytes;
+}
+
+int64_t FreedByRemoval(const FileStatus& status) {
+    return status.links > 1 ? 0 : static_cast<int64_t>(status.allocated);
 }
 
 bool MatchTableFull(const GlobalState& g) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "state/global_state.h"
 
@@ -14,6 +15,13 @@ int64_t SmallestMemoryBudget();
 // freeNow of every searched drive, just before the statistics screen. A drive
 // whose free space can no longer be measured is marked unavailable.
 void RefreshFreeSpace(GlobalState& g);
+
+// What this program's own work did to the drive `path` lies on: `bytes`
+// taken (a copy put there) or, negative, freed (a file removed).
+void CountOwnChange(GlobalState& g, std::string_view path, int64_t bytes);
+// The bytes that removing the file `status` describes frees: none while it
+// has other names.
+int64_t FreedByRemoval(const FileStatus& status);
 
 enum class AddResult { Stored, Full };
 

@@ -7,6 +7,7 @@
 #include "engine/copy_engine.h"
 #include "engine/delete_file.h"
 #include "engine/drive_check.h"
+#include "engine/match_table.h"
 #include "platform/seam/dos_attributes.h"
 #include "platform/seam/drive_letters.h"
 #include "platform/seam/key_codes.h"
@@ -128,6 +129,13 @@ TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const 
     return OutcomeOfDelete(deleted);
 }
 
+// What a copy put in place took on its drive, less the file it replaced.
+void CountCopy(GlobalState& g, const CopyPlan& plan, const CopyOutcome& copied) {
+    int64_t bytes = copied.placed ? static_cast<int64_t>(copied.placed->allocated) : 0;
+    if (plan.existing) bytes -= FreedByRemoval(*plan.existing);
+    CountOwnChange(g, g.DestinationPath, bytes);
+}
+
 // The copy itself, its progress on the status line while a large file runs.
 CopyOutcome Carry(GlobalState& g, CopyEngine& engine, const CopyRequest& request,
                   const CopyPlan& plan) {
@@ -173,6 +181,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         }
         // A file that took the destination name meanwhile: nothing placed.
         if (copied.result != CopyResult::Copied) return OutcomeOf(copied.result);
+        CountCopy(g, plan, copied);
         if (request.kind == CopyKind::Copy) return TransferOutcome::Done;
         return FinishMove(g, sourcePath, plan, copied.placed);
     }

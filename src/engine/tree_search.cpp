@@ -119,6 +119,8 @@ class TreeSearch {
         g_.host.disk.ChangeDirectory(letter + ":\\");
         DriveStatsRow& stats = g_.DriveStats[drive];
         stats.totalBytes = DiskSpace(g_, drive, SpaceFigure::Capacity);
+        // Which file system it is, so that drives sharing one count it once.
+        if (stats.totalBytes > 0) stats.fileSystem = g_.host.disk.DriveSpace(drive).fileSystem;
         if (stats.freeAtFirstSearch == 0)
             stats.freeAtFirstSearch = DiskSpace(g_, drive, SpaceFigure::Free);
         stats.searched = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -113,11 +114,24 @@ void DrawShadow(Console& c) {
     Put(c, kTop, kRight + 1, 220);
 }
 
-// Free space gained as a share of the drive: positive when files went away.
-float ReclaimedPercent(const DriveStatsRow& s) {
-    if (s.totalBytes == 0) return 0.0f;
-    return static_cast<float>(static_cast<double>(s.freeNow - s.freeAtFirstSearch) /
-                              static_cast<double>(s.totalBytes) * 100.0);
+// Space this program freed as a share of the file system: positive when
+// files went away.
+float ReclaimedPercent(int64_t net, int64_t totalBytes) {
+    if (totalBytes == 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(net) / static_cast<double>(totalBytes) * -100.0);
+}
+
+// The bytes of the drives' file systems, each counted once however many
+// drives lie on it (a drive whose file system is not known counts alone).
+int64_t SearchedBytes(const GlobalState& g) {
+    std::set<uint64_t> counted;
+    int64_t total = 0;
+    for (int d = 1; d <= 6; ++d) {
+        const DriveStatsRow& s = g.DriveStats[static_cast<size_t>(d)];
+        if (s.fileSystem != 0 && s.totalBytes > 0 && !counted.insert(s.fileSystem).second) continue;
+        total += s.totalBytes;
+    }
+    return total;
 }
 
 }  // namespace
@@ -142,22 +156,22 @@ void ShowStatistics(GlobalState& g) {
     for (const Label& label : kLabels) Write(c, label.row, label.column, label.text);
 
     SetColourEntry(g, ColourEntry::Figure);
-    int64_t totalSearched = 0;
+    const int64_t totalSearched = SearchedBytes(g);
     int64_t totalNet = 0;
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
         const DriveStatsRow& s = g.DriveStats[g.CurrentDrive];
         const int row = g.CurrentDrive + 8;
         Write(c, row, kBytesColumn, BytesText(s.totalBytes));
-        totalSearched += s.totalBytes;
         if (s.unavailable) {
             Write(c, row, kNetColumn, kNetUnavailable);
             Write(c, row, kPercentColumn, kPercentUnavailable);
             continue;
         }
-        const int64_t net = s.freeAtFirstSearch - s.freeNow;
-        Write(c, row, kNetColumn, BytesText(net));
-        totalNet += net;
-        Write(c, row, kPercentColumn, PercentText(ReclaimedPercent(s)));
+        // What this program's own work did there, not the change of the
+        // disk's free space, to which every other program adds its writes.
+        Write(c, row, kNetColumn, BytesText(s.netChange));
+        totalNet += s.netChange;
+        Write(c, row, kPercentColumn, PercentText(ReclaimedPercent(s.netChange, s.totalBytes)));
     }
 
     for (g.CurrentDrive = 1; g.CurrentDrive <= 6; ++g.CurrentDrive) {
@@ -170,11 +184,7 @@ void ShowStatistics(GlobalState& g) {
     c.SetColour(31, 0);
     Write(c, kTotalsRow, kBytesColumn, BytesText(totalSearched));
     Write(c, kTotalsRow, kNetColumn, BytesText(totalNet));
-    const float totalPercent =
-        totalSearched == 0 ? 0.0f
-                           : static_cast<float>(static_cast<double>(totalNet) /
-                                                static_cast<double>(totalSearched) * -100.0);
-    Write(c, kTotalsRow, kPercentColumn, PercentText(totalPercent));
+    Write(c, kTotalsRow, kPercentColumn, PercentText(ReclaimedPercent(totalNet, totalSearched)));
 
     if (colour) c.SelectPages(0, 0);
 }

@@ -42,6 +42,11 @@ struct DriveStatsRow {
     bool searched = false;
     int64_t freeNow = 0;
     bool unavailable = false;  // its figures are not to be trusted
+    // The bytes this program's own deletes, moves and copies took on the
+    // drive (negative: freed), as allocated; other programs' writes to the
+    // same disk never show here.
+    int64_t netChange = 0;
+    uint64_t fileSystem = 0;  // as DriveBytes gives it: drives sharing one count it once
 };
 
 // The directories the last search had to pass over, by why.

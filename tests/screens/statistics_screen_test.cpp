@@ -1,11 +1,14 @@
 #include "screens/statistics_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/match_table.h"
+#include "flow/runs.h"
 #include "platform/seam/number_picture.h"
 #include "support/fakes.h"
 #include "support/fileops_fixture.h"
@@ -32,6 +35,18 @@ struct Figures {
 
 Figures Row(const TestProgram& p, int row) {
     return {p.TextAt(row, 29, 12), p.TextAt(row, 42, 12), p.TextAt(row, 55, 9)};
+}
+
+// A drive of `total` bytes on which this program's own work took `net`
+// bytes (negative: freed), on file system `fileSystem` (0: not known).
+DriveStatsRow Net(int64_t total, int64_t net, bool unavailable = false, uint64_t fileSystem = 0) {
+    DriveStatsRow row;
+    row.totalBytes = total;
+    row.searched = true;
+    row.unavailable = unavailable;
+    row.netChange = net;
+    row.fileSystem = fileSystem;
+    return row;
 }
 
 struct StatsCase {
@@ -65,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StatisticsFigures,
     ::testing::Values(
         StatsCase{"Freed",
-                  {{3, {20'971'520, 10'000'000, 0, 11'048'576, 0}}},
+                  {{3, Net(20'971'520, -1'048'576)}},
                   {{11, {"  20,971,520", "  -1,048,576", "    5.00%"}},
                    {9, kZero},
                    {16, {"  20,971,520", "  -1,048,576", "    5.00%"}}}},
         StatsCase{"Grew",
-                  {{4, {1'000'000, 500'000, 0, 400'000, 0}}},
+                  {{4, Net(1'000'000, 100'000)}},
                   {{12, {"   1,000,000", "     100,000", "  -10.00%"}},
                    {16, {"   1,000,000", "     100,000", "  -10.00%"}}}},
         StatsCase{"AllZero",
@@ -84,19 +99,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {16, kZero}}},
         // The unavailable drive counts in the bytes searched but not in the net change.
         StatsCase{"Unavailable",
-                  {{2, {5'000'000, 3'000'000, 0, 1'000'000, 1}},
-                   {3, {2'000'000, 1'000'000, 0, 1'500'000, 0}}},
+                  {{2, Net(5'000'000, 2'000'000, true)}, {3, Net(2'000'000, -500'000)}},
                   {{10, {"   5,000,000", "          **", "      ** "}},
                    {11, {"   2,000,000", "    -500,000", "   25.00%"}},
                    {16, {"   7,000,000", "    -500,000", "    7.14%"}}}},
+        // Three drives on one file system count it once in the totals; each
+        // drive's share is of that file system.
+        StatsCase{"SharedFileSystem",
+                  {{3, Net(1'000'000, -100'000, false, 7)},
+                   {4, Net(1'000'000, -50'000, false, 7)},
+                   {5, Net(1'000'000, 0, false, 7)},
+                   {6, Net(500'000, 0, false, 8)}},
+                  {{11, {"   1,000,000", "    -100,000", "   10.00%"}},
+                   {12, {"   1,000,000", "     -50,000", "    5.00%"}},
+                   {16, {"   1,500,000", "    -150,000", "   10.00%"}}}},
         StatsCase{"ABillionTakesABinaryUnit",
-                  {{1, {1'000'000'000, 0, 0, 0, 0}}},
+                  {{1, Net(1'000'000'000, 0)}},
                   {{9, {"   953.7 MiB", "           0", "    0.00%"}},
                    {16, {"   953.7 MiB", "           0", "    0.00%"}}}},
         // 300 GB of which 2,000,000,000 bytes were freed.
         StatsCase{"TodaysDrive",
-                  {{3, {300'000'000'000, 29'446'825'984, 0, 31'446'825'984, 0}},
-                   {4, {999'999'999, 100, 0, 50, 0}}},
+                  {{3, Net(300'000'000'000, -2'000'000'000)}, {4, Net(999'999'999, 50)}},
                   {{11, {"   279.4 GiB", "    -1.9 GiB", "    0.67%"}},
                    {12, {" 999,999,999", "          50", "    0.00%"}},
                    {16, {"   280.3 GiB", "    -1.9 GiB", "    0.66%"}}}}),
@@ -110,20 +133,17 @@ TEST(Statistics, WideFiguresKeepToTheirColumns) {
         std::string row;  // columns 29..63 of drive A's row
     };
     const std::vector<Case> cases = {
-        {{270'553'174'016, 259'047'424, 0, 363'905'024, 0},
-         "   252.0 GiB\xB3-104,857,600\xB3    0.04%"},
-        {{5'000'000'000'000, 2'000'000'000'000, 0, 4'000'000'000'000, 0},
-         "     4.5 TiB\xB3    -1.8 TiB\xB3   40.00%"},
-        {{19'021'827'456'410, 0, 0, 0, 1}, "    17.3 TiB\xB3          **\xB3      ** "},
+        {Net(270'553'174'016, -104'857'600), "   252.0 GiB\xB3-104,857,600\xB3    0.04%"},
+        {Net(5'000'000'000'000, -2'000'000'000'000), "     4.5 TiB\xB3    -1.8 TiB\xB3   40.00%"},
+        {Net(19'021'827'456'410, 0, true), "    17.3 TiB\xB3          **\xB3      ** "},
         // A percentage too wide for its picture loses its decimals, then takes a unit.
-        {{1'000, 0, 0, 123'456, 0}, "       1,000\xB3    -123,456\xB3  12,346%"},
-        {{1, 100'000'000'000'000, 0, 200'000'000'000'000, 0},
-         "           1\xB3   -90.9 TiB\xB3   10.0P%"},
+        {Net(1'000, -123'456), "       1,000\xB3    -123,456\xB3  12,346%"},
+        {Net(1, -100'000'000'000'000), "           1\xB3   -90.9 TiB\xB3   10.0P%"},
     };
     for (const Case& x : cases) {
         TestProgram p;
         p.g.DriveStats[1] = x.stats;
-        p.g.DriveStats[2] = {7, 0, 0, 0, 0};
+        p.g.DriveStats[2] = Net(7, 0);
         ShowStatistics(p.g);
         EXPECT_EQ(p.TextAt(9, 29, 35), x.row);
         for (int row : {9, 16}) {
@@ -137,33 +157,57 @@ TEST(Statistics, WideFiguresKeepToTheirColumns) {
     }
 }
 
-// A drive of 300 GB searched, then 2,000,000,000 bytes freed on it: the space
-// figures come from a stand-in for the drive, the rest is the real road.
-TEST(Statistics, A300GigabyteDriveAfterAClean) {
+// Drives C: and D: on one file system: the net change of each is what this
+// program's deletes freed there, however much another program writes to the
+// disk meanwhile, and the totals count the file system once.
+TEST(Statistics, DrivesOnOneFileSystemShowOnlyThisProgramsWork) {
     testing::TempDir tmp;
     testing::FileOpsProgram f(tmp.path());
-    uint64_t free = 29'446'825'984;
-    f.disk.driveSpace = [&free](int) { return DriveBytes{300'000'000'000, free}; };
-    tmp.Write("c/OLD.BAK", "x");
+    tmp.Write("c/OLD.BAK", std::string(1'048'576, 'x'));
+    tmp.Write("d/NEW.BAK", std::string(65'536, 'y'));
+    const auto allocated = [&](const std::string& relative) {
+        struct stat st {};
+        EXPECT_EQ(::stat((tmp / relative).c_str(), &st), 0);
+        return static_cast<int64_t>(st.st_blocks) * 512;
+    };
+    const int64_t freedOnC = allocated("c/OLD.BAK");
+    const int64_t freedOnD = allocated("d/NEW.BAK");
     testing::AddExtension(f.g, "BAK");
-    testing::SelectOnly(f.g, 3);
+    f.g.DriveSelection[3] = f.g.DriveSelection[4] = true;
+    testing::GiveCapacity(f.g, 300);
     testing::SearchOnScreen(f.g);
-    ASSERT_EQ(f.g.MatchCount, 1);
-    free += 2'000'000'000;
+    ASSERT_EQ(f.g.MatchCount, 2);
+    {
+        // Another program fills 100 MB of the same disk.
+        std::ofstream other(tmp / "other.dat", std::ios::binary);
+        const std::string piece(1 << 20, 'z');
+        for (int i = 0; i < 100; ++i) other << piece;
+    }
+    // A copy takes what the copy was given on its drive; the deletes free
+    // what their files had.
+    tmp.MakeDir("d/OUT");
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    const int64_t takenOnD = allocated("d/OUT/OLD.BAK") + allocated("d/OUT/NEW.BAK");
+    f.g.FileOperation = Operation::Delete;
+    GroupRun(f.g);
+    ASSERT_FALSE(tmp.Exists("c/OLD.BAK") || tmp.Exists("d/NEW.BAK"));
     RefreshFreeSpace(f.g);
     ShowStatistics(f.g);
     const testing::TestProgram& p = f.program;
-    EXPECT_EQ(p.TextAt(11, 16, 49),
-              "\xBA  Drive C: \xB3   279.4 GiB\xB3    -1.9 GiB\xB3    0.67%\xBA");
-    EXPECT_EQ(p.TextAt(16, 16, 49),
-              "\xBA   Totals: \xB3   279.4 GiB\xB3    -1.9 GiB\xB3    0.67%\xBA");
-    EXPECT_EQ(p.CellAt(11, 65), (Cell{219, 8, 7}));  // the shadow
+    const int64_t capacity = f.g.DriveStats[3].totalBytes;
+    ASSERT_EQ(f.g.DriveStats[4].totalBytes, capacity);
+    EXPECT_EQ(p.TextAt(11, 42, 12), FormatBytes("####,###,###", -freedOnC));
+    EXPECT_EQ(p.TextAt(12, 42, 12), FormatBytes("####,###,###", takenOnD - freedOnD));
+    EXPECT_EQ(p.TextAt(16, 29, 12), FormatBytes("####,###,###", capacity));
+    EXPECT_EQ(p.TextAt(16, 42, 12), FormatBytes("####,###,###", takenOnD - freedOnC - freedOnD));
 }
 
 TEST(Statistics, FrameLabelsAndColoursInColourMode) {
     TestProgram p;
     GiveColours(p.g);
-    p.g.DriveStats[1] = {100, 50, 0, 40, 0};
+    p.g.DriveStats[1] = Net(100, 10);
     ShowStatistics(p.g);
     const Console& c = p.console;
     EXPECT_EQ(c.ShownPage(), 0);

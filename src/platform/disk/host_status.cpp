@@ -94,6 +94,8 @@ FileStatus StatusOf(const struct stat& st, const BirthTime& birth) {
     s.isDirectory = S_ISDIR(st.st_mode);
     s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     s.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    s.allocated = static_cast<uint64_t>(st.st_blocks) * 512;  // st_blocks counts 512-byte units
+    s.links = static_cast<uint64_t>(st.st_nlink);
     return s;
 }
 
@@ -179,7 +181,10 @@ DriveBytes SpaceOf(int fd) {
     struct statvfs vfs {};
     if (::fstatvfs(fd, &vfs) != 0) Raise(ErrorCode::DiskNotReady, std::strerror(errno));
     const uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
-    return {static_cast<uint64_t>(vfs.f_blocks) * unit, static_cast<uint64_t>(vfs.f_bavail) * unit};
+    struct stat st {};
+    const uint64_t device = ::fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_dev) : 0;
+    return {static_cast<uint64_t>(vfs.f_blocks) * unit, static_cast<uint64_t>(vfs.f_bavail) * unit,
+            device};
 }
 
 FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free) {

@@ -37,6 +37,9 @@ struct FreeSpaceInfo {
 struct DriveBytes {
     uint64_t capacity = 0;
     uint64_t free = 0;
+    // The file system the drive lies on: drives with one figure share their
+    // space (0 where the host cannot tell).
+    uint64_t fileSystem = 0;
 };
 
 struct PackedStamp {
@@ -69,6 +72,8 @@ struct FileStatus {
     // the epoch: a file written, renamed, linked or chmod'ed since shows it.
     int64_t modifiedNs = 0;
     int64_t changedNs = 0;
+    uint64_t allocated = 0;  // the bytes the host has given it, which may differ from size
+    uint64_t links = 1;      // names it has: removing one of several frees nothing
     bool SameFile(const FileStatus& o) const {
         return device == o.device && inode == o.inode && MayBeSameBirth(birth, o.birth);
     }
