@@ -12,8 +12,8 @@ namespace kestrix {
 inline constexpr std::string_view kPathGap = "...";
 
 // The cells of a path in a row of the list and of the individual run:
-// columns 18 to 79, inside the frame.
-inline constexpr int kRowPathWidth = 62;
+// columns 18 to 78, the last one that clearing the work area reaches.
+inline constexpr int kRowPathWidth = 61;
 
 // `path` as it fits `width` cells: unchanged when it fits; otherwise its
 // first part (the drive) and as many leading directories as fit, the gap,

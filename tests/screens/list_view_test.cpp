@@ -238,15 +238,17 @@ TEST(ListViewTest, LongPathsStayInsideTheirRowsWithTheirNamesInView) {
         std::string shown = p.console.TextAt(0, row, 18, 62);
         shown.erase(shown.find_last_not_of(" \xDB") + 1);
         SCOPED_TRACE(shown);
-        if (path.size() <= 62) {
-            EXPECT_EQ(shown, path);
-            continue;
-        }
-        EXPECT_LE(shown.size(), 62u);
+        EXPECT_LE(shown.size(), 61u);  // up to column 78, which the work area's clearing reaches
         EXPECT_EQ(shown.substr(0, 3), "C:\\");
         EXPECT_EQ(shown.substr(shown.size() - 7), "\\F" + std::to_string(i) + ".BAK");
         EXPECT_NE(shown.find("\\...\\"), std::string::npos);
     }
+    // Nothing of them stays once the work area is cleared.
+    ClearWorkArea(p.g);
+    for (int row = 5; row <= 18; ++row)
+        for (int column = 1; column <= 80; ++column)
+            EXPECT_EQ(At(WrittenPage(p.console), row, column), At(before, row, column))
+                << "(" << row << "," << column << ")";
 }
 
 // What the search passed over stands in the bottom frame of the list's first
