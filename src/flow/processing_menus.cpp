@@ -1,9 +1,14 @@
 // The file-disposition menu and the group menus that lead to a run.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/printed_listing.h"
 #include "flow/flow_screens.h"
 #include "flow/runs.h"
+#include "platform/seam/number_picture.h"
+#include "screens/colour_scheme.h"
 #include "screens/destination_entry.h"
 #include "screens/key_wait.h"
 #include "screens/messages.h"
@@ -12,6 +17,49 @@
 namespace kestrix {
 
 namespace {
+
+constexpr int kScopeRow = 16;  // below the destination box, above the prompt bar
+
+// What the group run will take: the entries it acts on and their bytes. A
+// copy takes every entry not yet gone, read-only ones too; a delete or move
+// only the pending ones that may be written.
+struct RunScope {
+    int64_t files = 0;
+    uint64_t bytes = 0;
+};
+RunScope ScopeOfRun(const GlobalState& g) {
+    RunScope scope;
+    const int last = std::min(g.MatchCount, MatchTableUpper(g));
+    for (int i = 1; i <= last; ++i) {
+        const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
+        if (entry.path.empty()) break;
+        const bool taken = g.FileOperation == Operation::Copy ? entry.state != EntryState::Done
+                                                              : IsWritableEntry(entry);
+        if (!taken) continue;
+        ++scope.files;
+        scope.bytes += entry.size;
+    }
+    return scope;
+}
+
+// The confirmation, and under it on the work area what it would act on.
+void AskConfirmation(GlobalState& g) {
+    ShowMessage(g, MessageId::ConfirmOperation);
+    const RunScope scope = ScopeOfRun(g);
+    const std::string text = " " + GroupedText(scope.files) +
+                             (scope.files == 1 ? " File, " : " Files, ") +
+                             GroupedText(static_cast<int64_t>(std::min<uint64_t>(
+                                 scope.bytes, std::numeric_limits<int64_t>::max()))) +
+                             (scope.bytes == 1 ? " Byte " : " Bytes ");
+    SetColourEntry(g, ColourEntry::WorkText);
+    g.host.console.SetCursor(kScopeRow, 41 - static_cast<int>(text.size() + 1) / 2);
+    g.host.console.WriteText(text);
+}
+
+// The confirmation answered: its figures go with it.
+void ClearScope(GlobalState& g) {
+    ClearWorkRow(g, kScopeRow);
+}
 
 void ShowDestinationChoice(GlobalState& g) {
     ShowMessage(g, MessageId::GroupChoicePrompt);
@@ -66,7 +114,7 @@ FlowState GroupMenuScreen(GlobalState& g) {
         if (key == "D") {
             g.FileOperation = Operation::Delete;
             g.DestinationPath.clear();
-            ShowMessage(g, MessageId::ConfirmOperation);
+            AskConfirmation(g);
             return FlowState::GroupConfirmation;
         }
         if (key == "C" || key == "M") {
@@ -93,12 +141,12 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
         if (key == "C" || key == "M") {
             g.FileOperation = key == "C" ? Operation::Copy : Operation::Move;
             if (g.DestinationPath.empty() && !EnterDestination(g)) return EndOfRun(g);
-            ShowMessage(g, MessageId::ConfirmOperation);
+            AskConfirmation(g);
             return FlowState::GroupConfirmation;
         }
         if (key == "D") {
             g.FileOperation = Operation::Delete;
-            ShowMessage(g, MessageId::ConfirmOperation);
+            AskConfirmation(g);
             return FlowState::GroupConfirmation;
         }
     }
@@ -107,8 +155,12 @@ FlowState GroupDestinationMenuScreen(GlobalState& g) {
 FlowState GroupConfirmationScreen(GlobalState& g) {
     for (;;) {
         const std::string key = WaitKey(g, KeyWait::WithClock);
-        if (key == "Y") return FlowState::GroupRun;
+        if (key == "Y") {
+            ClearScope(g);
+            return FlowState::GroupRun;
+        }
         if (key == "N") {
+            ClearScope(g);
             g.FileOperation = Operation::None;
             ClearPromptArea(g);
             ShowScreenTitle(g, ScreenTitle::ValidPath);

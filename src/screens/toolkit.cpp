@@ -163,6 +163,11 @@ void ClearWorkArea(GlobalState& g) {
     g.FrameNoticeShown = false;
 }
 
+void ClearWorkRow(GlobalState& g, int row) {
+    SetColourEntry(g, ColourEntry::DesktopFill);
+    for (int column = 3; column <= 78; ++column) PutCell(g, row, column, Block(g, kFullBlock));
+}
+
 void ShowFrameNotice(GlobalState& g, std::string_view text) {
     constexpr size_t kWidest = 76;  // columns 3 to 78, a frame cell left at each end
     const std::string_view shown = text.substr(0, std::min(text.size(), kWidest));

@@ -26,6 +26,8 @@ void Beep(GlobalState& g, AfterBeep after);
 void DrawDesktop(GlobalState& g);
 // Clears the work area, and puts back the bottom frame where a notice stood.
 void ClearWorkArea(GlobalState& g);
+// Row `row` of the work area cleared as ClearWorkArea clears it.
+void ClearWorkRow(GlobalState& g, int row);
 // A one-line notice set into the bottom frame (row 23), centred, until the
 // work area is next cleared; a text longer than the frame is cut.
 void ShowFrameNotice(GlobalState& g, std::string_view text);

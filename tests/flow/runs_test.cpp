@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/delete_file.h"
+#include "flow/flow_screens.h"
 #include "screens/colour_scheme.h"
 #include "screens/key_wait.h"
 #include "screens/list_view.h"
@@ -417,6 +418,44 @@ TEST(GroupRun, AFileFortyLevelsDeepIsFoundListedCopiedAndDeleted) {
     GroupRun(f.g);
     EXPECT_EQ(f.State(1), EntryState::Done);
     EXPECT_FALSE(tmp.Exists(host + "/DEEP.BAK"));
+}
+
+// The group confirmation says what the run will take, on a row of the work
+// area it leaves blank: a delete the pending files that may be written, a
+// copy every file not yet gone. The row is blank again once it is answered.
+TEST(GroupRun, TheConfirmationSaysHowManyFilesAndBytesTheRunTakes) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.Write("c/A.BAK", std::string(1'000, 'a'));
+    tmp.Write("c/B.BAK", std::string(234, 'b'));
+    tmp.Write("c/R.BAK", std::string(5'000, 'r'));
+    tmp.Write("c/GONE.BAK", std::string(70'000, 'g'));
+    f.Add("C:\\A.BAK", 32);
+    f.Add("C:\\B.BAK", 32);
+    f.Add("C:\\R.BAK", 33);
+    f.g.MatchTable[static_cast<size_t>(f.Add("C:\\GONE.BAK", 32))].state = EntryState::Done;
+    DrawDesktop(f.g);
+    const std::string blank = f.program.TextAt(16, 3, 76);
+    const auto scope = [&] {
+        std::string text = f.program.TextAt(16, 3, 76);
+        text.erase(0, text.find_first_not_of('\xDB'));
+        return text.erase(text.find_last_not_of('\xDB') + 1);
+    };
+
+    f.program.keys.Type("D");
+    EXPECT_EQ(GroupMenuScreen(f.g), FlowState::GroupConfirmation);
+    EXPECT_EQ(scope(), " 2 Files, 1,234 Bytes ");
+    f.program.keys.Type("N");
+    GroupConfirmationScreen(f.g);
+    EXPECT_EQ(f.program.TextAt(16, 3, 76), blank);
+
+    f.g.DestinationPath = "D:\\";
+    f.program.keys.Type("C");
+    EXPECT_EQ(GroupDestinationMenuScreen(f.g), FlowState::GroupConfirmation);
+    EXPECT_EQ(scope(), " 3 Files, 6,234 Bytes ");
+    f.program.keys.Type("Y");
+    EXPECT_EQ(GroupConfirmationScreen(f.g), FlowState::GroupRun);
+    EXPECT_EQ(f.program.TextAt(16, 3, 76), blank);
 }
 
 TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
