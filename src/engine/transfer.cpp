@@ -48,6 +48,12 @@ bool WasMovedHere(const GlobalState& g, const FileStatus& status) {
                        [&](const MatchIdentity& id) { return Matches(status, id); });
 }
 
+// A file this run copied or moved here for another match of the same name.
+bool WrittenByThisRun(const GlobalState& g, const FileStatus& status) {
+    return std::any_of(g.WrittenThisRun.begin(), g.WrittenThisRun.end(),
+                       [&](const MatchIdentity& id) { return Matches(status, id); });
+}
+
 // One of the matches itself (the destination lies in the searched tree): a
 // move must not put another file of that name over it.
 bool IsListedMatch(const GlobalState& g, const FileStatus& status) {
@@ -67,7 +73,8 @@ CopyRequest RequestFor(const GlobalState& g, const std::string& sourcePath, bool
     request.attributes = !move && readOnlySource ? kArchiveReadOnly : kArchiveOnly;
     request.expected = expected;
     request.keep = [&g, move](const FileStatus& existing) {
-        return WasMovedHere(g, existing) || (move && IsListedMatch(g, existing));
+        return WasMovedHere(g, existing) || WrittenByThisRun(g, existing) ||
+               (move && IsListedMatch(g, existing));
     };
     request.freeMemory = FreeTextSpace(g.host);
     return request;
@@ -182,6 +189,7 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         // A file that took the destination name meanwhile: nothing placed.
         if (copied.result != CopyResult::Copied) return OutcomeOf(copied.result);
         CountCopy(g, plan, copied);
+        if (copied.placed) g.WrittenThisRun.push_back(IdentityOf(*copied.placed));
         if (request.kind == CopyKind::Copy) return TransferOutcome::Done;
         return FinishMove(g, sourcePath, plan, copied.placed);
     }

@@ -22,6 +22,7 @@ void ShowRunHeading(GlobalState& g) {
 
 FlowState GroupRun(GlobalState& g) {
     ClearDestinationEditor(g);
+    g.WrittenThisRun.clear();
     ShowRunHeading(g);
     const RunOfFiles run(g.host.disk);
     const int last = std::min(g.MatchCount, MatchTableUpper(g));

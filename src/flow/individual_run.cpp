@@ -105,6 +105,7 @@ FlowState Leave(GlobalState& g) {
 }  // namespace
 
 FlowState IndividualRun(GlobalState& g) {
+    g.WrittenThisRun.clear();
     for (bool restart = true; restart;) {
         restart = false;
         RecountMatches(g);

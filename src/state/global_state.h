@@ -123,6 +123,9 @@ struct GlobalState {
     // Files that moves have put in place during this run of the program: the
     // only copies of files moved away, which no later transfer replaces.
     std::vector<MatchIdentity> MovedIntoPlace;
+    // Files the group or individual run under way has put in place: a match
+    // of the same name later in the run never replaces one (both were chosen).
+    std::vector<MatchIdentity> WrittenThisRun;
 };
 
 // Upper index of MatchTable as last allocated (rows 0..upper).

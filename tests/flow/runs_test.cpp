@@ -458,6 +458,38 @@ TEST(GroupRun, TheConfirmationSaysHowManyFilesAndBytesTheRunTakes) {
     EXPECT_EQ(f.program.TextAt(16, 3, 76), blank);
 }
 
+// Two matches of one name and one destination: the run puts the first in
+// place and leaves the second pending rather than replacing its own work; a
+// file that stood there before the run is replaced as ever.
+TEST(GroupRun, ARunNeverReplacesAFileItPutInPlace) {
+    for (const Operation op : {Operation::Copy, Operation::Move}) {
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.MakeDir("c/PHONE");
+        tmp.MakeDir("d/OUT");
+        tmp.Write("c/IMG.JPG", "first, 3 MB");
+        tmp.Write("c/PHONE/IMG.JPG", "second, 4000 bytes");
+        tmp.Write("c/OLD.JPG", "new");
+        tmp.Write("d/OUT/OLD.JPG", "there before the run");
+        const int first = f.Add("C:\\IMG.JPG", 32);
+        const int second = f.Add("C:\\PHONE\\IMG.JPG", 32);
+        f.Add("C:\\OLD.JPG", 32);
+        // Put there by an earlier run: this run may replace it.
+        const StatFacts before = StatOf(tmp / "d/OUT/OLD.JPG");
+        f.g.WrittenThisRun.push_back({before.device, before.inode, 0, before.birth, {}, {}});
+        f.g.FileOperation = op;
+        f.g.DestinationPath = "D:\\OUT\\";
+        GroupRun(f.g);
+        const bool move = op == Operation::Move;
+        EXPECT_EQ(tmp.Read("d/OUT/IMG.JPG"), "first, 3 MB") << move;
+        EXPECT_EQ(tmp.Read("d/OUT/OLD.JPG"), "new") << move;
+        EXPECT_EQ(tmp.Read("c/PHONE/IMG.JPG"), "second, 4000 bytes") << move;
+        EXPECT_EQ(f.State(second), EntryState::Pending) << move;
+        EXPECT_EQ(f.State(first), move ? EntryState::Done : EntryState::Pending);
+        EXPECT_EQ(tmp.Exists("c/IMG.JPG"), !move);
+    }
+}
+
 TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
     TempDir tmp;
     FileOpsProgram f(tmp.path());
