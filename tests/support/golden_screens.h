@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/seam/console.h"
-#include "platform/terminal/cp437.h"
+#include "platform/seam/cp437.h"
 
 namespace kestrix::testing {
 

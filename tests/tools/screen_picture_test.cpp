@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/terminal/cp437.h"
+#include "platform/seam/cp437.h"
 
 namespace kestrix {
 namespace {

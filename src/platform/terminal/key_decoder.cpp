@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/seam/cp437.h"
 #include "platform/seam/key_codes.h"
-#include "platform/terminal/cp437.h"
 
 namespace kestrix {
 

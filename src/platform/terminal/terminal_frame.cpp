@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/terminal/cp437.h"
+#include "platform/seam/cp437.h"
 #include "platform/terminal/half_block.h"
 
 namespace kestrix {

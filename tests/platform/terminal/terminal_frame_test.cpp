@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/terminal/cp437.h"
+#include "platform/seam/cp437.h"
 
 namespace kestrix {
 namespace {
