@@ -6,6 +6,7 @@
 #include "platform/seam/key_codes.h"
 #include "screens/colour_scheme.h"
 #include "screens/destination_entry.h"
+#include "screens/fitted_path.h"
 #include "screens/key_wait.h"
 #include "screens/label_figures.h"
 #include "screens/list_view.h"
@@ -38,6 +39,13 @@ void ShowEntry(GlobalState& g, int slot) {
 
     ClearWorkArea(g);  // a longer path of the entry before may still stand there
     WriteMatchRow(g, kEntryRow, entry);
+    // The file the choice is about, by its host name: aliases alone do not
+    // tell two files apart.
+    if (const std::optional<std::string> host = ShownHostPath(g, entry)) {
+        SetColourEntry(g, ColourEntry::WorkText);
+        g.host.console.SetCursor(kEntryRow + 1, 3);
+        g.host.console.WriteText("   Host Path   " + FittedPath(*host, kRowPathWidth, '/'));
+    }
 
     ShowMessage(g, MessageId::FileSizeCaption);
     BlankMonochromeLabelRow(g, 52);

@@ -11,6 +11,7 @@
 #include "screens/colour_scheme.h"
 #include "screens/destination_entry.h"
 #include "screens/key_wait.h"
+#include "screens/list_view.h"
 #include "screens/messages.h"
 #include "screens/toolkit.h"
 
@@ -104,6 +105,7 @@ FlowState FileDispositionScreen(GlobalState& g) {
         return FlowState::MatchList;
     }
     if (key == "R") return FlowState::MatchList;
+    if (key == kSwitchPathsKey) SwitchListPaths(g);
     return FlowState::FileDisposition;
 }
 

@@ -45,6 +45,9 @@ FlowState ReadOnlyScreen(GlobalState& g) {
         } else if (key == "P") {
             PrintMatchList(g);
             if (g.CancelFlag == Cancel::GoOn) g.ReadOnlyFound = ListMode::ReadOnly;
+        } else if (key == kSwitchPathsKey) {
+            SwitchListPaths(g);
+            continue;
         } else {
             continue;
         }

@@ -28,7 +28,8 @@ Keys (each screen names its keys on the bar at the bottom):
   extensions   A add (then its date limit: Enter at once for none), C clear,
                F find, S save, L load, ESC back to the drives
   list         Space next page, E end of list, ESC back; then G group,
-               I individual, P print, R list again
+               I individual, P print, R list again; H shows host paths in
+               place of DOS paths, and back (the read-only list too)
   group        M move, C copy, D delete; Y go ahead, N choose again
   individual   M move, C copy, D delete, Space pass over, P destination path,
                ESC back to the list

@@ -63,7 +63,7 @@ class ListView {
             } else if (row_ == kPageEndRow) {
                 if (!PageBreak()) return;
             }
-            if (!ended_) WriteRow(entry);
+            if (!ended_) WriteRow(i);
             --left_;
         }
         ShowMessage(g_, MessageId::NotDisplayedCaption);
@@ -103,8 +103,9 @@ class ListView {
                             : MessageId::DispositionPrompt);
     }
 
-    void WriteRow(const MatchEntry& entry) {
-        WriteMatchRow(g_, row_, entry);
+    void WriteRow(int slot) {
+        g_.ListPageSlots.push_back(slot);
+        WriteMatchRow(g_, row_, g_.MatchTable[static_cast<size_t>(slot)], g_.ListPaths);
         ++shown_;
         ++row_;
     }
@@ -133,6 +134,7 @@ class ListView {
                 EndListing();
                 return true;
             }
+            if (key == kSwitchPathsKey) SwitchListPaths(g_);
         }
     }
 
@@ -172,6 +174,17 @@ class ListView {
 };
 
 }  // namespace
+
+void SwitchListPaths(GlobalState& g) {
+    g.ListPaths = g.ListPaths == PathForm::Dos ? PathForm::Host : PathForm::Dos;
+    int row = kFirstRow;
+    for (const int slot : g.ListPageSlots) {
+        if (slot < 1 || slot > MatchTableUpper(g)) continue;
+        ClearWorkRow(g, row);
+        WriteMatchRow(g, row, g.MatchTable[static_cast<size_t>(slot)], g.ListPaths);
+        ++row;
+    }
+}
 
 ListCounts RecountMatches(GlobalState& g) {
     g.MatchCount = 0;

@@ -39,7 +39,14 @@ std::string SizeFigureText(uint64_t size) {
     return "%" + std::to_string(size);
 }
 
-void WriteMatchRow(GlobalState& g, int row, const MatchEntry& entry) {
+std::optional<std::string> ShownHostPath(GlobalState& g, const MatchEntry& entry) {
+    if (entry.path.size() < 3) return std::nullopt;
+    const std::optional<std::string> host = g.host.disk.HostPathText(entry.path);
+    if (!host) return std::nullopt;
+    return entry.path.substr(0, 2) + "/" + *host;
+}
+
+void WriteMatchRow(GlobalState& g, int row, const MatchEntry& entry, PathForm form) {
     Console& c = g.host.console;
     SetColourEntry(g, ColourEntry::WorkText);
     c.SetCursor(row, 3);
@@ -47,7 +54,10 @@ void WriteMatchRow(GlobalState& g, int row, const MatchEntry& entry) {
     SetColourEntry(g, ColourEntry::Marker);
     c.WriteText("\x04");
     SetColourEntry(g, ColourEntry::WorkText);
-    c.WriteText(" " + FittedPath(entry.path, kRowPathWidth));
+    const std::optional<std::string> host =
+        form == PathForm::Host ? ShownHostPath(g, entry) : std::nullopt;
+    c.WriteText(" " + (host ? FittedPath(*host, kRowPathWidth, '/')
+                            : FittedPath(entry.path, kRowPathWidth)));
 }
 
 std::string PrintedLine(const MatchEntry& entry) {

@@ -156,6 +156,7 @@ void DrawDesktop(GlobalState& g) {
 
 void ClearWorkArea(GlobalState& g) {
     WipeTowardsCentre(g, 37, 5, 18);
+    g.ListPageSlots.clear();  // no list rows stand any more
     if (!g.FrameNoticeShown) return;
     // The frame as the desktop drew it: a blank row in monochrome.
     SetColourEntry(g, ColourEntry::DesktopFrame);

@@ -70,6 +70,9 @@ enum class Operation { Delete, Move, Copy, None };
 // individual run left with Escape) or the read-only entries.
 enum class ListMode { Normal = 0, ReadOnly = 1, Remaining = 2 };
 
+// How the lists show a file: by its DOS path or by its host path.
+enum class PathForm { Dos, Host };
+
 // CancelFlag: what a step leaves for its caller.
 enum class Cancel { GoOn = 0, Abandon = 1, BackOneField = 2 };
 
@@ -108,8 +111,10 @@ struct GlobalState {
     std::string DestinationPath;
     Cancel CancelFlag = Cancel::GoOn;
     ListMode ReadOnlyFound = ListMode::Normal;
-    bool ListReturn = false;    // the list view was left for the extension selection
-    bool DrivesChosen = false;  // a drive was picked or loaded
+    PathForm ListPaths = PathForm::Dos;  // switched with H in the lists
+    std::vector<int> ListPageSlots;      // the entries on the list's page shown, row by row
+    bool ListReturn = false;             // the list view was left for the extension selection
+    bool DrivesChosen = false;           // a drive was picked or loaded
     std::string LastDeletePath;
 
     // What the last search passed over.

@@ -490,6 +490,50 @@ TEST(GroupRun, ARunNeverReplacesAFileItPutInPlace) {
     }
 }
 
+// Two files whose names differ only in case are two aliases on screen; their
+// host paths tell them apart: below the individual run's row, and in the
+// list on H, the page and its count unchanged, H again back to DOS paths.
+TEST(IndividualRun, SameNamedFilesAreToldApartByTheirHostPaths) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("c/Docs");
+    tmp.Write("c/Docs/Draft.BAK", "2020");
+    tmp.Write("c/Docs/draft.bak", "2019");
+    tmp.Write("c/Docs/x\x1b[2J.bak", "escape");
+    GiveCapacity(f.g, 300);
+    SelectOnly(f.g, 3);
+    AddExtension(f.g, "BAK");
+    SearchOnScreen(f.g);
+    ASSERT_EQ(f.g.MatchCount, 3);
+    DrawDesktop(f.g);
+    const auto path = [&](int row) {
+        std::string text = f.program.TextAt(row, 18, 61);
+        return text.erase(text.find_last_not_of(" \xDB") + 1);
+    };
+
+    ShowMatchList(f.g);
+    const std::vector<std::string> dos = {path(5), path(6), path(7)};
+    EXPECT_EQ(dos, (std::vector<std::string>{"C:\\DOCS\\DRAFT~1.BAK", "C:\\DOCS\\DRAFT~2.BAK",
+                                             "C:\\DOCS\\X2J~1.BAK"}));
+    const std::string count = f.program.TextAt(3, 4, 25);
+    f.program.keys.Type("H");
+    EXPECT_EQ(FileDispositionScreen(f.g), FlowState::FileDisposition);
+    EXPECT_EQ(path(5), "C:/Docs/Draft.BAK");
+    EXPECT_EQ(path(6), "C:/Docs/draft.bak");
+    EXPECT_EQ(path(7), "C:/Docs/x\\x1B[2J.bak");
+    EXPECT_EQ(f.program.TextAt(3, 4, 25), count);
+    f.program.keys.Type("H");
+    FileDispositionScreen(f.g);
+    EXPECT_EQ((std::vector<std::string>{path(5), path(6), path(7)}), dos);
+
+    f.g.IndividualMode = 1;
+    f.program.keys.idleLimitMs = 1000;
+    EXPECT_THROW(IndividualRun(f.g), KeysExhausted);  // waiting at the first entry
+    EXPECT_EQ(path(10), "C:\\DOCS\\DRAFT~1.BAK");
+    EXPECT_EQ(f.program.TextAt(11, 3, 15), "   Host Path   ");
+    EXPECT_EQ(path(11), "C:/Docs/Draft.BAK");
+}
+
 TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
     TempDir tmp;
     FileOpsProgram f(tmp.path());

@@ -115,6 +115,9 @@ class ForwardingDisk : public Disk {
     std::optional<std::string> DosNameOfHostName(std::string_view d, std::string_view h) override {
         return inner_.DosNameOfHostName(d, h);
     }
+    std::optional<std::string> HostPathText(std::string_view p) override {
+        return inner_.HostPathText(p);
+    }
     std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
     std::string CreateOpenTemporary(std::string_view d, int n) override {
         std::string path = inner_.CreateOpenTemporary(d, n);

@@ -100,6 +100,7 @@ class HostDisk : public Disk {
     std::string JoinHostName(std::string_view directory, std::string_view sourcePath) override;
     std::optional<std::string> DosNameOfHostName(std::string_view directory,
                                                  std::string_view hostName) override;
+    std::optional<std::string> HostPathText(std::string_view path) override;
     std::string CreateTemporary(std::string_view directory) override {
         return MakeTemporary(directory, 0);
     }

@@ -11,6 +11,7 @@
 #include "platform/posix/temporary_file_guard.h"
 #include "platform/seam/ascii.h"
 #include "platform/seam/dos_attributes.h"
+#include "platform/seam/host_text.h"
 
 namespace kestrix {
 
@@ -127,6 +128,26 @@ std::optional<std::string> HostDisk::DosNameOfHostName(std::string_view director
                                              hostName);
     } catch (const HostError&) {
         return std::nullopt;
+    }
+}
+
+std::optional<std::string> HostDisk::HostPathText(std::string_view path) {
+    try {
+        const ParsedPath parsed = Parse(path, true);
+        Place place = walker_.Root(parsed.drive);
+        std::string host;
+        for (const std::string& directory : parsed.directories) {
+            const std::optional<std::string> name = walker_.names().HostNameOf(place, directory);
+            if (!name) return std::nullopt;
+            host.append(*name).append("/");
+            walker_.EnterChild(place, directory);
+        }
+        if (parsed.leaf.empty()) return ShownHostText(host);
+        const std::optional<std::string> leaf = walker_.names().HostNameOf(place, parsed.leaf);
+        if (!leaf) return std::nullopt;
+        return ShownHostText(host.append(*leaf));
+    } catch (const HostError&) {
+        return std::nullopt;  // a directory on the way is gone or unreadable
     }
 }
 

@@ -239,6 +239,14 @@ class Disk {
         (void)hostName;
         return std::nullopt;
     }
+    // The host path of the entry a DOS path names, from its drive's root
+    // ("src/App/Draft.BAK"), as text to show, never to open: control and
+    // invalid bytes written out visibly (ShownHostText). Nullopt where the
+    // path names nothing now.
+    virtual std::optional<std::string> HostPathText(std::string_view path) {
+        (void)path;
+        return std::nullopt;
+    }
     // Creates an empty, new file with a unique hidden name in the DOS
     // directory, readable by its owner only, and returns a path naming it.
     // Until it is renamed or deleted, a signal that stops the program removes it.
