@@ -534,6 +534,31 @@ TEST(IndividualRun, SameNamedFilesAreToldApartByTheirHostPaths) {
     EXPECT_EQ(path(11), "C:/Docs/Draft.BAK");
 }
 
+// H at a page break switches the page shown, and the pages after it follow.
+TEST(IndividualRun, HostPathsAtAPageBreakHoldForThePagesAfterIt) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    for (int i = 10; i < 25; ++i) tmp.Write("c/File" + std::to_string(i) + ".bak", "x");
+    GiveCapacity(f.g, 300);
+    SelectOnly(f.g, 3);
+    AddExtension(f.g, "BAK");
+    SearchOnScreen(f.g);
+    ASSERT_EQ(f.g.MatchCount, 15);
+    const auto path = [&](int row) {
+        std::string text = f.program.TextAt(row, 18, 61);
+        return text.erase(text.find_last_not_of(" \xDB") + 1);
+    };
+    f.program.keys.Type("H");
+    f.program.keys.idleLimitMs = 1000;
+    EXPECT_THROW(ShowMatchList(f.g), KeysExhausted);  // still at the page break
+    EXPECT_EQ(path(5), "C:/File10.bak");
+    EXPECT_EQ(path(18), "C:/File23.bak");
+    f.program.keys.Type(" ");
+    ShowMatchList(f.g);
+    EXPECT_EQ(path(5), "C:/File24.bak");
+    EXPECT_EQ(f.g.ListPaths, PathForm::Host);
+}
+
 TEST(IndividualRun, LeavingTheDestinationEditorEndsTheRun) {
     TempDir tmp;
     FileOpsProgram f(tmp.path());
