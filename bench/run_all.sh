@@ -44,6 +44,7 @@ step "$here/run_search.sh" --files 1000000 --runs "$runs" --cold
 step "$here/run_search.sh" --files 300000 --dirs 100000 --runs "$runs"
 step "$here/run_search.sh" --files 200000 --dirs 1 --runs "$runs"
 step "$here/run_search.sh" --files 10000 --dirs 500 --runs "$runs" --slow-us 1000
+step "$here/run_search.sh" --files 10000 --dirs 500 --runs "$runs" --slow-us 1000 --slow-cache 0
 step "$here/run_fileops.sh" --runs "$runs" --delete-files 200000
 step "$here/../build-bench/bench_list_directory"
 step "$here/../build-bench/copy_engine_bench"
@@ -54,4 +55,7 @@ load
 echo
 echo "Goals (every goal line above):"
 grep '^goal: ' "$log" | sed 's/^goal: /  /' || echo "  none printed"
+if ((!ten_million)); then
+    echo "  peak memory, 10000000 files in 500000 directories, warm | not measured here: run with --ten-million"
+fi
 exit "$failed"

@@ -18,8 +18,12 @@
 //              times a search cut short by a full table)
 //   --root DIR where the tree is built and kept (default /tmp/kestrix-bench-N)
 //   --slow-us N search the tree through slow_fs, a pass-through file system
-//              whose every metadata call waits N microseconds (needs FUSE;
-//              without the one-thread runs kestrix-1 and fd -j1)
+//              whose every metadata call waits N microseconds, mounted afresh
+//              for every run (needs FUSE; without the one-thread runs
+//              kestrix-1 and fd -j1)
+//   --slow-cache S  how long the kernel keeps what the slow drive told it
+//              (default 3600, as for a disk; 0: nothing, as on a network
+//              file system without attribute caching)
 // search_bench --one-search ROOT THREADS MM-DD-YYYY   one search (reading ahead
 //   on THREADS threads, 0: none), its figures on standard output
 
@@ -32,6 +36,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,6 +161,7 @@ struct Options {
     LimitDate limit;
     std::string root;
     long slowUs = 0;  // through the slow drive, each metadata call waiting this long
+    double slowCache = 3600;
 };
 
 Options Parse(int argc, char** argv) {
@@ -175,6 +181,8 @@ Options Parse(int argc, char** argv) {
             o.limit = ParseLimit(argv[++i]);
         else if (a == "--slow-us" && hasValue)
             o.slowUs = std::max(1L, std::atol(argv[++i]));
+        else if (a == "--slow-cache" && hasValue)
+            o.slowCache = std::max(0.0, std::atof(argv[++i]));
         else if (a == "--cold")
             o.cold = true;
         else
@@ -305,7 +313,7 @@ double Megabytes(long kib) {
 std::string ShapeName(const Options& o) {
     std::string name = std::to_string(o.files) + " files in " + std::to_string(o.directories) +
                        (o.directories == 1 ? " directory" : " directories");
-    if (o.slowUs > 0) return name + ", slow drive";
+    if (o.slowUs > 0) return name + (o.slowCache > 0 ? ", slow drive" : ", slow drive, uncached");
     return name + (o.cold ? ", cold" : ", warm");
 }
 
@@ -348,6 +356,38 @@ void PrintRow(const char* table, const Options& o) {
                              : "warm");
 }
 
+// Rows for the README's tables: the times, the ratios, the peaks.
+void PrintTableRows(const Options& o, const std::vector<Program>& programs) {
+    const Program& real = *Find(programs, "real");
+    const Program& inProcess = *Find(programs, "kestrix");
+    PrintRow("times", o);
+    for (const Program& p : programs) {
+        const bench::Spread s = bench::SpreadOf(p.seconds);
+        std::printf(" %.3f (%.3f-%.3f) |", s.median, s.min, s.max);
+    }
+    std::printf("\n");
+    PrintRow("ratios", o);
+    for (const Program* ours : {&real, &inProcess})
+        for (const Program& p : programs)
+            if (&p != ours && p.name != "kestrix-1" && &p != &real)
+                std::printf(" %.2f |", Median(*ours) / Median(p));
+    std::printf("\n");
+    PrintRow("peaks", o);
+    for (const Program& p : programs) std::printf(" %.1f |", Megabytes(p.peakKib));
+    std::printf("\n");
+    // The columns of the rows above.
+    std::printf("%-6s | files | directories | cache |", "times");
+    for (const Program& p : programs) std::printf(" %s |", p.name.c_str());
+    std::printf("\n%-6s | files | directories | cache |", "ratios");
+    for (const Program* ours : {&real, &inProcess})
+        for (const Program& p : programs)
+            if (&p != ours && p.name != "kestrix-1" && &p != &real)
+                std::printf(" %s / %s |", ours->name.c_str(), p.name.c_str());
+    std::printf("\n%-6s | files | directories | cache |", "peaks");
+    for (const Program& p : programs) std::printf(" %s |", p.name.c_str());
+    std::printf("\n");
+}
+
 void PrintResults(const Options& o, const std::vector<Program>& programs) {
     std::printf(
         "kestrix: the search in process, reading ahead on %u threads; kestrix-1: the same on "
@@ -379,37 +419,23 @@ void PrintResults(const Options& o, const std::vector<Program>& programs) {
             "TABLE FULL: kestrix stopped at %ld matches, its time is of part of the tree; "
             "give an earlier --limit\n",
             inProcess.matches);
-    // Rows for the README's tables: the times, the ratios, the peaks.
-    PrintRow("times", o);
-    for (const Program& p : programs) {
-        const bench::Spread s = bench::SpreadOf(p.seconds);
-        std::printf(" %.3f (%.3f-%.3f) |", s.median, s.min, s.max);
-    }
-    std::printf("\n");
-    PrintRow("ratios", o);
-    for (const Program* ours : {&real, &inProcess})
-        for (const Program& p : programs)
-            if (&p != ours && p.name != "kestrix-1" && &p != &real)
-                std::printf(" %.2f |", Median(*ours) / Median(p));
-    std::printf("\n");
-    PrintRow("peaks", o);
-    for (const Program& p : programs) std::printf(" %.1f |", Megabytes(p.peakKib));
-    std::printf("\n");
-    std::printf("%-6s | files | directories | cache |", "times");
-    for (const Program& p : programs) std::printf(" %s |", p.name.c_str());
-    std::printf("   (the columns of the rows above)\n");
+    PrintTableRows(o, programs);
     PrintGoals(o, programs);
 }
 
-// Every program over `root`, alternating; the results printed.
-void Compare(const Options& o, const std::string& root) {
+// Every program over `root`, alternating, each run after `prepare`; the
+// results printed.
+void Compare(
+    const Options& o, const std::string& root, const std::function<void()>& prepare = [] {}) {
     std::vector<Program> programs = Programs(o, root);
     if (!o.cold && o.slowUs == 0)
         for (Program& p : programs) bench::RunChild(p.args);  // warm the cache
     const long dropsBefore = bench::CacheDropsSoFar();
     for (int r = 0; r < o.runs; ++r)
-        for (size_t k = 0; k < programs.size(); ++k)
+        for (size_t k = 0; k < programs.size(); ++k) {
+            prepare();
             TimeOnce(programs[(static_cast<size_t>(r) + k) % programs.size()], o);
+        }
     PrintResults(o, programs);
     const long drops = bench::CacheDropsSoFar() - dropsBefore;
     if (!o.cold && dropsBefore >= 0 && drops > 0)
@@ -419,19 +445,26 @@ void Compare(const Options& o, const std::string& root) {
             drops);
 }
 
-// The same over the slow drive mounted on the tree; nothing where the host
-// has no FUSE.
+// The same over the slow drive mounted on the tree, afresh for every run so
+// that each starts with nothing known; nothing where the host has no FUSE.
 int SlowSearch(const Options& o) {
-    const bench::SlowMount mount(o.root, o.root + "-slow", o.slowUs);
-    if (!mount.Mounted()) {
-        std::printf("slow drive: not measured: %s\n", mount.Why().c_str());
+    const std::string mountPoint = o.root + "-slow";
+    std::optional<bench::SlowMount> mount;
+    mount.emplace(o.root, mountPoint, o.slowUs, o.slowCache);
+    if (!mount->Mounted()) {
+        std::printf("slow drive: not measured: %s\n", mount->Why().c_str());
         return 0;
     }
     std::printf(
-        "slow drive: %s-slow, every metadata call waiting %ld us (the kernel caches none)\n",
-        o.root.c_str(), o.slowUs);
+        "slow drive: %s, every metadata call waiting %ld us, what it told kept by the kernel "
+        "for %g s, mounted afresh for every run\n",
+        mountPoint.c_str(), o.slowUs, o.slowCache);
     std::fflush(stdout);
-    Compare(o, o.root + "-slow");
+    Compare(o, mountPoint, [&] {
+        mount.reset();
+        mount.emplace(o.root, mountPoint, o.slowUs, o.slowCache);
+        if (!mount->Mounted()) throw std::runtime_error("slow drive: " + mount->Why());
+    });
     return 0;
 }
 

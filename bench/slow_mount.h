@@ -3,6 +3,7 @@
 // the benchmark where libfuse3 is installed) serving a directory through a
 // FUSE mount whose every metadata call waits a set delay.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -23,9 +24,11 @@ namespace kestrix::bench {
 
 class SlowMount {
   public:
-    // Mounts `backing` on `mountPoint` (made if missing). `why` says why
-    // not where the host cannot: then Mounted() is false.
-    SlowMount(const std::string& backing, const std::string& mountPoint, long delayUs)
+    // Mounts `backing` on `mountPoint` (made if missing), the kernel keeping
+    // what it is told for `cacheSeconds`. Where the host cannot, Mounted() is
+    // false and Why() says why.
+    SlowMount(const std::string& backing, const std::string& mountPoint, long delayUs,
+              double cacheSeconds)
         : mountPoint_(mountPoint) {
         const std::string program = OwnDirectory() + "/slow_fs";
         if (access(program.c_str(), X_OK) != 0) {
@@ -37,13 +40,21 @@ class SlowMount {
             return;
         }
         mkdir(mountPoint.c_str(), 0755);
-        std::vector<std::string> words = {program, backing, mountPoint, std::to_string(delayUs),
-                                          "-f"};
+        std::vector<std::string> words = {
+            program, backing, mountPoint, std::to_string(delayUs), std::to_string(cacheSeconds),
+            "-f"};
         std::vector<char*> argv;
         argv.reserve(words.size() + 1);
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        // Its messages (FUSE's notices, its count of calls) would come once a
+        // run; they go nowhere.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawn(&pid_, argv[0], &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0) {
             pid_ = -1;
             why_ = "slow_fs would not start";
             return;

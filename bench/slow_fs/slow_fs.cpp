@@ -1,11 +1,13 @@
 // A slow drive for the benchmarks: a read-only pass-through file system over
 // a directory whose every metadata call (status, directory open and read,
 // access, space) waits a set delay before it is served, as on a disk that
-// seeks or a network file system. Nothing is cached by the kernel, so every
-// run of a benchmark meets the delays afresh.
+// seeks or a network file system. The kernel keeps the entries and statuses
+// it was given for CACHE_S seconds, as it does for a disk (0: it keeps none
+// and asks again each time, as on a network file system without attribute
+// caching); a fresh mount starts with nothing known.
 //
-// usage: slow_fs BACKING MOUNTPOINT DELAY_US [FUSE OPTIONS...]
-//   e.g. slow_fs /tmp/tree /tmp/slow 1000 -f   (in the foreground)
+// usage: slow_fs BACKING MOUNTPOINT DELAY_US CACHE_S [FUSE OPTIONS...]
+//   e.g. slow_fs /tmp/tree /tmp/slow 1000 3600 -f   (in the foreground)
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +34,7 @@ namespace {
 struct SlowDrive {
     int backing = -1;
     long delayUs = 0;
+    double cacheSeconds = 0;
     std::atomic<long> calls{0};
     // The open listings, by the number the kernel holds for each.
     std::mutex listingsLock;
@@ -84,8 +87,9 @@ void* Init(fuse_conn_info* connection, fuse_config* config) {
     connection->want &= ~FUSE_CAP_READDIRPLUS;
     config->use_ino = 1;
     config->readdir_ino = 1;
-    config->entry_timeout = 0;
-    config->attr_timeout = 0;
+    const SlowDrive& drive = *static_cast<SlowDrive*>(fuse_get_context()->private_data);
+    config->entry_timeout = drive.cacheSeconds;
+    config->attr_timeout = drive.cacheSeconds;
     config->negative_timeout = 0;
     return fuse_get_context()->private_data;
 }
@@ -183,13 +187,15 @@ fuse_operations Operations() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT DELAY_US [FUSE OPTIONS...]\n", argv[0]);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s BACKING MOUNTPOINT DELAY_US CACHE_S [FUSE OPTIONS...]\n",
+                     argv[0]);
         return 2;
     }
     SlowDrive drive;
     drive.backing = open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     drive.delayUs = std::atol(argv[3]);
+    drive.cacheSeconds = std::atof(argv[4]);
     if (drive.backing < 0 || drive.delayUs < 0) {
         std::fprintf(stderr, "slow_fs: cannot open %s\n", argv[1]);
         return 2;
@@ -198,7 +204,7 @@ int main(int argc, char** argv) {
     // threads that many waiting calls overlap, as on a device with a queue.
     std::vector<std::string> words = {argv[0], argv[2],          "-o", "ro,fsname=slow_fs",
                                       "-o",    "max_threads=128"};
-    for (int i = 4; i < argc; ++i) words.emplace_back(argv[i]);
+    for (int i = 5; i < argc; ++i) words.emplace_back(argv[i]);
     std::vector<char*> args;
     args.reserve(words.size());
     for (std::string& w : words) args.push_back(w.data());
