@@ -350,10 +350,9 @@ void PrintGoals(const Options& o, const std::vector<Program>& programs) {
 }
 
 void PrintRow(const char* table, const Options& o) {
-    std::printf("%-6s | %d | %d | %s |", table, o.files, o.directories,
-                o.slowUs > 0 ? "slow"
-                : o.cold     ? "cold"
-                             : "warm");
+    const char* cache = o.cold ? "cold" : "warm";
+    if (o.slowUs > 0) cache = o.slowCache > 0 ? "slow" : "slow, uncached";
+    std::printf("%-6s | %d | %d | %s |", table, o.files, o.directories, cache);
 }
 
 // Rows for the README's tables: the times, the ratios, the peaks.
