@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "doubles/disk_forwarder.h"
 #include "flow/program.h"
 #include "pictures/png_writer.h"
 #include "pictures/screen_picture.h"
@@ -34,7 +35,6 @@
 #include "platform/seam/console.h"
 #include "platform/seam/host.h"
 #include "state/global_state.h"
-#include "support/forwarding_disk.h"
 
 using namespace kestrix;
 
@@ -232,12 +232,12 @@ class Director : public Keyboard {
     bool afterWait_ = false;
 };
 
-class WatchedDisk : public testing::ForwardingDisk {
+class WatchedDisk : public DiskForwarder {
   public:
-    WatchedDisk(Disk& inner, Director& director) : ForwardingDisk(inner), director_(director) {}
+    WatchedDisk(Disk& inner, Director& director) : DiskForwarder(inner), director_(director) {}
     void ChangeDirectory(std::string_view directory) override {
         director_.ChangingTo(directory);
-        ForwardingDisk::ChangeDirectory(directory);
+        DiskForwarder::ChangeDirectory(directory);
     }
 
   private:

@@ -40,7 +40,7 @@ constexpr CheckMessages kExtensionScreenMessages{MessageId::ExtensionNotReady,
 // One open record file; closed on every path out of the routine.
 class RecordFile {
   public:
-    RecordFile(Disk& disk, const std::string& path, OpenMode mode)
+    RecordFile(NumberedFiles& disk, const std::string& path, OpenMode mode)
         : disk_(disk), number_(disk.FreeFileNumber()) {
         disk_.Open(path, mode, number_);
         open_ = true;
@@ -65,7 +65,7 @@ class RecordFile {
     }
 
   private:
-    Disk& disk_;
+    NumberedFiles& disk_;
     int number_;
     bool open_ = false;
 };

@@ -85,7 +85,7 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash == std::string::npos ? 0 : slash + 1);
 }
 
-bool SameDirectory(Disk& disk, const std::string& a, const std::string& b) {
+bool SameDirectory(SafeTransfer& disk, const std::string& a, const std::string& b) {
     if (AsciiUpper(a) == AsciiUpper(b)) return true;
     const std::optional<FileStatus> sa = disk.DirectoryStatus(a);
     const std::optional<FileStatus> sb = disk.DirectoryStatus(b);
@@ -100,7 +100,7 @@ class ReadAheadWindows {
   public:
     static constexpr int64_t kWindow = int64_t{128} << 20;
 
-    ReadAheadWindows(Disk& disk, int file, int64_t length)
+    ReadAheadWindows(NumberedFiles& disk, int file, int64_t length)
         : disk_(disk), file_(file), next_(length > kWindow ? kWindow : length + 1) {
         if (length > kWindow) disk_.WillRead(file_, 0, 2 * kWindow);
     }
@@ -112,12 +112,12 @@ class ReadAheadWindows {
     }
 
   private:
-    Disk& disk_;
+    NumberedFiles& disk_;
     int file_;
     int64_t next_;
 };
 
-void CopyBytes(Disk& disk, int from, int to, int64_t length, int64_t bufferSize,
+void CopyBytes(NumberedFiles& disk, int from, int to, int64_t length, int64_t bufferSize,
                const CopyProgress& progress) {
     std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize, length)));
     ReadAheadWindows ahead(disk, from, length);
@@ -132,7 +132,7 @@ void CopyBytes(Disk& disk, int from, int to, int64_t length, int64_t bufferSize,
     }
 }
 
-bool SameBytes(Disk& disk, int source, int copy, int64_t bufferSize) {
+bool SameBytes(NumberedFiles& disk, int source, int copy, int64_t bufferSize) {
     const int64_t length = disk.Length(source);
     if (disk.Length(copy) != length) return false;
     const auto size = static_cast<size_t>(std::min(bufferSize, length));
@@ -161,8 +161,9 @@ bool IsPlainFile(const FileStatus& status) {
 // What stands at the destination name: nothing in the way, the source itself
 // under another name (a hard link: writing it would destroy the source), or
 // something that must not be replaced.
-CopyResult CheckDestination(Disk& disk, const CopyRequest& request, const FileStatus& source,
-                            const std::string& destination, std::optional<FileStatus>& existing) {
+CopyResult CheckDestination(SafeTransfer& disk, const CopyRequest& request,
+                            const FileStatus& source, const std::string& destination,
+                            std::optional<FileStatus>& existing) {
     existing = disk.Status(destination);
     if (!existing) return CopyResult::Ready;
     if (existing->SameFile(source)) return CopyResult::SameFile;
@@ -184,7 +185,7 @@ Buffers BuffersFor(int64_t freeMemory) {
 // Renames the verified copy to the destination name, replacing only the file
 // that stood there when the transfer was planned: a file put there since (by
 // another program, say) may be the only copy of something, and is kept.
-bool PutInPlace(Disk& disk, const std::string& temporary, const CopyPlan& plan) {
+bool PutInPlace(SafeTransfer& disk, const std::string& temporary, const CopyPlan& plan) {
     if (!plan.existing) return disk.RenameIfFree(temporary, plan.destination);
     // The file to be replaced is looked at in the directory the path names
     // now, as the rename will be.
@@ -220,7 +221,8 @@ MatchState StateOf(const FileStatus& status, const MatchIdentity* expected) {
 
 }  // namespace
 
-MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity* expected) {
+MatchLookup LookUpMatch(SafeTransfer& disk, const std::string& path,
+                        const MatchIdentity* expected) {
     std::optional<FileStatus> status;
     try {
         status = disk.Status(path);
@@ -233,8 +235,8 @@ MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity
     return {StateOf(*status, expected), *status};
 }
 
-DeleteOutcome DeleteIfUnchanged(Disk& disk, const std::string& path, const MatchIdentity* expected,
-                                FileStatus* removed) {
+DeleteOutcome DeleteIfUnchanged(SafeTransfer& disk, const std::string& path,
+                                const MatchIdentity* expected, FileStatus* removed) {
     // The table may be stale: the file itself is looked at just before it is deleted.
     std::optional<MatchState> state;
     bool readOnly = false;

@@ -24,7 +24,7 @@ struct MatchLookup {
     MatchState state;
     FileStatus status;
 };
-MatchLookup LookUpMatch(Disk& disk, const std::string& path, const MatchIdentity* expected);
+MatchLookup LookUpMatch(SafeTransfer& disk, const std::string& path, const MatchIdentity* expected);
 
 // What became of a file a run asked to delete.
 enum class DeleteOutcome {
@@ -38,8 +38,8 @@ enum class DeleteOutcome {
 // Deletes the file at `path` once it has been looked at: a read-only file, or
 // one that is not `expected` (when given) or no longer as it saw it, is kept.
 // `removed`, when given, receives the status of the file as it was deleted.
-DeleteOutcome DeleteIfUnchanged(Disk& disk, const std::string& path, const MatchIdentity* expected,
-                                FileStatus* removed = nullptr);
+DeleteOutcome DeleteIfUnchanged(SafeTransfer& disk, const std::string& path,
+                                const MatchIdentity* expected, FileStatus* removed = nullptr);
 
 enum class CopyKind { Copy, Move };
 

@@ -18,7 +18,7 @@ class KeptNames {
   public:
     static constexpr int kNoDirectory = -1;
 
-    explicit KeptNames(Disk& disk) : disk_(disk) {}
+    explicit KeptNames(TreeListing& disk) : disk_(disk) {}
 
     // A directory just listed: its DOS path, and `parent` the number of the
     // directory above (kNoDirectory for a drive's root). Returns its number.
@@ -49,7 +49,7 @@ class KeptNames {
     std::string PathOf(int directory) const;
     Directory& At(int directory) { return directories_[static_cast<size_t>(directory)]; }
 
-    Disk& disk_;
+    TreeListing& disk_;
     // Only the directories listed and not yet settled hold a slot; a path is
     // put together from the names up the chain when the disk is told.
     std::deque<Directory> directories_;

@@ -22,7 +22,7 @@ constexpr int kCells = 64;
 // one entry of that name (ignoring case) in its directory, replaced by that
 // entry's DOS name. A DOS name or alias is taken as typed, even where a host
 // name would also fit.
-std::string WithDosNames(Disk& disk, const std::string& path) {
+std::string WithDosNames(Drives& disk, const std::string& path) {
     std::string out = path.substr(0, 2);  // "X:"
     for (size_t at = 2; at < path.size();) {
         if (path[at] == '\\') {

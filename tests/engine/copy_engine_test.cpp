@@ -179,7 +179,7 @@ TEST(CopyEngine, FailuresLeaveNoTemporaryAndTheEarlierFileAsItWas) {
         Drives d;
         d.Source("V.BAK", Bytes(50'000));
         d.tmp.Write("d/OUT/V.BAK", "earlier");
-        d.disk.afterRead = [&](int number, std::string& bytes) {
+        d.disk.afterRead = [&](int number, std::span<char> bytes) {
             if (d.disk.openPaths[number].rfind("D:", 0) == 0 && !bytes.empty()) bytes[0] ^= 1;
         };
         EXPECT_EQ(d.engine.Transfer(Drives::Request("V.BAK", CopyKind::Move)).result,

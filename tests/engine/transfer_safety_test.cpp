@@ -186,7 +186,7 @@ TEST_F(TransferSafety, TheTemporaryCopyIsHiddenAndPrivate) {
     f.disk.beforeRename = [&](std::string_view, std::string_view) {
         seen = Names(f.dRoot + "/OUT");
     };
-    const std::string temporary = f.disk.CreateTemporary("D:\\OUT\\");
+    const std::string temporary = CreateTemporary(f.disk, "D:\\OUT\\");
     const std::vector<std::string> names = Names(f.dRoot + "/OUT");
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].rfind(".kestrix-copy-", 0), 0u) << names[0];

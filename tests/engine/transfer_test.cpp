@@ -267,7 +267,7 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
     tmp.Write("c/SRC/V.BAK", Bytes(50'000));
     tmp.Write("d/OUT/V.BAK", "earlier");
     // The device gives back other bytes than were written to the copy on D:.
-    f.disk.afterRead = [&](int number, std::string& bytes) {
+    f.disk.afterRead = [&](int number, std::span<char> bytes) {
         if (f.disk.openPaths[number].rfind("D:", 0) == 0 && !bytes.empty()) bytes[0] ^= 1;
     };
     for (int op : {2, 1}) {

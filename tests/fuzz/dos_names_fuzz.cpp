@@ -19,6 +19,7 @@ namespace kestrix {
 namespace {
 
 using fuzz::Require;
+using testing::ReadBytes;
 using testing::TempDir;
 
 // Names split at NUL and "/", as no host name holds either.
@@ -109,7 +110,7 @@ void CheckPath(const PathTree& tree, const std::string& path) {
     Try([&] {
         const int n = disk->FreeFileNumber();
         disk->Open(path, OpenMode::Binary, n);
-        const std::string bytes = disk->ReadBytes(n, 64);
+        const std::string bytes = ReadBytes(*disk, n, 64);
         disk->Close(n);
         Require(bytes != "SECRET", "a path opened a file past the drive or a hidden one");
     });

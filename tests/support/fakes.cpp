@@ -69,31 +69,34 @@ class NoDisk : public Disk {
     void SetTransferArea(DirectoryEntry*) override {}
     bool FindFirst(std::string_view, int) override { return false; }
     bool FindNext() override { return false; }
-    void ListEntries(std::string_view, int, const std::function<bool(std::string_view)>&,
-                     std::vector<FoundEntry>&, DotEntries) override {}
-    FreeSpaceInfo FreeSpace(int) override { None(); }
+    std::optional<std::string> DosNameOfHostName(std::string_view, std::string_view) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> HostPathText(std::string_view) override { return std::nullopt; }
     int DriveAllocation(int) override { return 255; }
     DriveBytes DriveSpace(int) override { None(); }
-    void SetAttributes(std::string_view, int) override { None(); }
-    int HostHandle(int) override { None(); }
-    PackedStamp GetFileTime(int) override { None(); }
-    void SetFileTime(int, PackedStamp) override { None(); }
     int FreeFileNumber() override { return 1; }
     void Open(std::string_view, OpenMode, int) override { None(); }
-    std::string ReadBytes(int, size_t) override { None(); }
+    size_t ReadInto(int, std::span<char>) override { None(); }
     void WriteBytes(int, std::string_view) override { None(); }
     std::array<char, 12> ReadRecord(int, int) override { None(); }
     void WriteRecord(int, int, const std::array<char, 12>&) override { None(); }
     int64_t Length(int) override { None(); }
-    int64_t Position(int) override { None(); }
     void Rewind(int) override { None(); }
     void Close(int) override {}
     void Delete(std::string_view) override { None(); }
+    void SetAttributes(std::string_view, int) override { None(); }
+    void ListEntries(std::string_view, int, const std::function<bool(std::string_view)>&,
+                     std::vector<FoundEntry>&, DotEntries) override {}
     std::optional<FileStatus> Status(std::string_view) override { return std::nullopt; }
     std::string JoinHostName(std::string_view, std::string_view) override { None(); }
-    std::string CreateTemporary(std::string_view) override { None(); }
+    std::string CreateOpenTemporary(std::string_view, int) override { None(); }
     void KeepSourceMetadata(int, int, int) override { None(); }
     bool MayRemove(std::string_view) override { None(); }
+    std::optional<FileStatus> DeleteIf(std::string_view,
+                                       const std::function<bool(const FileStatus&)>&) override {
+        return std::nullopt;
+    }
     void Rename(std::string_view, std::string_view) override { None(); }
     bool RenameIfFree(std::string_view, std::string_view) override { None(); }
     void Flush(int) override { None(); }
@@ -179,6 +182,19 @@ std::string TestProgram::TextAt(int row, int column, int length) const {
 
 const Cell& TestProgram::CellAt(int row, int column) const {
     return console.TextCell(console.WrittenPage(), row, column);
+}
+
+std::string CreateTemporary(Disk& disk, std::string_view directory) {
+    const int n = disk.FreeFileNumber();
+    std::string path = disk.CreateOpenTemporary(directory, n);
+    disk.Close(n);
+    return path;
+}
+
+std::string ReadBytes(NumberedFiles& disk, int fileNumber, size_t count) {
+    std::string bytes(count, '\0');
+    bytes.resize(disk.ReadInto(fileNumber, bytes));
+    return bytes;
 }
 
 std::vector<std::string> ListedNames(Disk& disk, const std::string& directory) {

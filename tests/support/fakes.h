@@ -141,6 +141,12 @@ class TestProgram {
     const Cell& CellAt(int row, int column) const;
 };
 
+// A new temporary file in the DOS directory, closed again: the path naming it.
+std::string CreateTemporary(Disk& disk, std::string_view directory);
+
+// Up to `count` bytes of an open file from where it stands.
+std::string ReadBytes(NumberedFiles& disk, int fileNumber, size_t count);
+
 // The names `directory` lists, dot entries left out.
 std::vector<std::string> ListedNames(Disk& disk, const std::string& directory);
 

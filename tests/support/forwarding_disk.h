@@ -4,23 +4,24 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "platform/seam/disk.h"
+#include "doubles/disk_forwarder.h"
 
 namespace kestrix::testing {
 
-class ForwardingDisk : public Disk {
+class ForwardingDisk : public DiskForwarder {
   public:
-    explicit ForwardingDisk(Disk& inner) : inner_(inner) {}
+    using DiskForwarder::DiskForwarder;
 
     // Drive letter current at each MakeDirectory (the write tests).
     std::vector<char> madeDirectoryOn;
     // Called before each WriteBytes with the file number.
     std::function<void(int)> beforeWrite;
-    // May change what ReadBytes gives (file number, bytes read).
-    std::function<void(int, std::string&)> afterRead;
+    // May change the bytes each ReadInto gave (file number, bytes read).
+    std::function<void(int, std::span<char>)> afterRead;
     // Called before each Rename and RenameIfFree with its two paths (may throw, as a full disk
     // would).
     std::function<void(std::string_view, std::string_view)> beforeRename;
@@ -37,116 +38,62 @@ class ForwardingDisk : public Disk {
     // The path each open file number was opened with.
     std::map<int, std::string> openPaths;
 
-    std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-    void ChangeDrive(std::string_view d) override { inner_.ChangeDrive(d); }
-    void ChangeDirectory(std::string_view p) override { inner_.ChangeDirectory(p); }
     void MakeDirectory(std::string_view n) override {
-        const std::string current = inner_.CurrentDirectory();
+        const std::string current = CurrentDirectory();
         madeDirectoryOn.push_back(current.empty() ? '?' : current[0]);
-        inner_.MakeDirectory(n);
+        DiskForwarder::MakeDirectory(n);
     }
-    void RemoveDirectory(std::string_view n) override { inner_.RemoveDirectory(n); }
-    void SetTransferArea(DirectoryEntry* r) override { inner_.SetTransferArea(r); }
-    bool FindFirst(std::string_view p, int a) override { return inner_.FindFirst(p, a); }
-    bool FindNext() override { return inner_.FindNext(); }
-    FreeSpaceInfo FreeSpace(int d) override { return inner_.FreeSpace(d); }
-    int DriveAllocation(int d) override { return inner_.DriveAllocation(d); }
     DriveBytes DriveSpace(int d) override {
         if (beforeDriveSpace) beforeDriveSpace(d);
-        return driveSpace ? driveSpace(d) : inner_.DriveSpace(d);
+        return driveSpace ? driveSpace(d) : DiskForwarder::DriveSpace(d);
     }
-    void SetAttributes(std::string_view p, int a) override { inner_.SetAttributes(p, a); }
-    int HostHandle(int n) override { return inner_.HostHandle(n); }
-    PackedStamp GetFileTime(int h) override { return inner_.GetFileTime(h); }
-    void SetFileTime(int h, PackedStamp s) override { inner_.SetFileTime(h, s); }
-    int FreeFileNumber() override { return inner_.FreeFileNumber(); }
     void Open(std::string_view p, OpenMode m, int n) override {
-        inner_.Open(p, m, n);
+        DiskForwarder::Open(p, m, n);
         openPaths[n] = std::string(p);
     }
-    std::string ReadBytes(int n, size_t c) override {
-        std::string bytes = inner_.ReadBytes(n, c);
-        if (afterRead) afterRead(n, bytes);
-        return bytes;
+    size_t ReadInto(int n, std::span<char> buffer) override {
+        const size_t read = DiskForwarder::ReadInto(n, buffer);
+        if (afterRead) afterRead(n, buffer.first(read));
+        return read;
     }
     void WriteBytes(int n, std::string_view b) override {
         if (beforeWrite) beforeWrite(n);
-        inner_.WriteBytes(n, b);
+        DiskForwarder::WriteBytes(n, b);
     }
-    void WillRead(int n, int64_t o, int64_t l) override { inner_.WillRead(n, o, l); }
-    std::array<char, 12> ReadRecord(int n, int r) override { return inner_.ReadRecord(n, r); }
-    void WriteRecord(int n, int r, const std::array<char, 12>& rec) override {
-        inner_.WriteRecord(n, r, rec);
-    }
-    int64_t Length(int n) override { return inner_.Length(n); }
-    int64_t Position(int n) override { return inner_.Position(n); }
-    void Rewind(int n) override { inner_.Rewind(n); }
-    void Close(int n) override { inner_.Close(n); }
     void Delete(std::string_view p) override {
         if (beforeDelete) beforeDelete(p);
-        inner_.Delete(p);
+        DiskForwarder::Delete(p);
     }
     void ListEntries(std::string_view d, int a, const std::function<bool(std::string_view)>& w,
                      std::vector<FoundEntry>& out, DotEntries dots) override {
         if (beforeList) beforeList(d);
-        inner_.ListEntries(d, a, w, out, dots);
-    }
-    void OpenListingSession() override { inner_.OpenListingSession(); }
-    void CloseListingSession() override { inner_.CloseListingSession(); }
-    void ExpectWalk(int drive, std::function<bool(std::string_view)> wanted) override {
-        inner_.ExpectWalk(drive, std::move(wanted));
+        DiskForwarder::ListEntries(d, a, w, out, dots);
     }
     void KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) override {
         keptNames[std::string(directory)] = dosNames;
-        inner_.KeepNames(directory, dosNames);
+        DiskForwarder::KeepNames(directory, dosNames);
     }
-    void OpenFileStep() override { inner_.OpenFileStep(); }
-    void CloseFileStep() override { inner_.CloseFileStep(); }
-    void OpenRunOfFiles() override { inner_.OpenRunOfFiles(); }
-    void CloseRunOfFiles() override { inner_.CloseRunOfFiles(); }
-    void RecheckDirectories() override { inner_.RecheckDirectories(); }
-    std::optional<FileStatus> Status(std::string_view p) override { return inner_.Status(p); }
-    std::optional<FileStatus> DirectoryStatus(std::string_view d) override {
-        return inner_.DirectoryStatus(d);
-    }
-    std::string JoinHostName(std::string_view d, std::string_view s) override {
-        return inner_.JoinHostName(d, s);
-    }
-    std::optional<std::string> DosNameOfHostName(std::string_view d, std::string_view h) override {
-        return inner_.DosNameOfHostName(d, h);
-    }
-    std::optional<std::string> HostPathText(std::string_view p) override {
-        return inner_.HostPathText(p);
-    }
-    std::string CreateTemporary(std::string_view d) override { return inner_.CreateTemporary(d); }
     std::string CreateOpenTemporary(std::string_view d, int n) override {
-        std::string path = inner_.CreateOpenTemporary(d, n);
+        std::string path = DiskForwarder::CreateOpenTemporary(d, n);
         openPaths[n] = path;
         return path;
     }
-    void KeepSourceMetadata(int s, int c, int a) override { inner_.KeepSourceMetadata(s, c, a); }
     std::optional<FileStatus> DeleteIf(
         std::string_view p, const std::function<bool(const FileStatus&)>& wanted) override {
-        return inner_.DeleteIf(p, [&](const FileStatus& status) {
+        return DiskForwarder::DeleteIf(p, [&](const FileStatus& status) {
             const bool deleting = wanted(status);
             if (deleting && beforeDelete) beforeDelete(p);
             return deleting;
         });
     }
-    bool MayRemove(std::string_view p) override { return inner_.MayRemove(p); }
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
-        inner_.Rename(f, t);
+        DiskForwarder::Rename(f, t);
     }
     bool RenameIfFree(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
-        return inner_.RenameIfFree(f, t);
+        return DiskForwarder::RenameIfFree(f, t);
     }
-    void Flush(int n) override { inner_.Flush(n); }
-    void FlushDirectory(std::string_view d) override { inner_.FlushDirectory(d); }
-
-  private:
-    Disk& inner_;
 };
 
 }  // namespace kestrix::testing

@@ -22,16 +22,4 @@ PackedStamp PackLocalTime(time_t seconds) {
     return Pack(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-time_t UnpackLocalTime(PackedStamp stamp) {
-    std::tm local{};
-    local.tm_year = 1980 + (stamp.date >> 9) - 1900;
-    local.tm_mon = ((stamp.date >> 5) & 0x0F) - 1;
-    local.tm_mday = stamp.date & 0x1F;
-    local.tm_hour = stamp.time >> 11;
-    local.tm_min = (stamp.time >> 5) & 0x3F;
-    local.tm_sec = (stamp.time & 0x1F) * 2;
-    local.tm_isdst = -1;
-    return mktime(&local);
-}
-
 }  // namespace kestrix

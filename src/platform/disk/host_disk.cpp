@@ -119,15 +119,10 @@ bool HostDisk::FindFirst(std::string_view pattern, int attributes) {
 
 // Space.
 
-FreeSpaceInfo HostDisk::FreeSpace(int drive) {
-    if (!walker_.Mapped(DriveOf(drive))) return {65535, 0, 0, 0};
-    const DriveBytes bytes = DriveSpace(DriveOf(drive));
-    return Geometry(bytes.capacity, bytes.free);
-}
-
 int HostDisk::DriveAllocation(int drive) {
     if (!walker_.Mapped(DriveOf(drive))) return 255;
-    return FreeSpace(DriveOf(drive)).sectorsPerCluster;
+    const DriveBytes bytes = DriveSpace(DriveOf(drive));
+    return Geometry(bytes.capacity, bytes.free).sectorsPerCluster;
 }
 
 DriveBytes HostDisk::DriveSpace(int drive) {

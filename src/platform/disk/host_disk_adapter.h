@@ -46,20 +46,13 @@ class HostDisk : public Disk {
     bool FindFirst(std::string_view pattern, int attributes) override;
     bool FindNext() override { return search_.Next(); }
 
-    FreeSpaceInfo FreeSpace(int drive) override;
     int DriveAllocation(int drive) override;
     DriveBytes DriveSpace(int drive) override;
 
     void SetAttributes(std::string_view path, int attributes) override;
-    int HostHandle(int fileNumber) override { return files_.File(fileNumber).fd.get(); }
-    PackedStamp GetFileTime(int handle) override;
-    void SetFileTime(int handle, PackedStamp stamp) override;
 
     int FreeFileNumber() override { return files_.FreeNumber(); }
     void Open(std::string_view path, OpenMode mode, int fileNumber) override;
-    std::string ReadBytes(int fileNumber, size_t count) override {
-        return files_.ReadBytes(fileNumber, count);
-    }
     size_t ReadInto(int fileNumber, std::span<char> buffer) override {
         return files_.ReadInto(fileNumber, buffer);
     }
@@ -77,7 +70,6 @@ class HostDisk : public Disk {
         files_.WriteRecord(fileNumber, recordNumber, record);
     }
     int64_t Length(int fileNumber) override { return files_.Length(fileNumber); }
-    int64_t Position(int fileNumber) override { return files_.Position(fileNumber); }
     void Rewind(int fileNumber) override { files_.Rewind(fileNumber); }
     void Close(int fileNumber) override { files_.Close(fileNumber); }
     void Delete(std::string_view path) override;
@@ -101,9 +93,6 @@ class HostDisk : public Disk {
     std::optional<std::string> DosNameOfHostName(std::string_view directory,
                                                  std::string_view hostName) override;
     std::optional<std::string> HostPathText(std::string_view path) override;
-    std::string CreateTemporary(std::string_view directory) override {
-        return MakeTemporary(directory, 0);
-    }
     std::string CreateOpenTemporary(std::string_view directory, int fileNumber) override {
         files_.CheckUnused(fileNumber);
         return MakeTemporary(directory, fileNumber);
@@ -151,7 +140,7 @@ class HostDisk : public Disk {
     };
     RenameSource SourceOf(const ParsedPath& source, std::string_view from);
     bool RenameEntry(std::string_view from, std::string_view to, bool replace);
-    // A new temporary file, left open under `fileNumber` unless it is 0.
+    // A new temporary file, left open under `fileNumber`.
     std::string MakeTemporary(std::string_view directory, int fileNumber);
     bool DeleteHeldTemporary(std::string_view path);
     Resolved Resolve(ParsedPath parsed);
@@ -162,7 +151,7 @@ class HostDisk : public Disk {
     int DriveOf(int number) const { return number == 0 ? current_ : number; }
     std::vector<std::string>& DirectoriesOf(int drive) { return directories_[drive - 1]; }
 
-    // The temporary file a signal would remove, by the path CreateTemporary gave.
+    // The temporary file a signal would remove, by the path CreateOpenTemporary gave.
     void ForgetTemporary(std::string_view path = {}) {
         if (heldTemporary_.empty() || (!path.empty() && path != heldTemporary_)) return;
         ReleaseTemporaryFile();

@@ -20,14 +20,6 @@ void HostDisk::SetAttributes(std::string_view path, int attributes) {
                   !IsReadOnly(static_cast<uint8_t>(attributes)), std::string(path));
 }
 
-PackedStamp HostDisk::GetFileTime(int handle) {
-    return StampOf(files_.ByHandle(handle).fd.get());
-}
-
-void HostDisk::SetFileTime(int handle, PackedStamp stamp) {
-    SetStamp(files_.ByHandle(handle).fd.get(), stamp);
-}
-
 // Files.
 
 void HostDisk::Open(std::string_view path, OpenMode mode, int fileNumber) {

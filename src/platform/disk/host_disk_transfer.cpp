@@ -154,7 +154,6 @@ std::optional<std::string> HostDisk::HostPathText(std::string_view path) {
 std::string HostDisk::MakeTemporary(std::string_view directory, int fileNumber) {
     const ParsedPath parsed = Parse(directory, false);
     Place place = walker_.Enter(parsed.drive, parsed.directories);
-    const int access = fileNumber == 0 ? O_WRONLY : O_RDWR;
     for (int attempt = 0; attempt < 100; ++attempt) {
         uint32_t random = 0;
         if (::getrandom(&random, sizeof random, 0) != sizeof random)
@@ -164,7 +163,7 @@ std::string HostDisk::MakeTemporary(std::string_view directory, int fileNumber) 
         const std::string name = TemporaryName(random);
         const StoppingSignalsDeferred deferred;
         Fd fd(::openat(place.fd.get(), name.c_str(),
-                       access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid()) {
             if (errno == EEXIST) continue;
             RaiseErrno(errno, HostAction::File, place.DosPath());
@@ -175,7 +174,7 @@ std::string HostDisk::MakeTemporary(std::string_view directory, int fileNumber) 
         heldTemporary_ = JoinToken(place.DosPath(), name);
         heldTemporaryDirectory_ = place.hold;
         heldTemporaryHost_ = name;
-        if (fileNumber != 0) files_.Add(fileNumber, std::move(fd), true);
+        files_.Add(fileNumber, std::move(fd), true);
         return heldTemporary_;
     }
     Raise(ErrorCode::PathFileAccessError, place.DosPath());

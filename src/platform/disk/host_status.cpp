@@ -166,17 +166,6 @@ void SetOwnerWrite(int directory, const std::string& host, bool writable, const 
         RaiseErrno(errno, HostAction::File, path);
 }
 
-PackedStamp StampOf(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) RaiseErrno(errno, HostAction::File);
-    return PackLocalTime(st.st_mtim.tv_sec);
-}
-
-void SetStamp(int fd, PackedStamp stamp) {
-    const timespec times[2] = {{0, UTIME_OMIT}, {UnpackLocalTime(stamp), 0}};
-    if (::futimens(fd, times) != 0) RaiseErrno(errno, HostAction::File);
-}
-
 DriveBytes SpaceOf(int fd) {
     struct statvfs vfs {};
     if (::fstatvfs(fd, &vfs) != 0) Raise(ErrorCode::DiskNotReady, std::strerror(errno));

@@ -70,13 +70,17 @@ bool MayRemoveFrom(int directory, uid_t owner);
 // say: the file immutable or append-only, or the directory append-only.
 bool RemovalBarred(int directory, const std::string& host);
 
-// The packed DOS time of an open file's modification time, and setting it.
-PackedStamp StampOf(int fd);
-void SetStamp(int fd, PackedStamp stamp);
-
 // The capacity and free bytes of the file system holding an open directory (DiskNotReady on
 // failure).
 DriveBytes SpaceOf(int fd);
+// A drive's space in clusters, as DOS gives it.
+struct FreeSpaceInfo {
+    uint16_t sectorsPerCluster = 0;
+    uint16_t freeClusters = 0;
+    uint16_t bytesPerSector = 0;
+    uint16_t totalClusters = 0;
+};
+
 // Cluster geometry in 16-bit fields whose product is the byte count where it fits.
 FreeSpaceInfo Geometry(uint64_t capacity, uint64_t free);
 

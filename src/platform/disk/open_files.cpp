@@ -79,12 +79,6 @@ OpenFile& OpenFiles::File(int number) {
     return it->second;
 }
 
-OpenFile& OpenFiles::ByHandle(int handle) {
-    for (auto& [number, file] : files_)
-        if (file.fd.get() == handle) return file;
-    Raise(ErrorCode::IllegalFunctionCall, "handle " + std::to_string(handle));
-}
-
 std::string OpenFiles::ReadBytes(int number, size_t count) {
     std::string bytes(count, '\0');
     bytes.resize(ReadInto(number, bytes));
@@ -148,12 +142,6 @@ int64_t OpenFiles::Length(int number) {
     struct stat st {};
     if (::fstat(File(number).fd.get(), &st) != 0) RaiseErrno(errno, HostAction::File);
     return st.st_size;
-}
-
-int64_t OpenFiles::Position(int number) {
-    const off_t at = ::lseek(File(number).fd.get(), 0, SEEK_CUR);
-    if (at < 0) RaiseErrno(errno, HostAction::File);
-    return at;
 }
 
 void OpenFiles::Rewind(int number) {

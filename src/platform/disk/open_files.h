@@ -52,7 +52,6 @@ class OpenFiles {
     void Close(int number) { files_.erase(number); }
 
     OpenFile& File(int number);
-    OpenFile& ByHandle(int handle);
 
     std::string ReadBytes(int number, size_t count);
     size_t ReadInto(int number, std::span<char> buffer);
@@ -64,7 +63,6 @@ class OpenFiles {
     Record ReadRecord(int number, int record);
     void WriteRecord(int number, int record, const Record& bytes);
     int64_t Length(int number);
-    int64_t Position(int number);
     void Rewind(int number);
     // Writes the file through to the device and drops it from the cache.
     void Flush(int number);

@@ -1,6 +1,8 @@
 #pragma once
 // DOS disk services over host directories: drives A: to F:, upper-case DOS
-// paths, the 43-byte directory entry, attributes, time stamps and numbered files.
+// paths, the 43-byte directory entry, attributes and numbered files, in four
+// roles (drives and space, numbered files, tree listing, safe transfer) that
+// `Disk` brings together. Code that needs one role takes that role.
 // Every failure raises HostError with its numbered code.
 
 #include <algorithm>
@@ -27,24 +29,12 @@ struct DirectoryEntry {
 #pragma pack(pop)
 static_assert(sizeof(DirectoryEntry) == 43);
 
-struct FreeSpaceInfo {
-    uint16_t sectorsPerCluster = 0;
-    uint16_t freeClusters = 0;
-    uint16_t bytesPerSector = 0;
-    uint16_t totalClusters = 0;
-};
-
 struct DriveBytes {
     uint64_t capacity = 0;
     uint64_t free = 0;
     // The file system the drive lies on: drives with one figure share their
     // space (0 where the host cannot tell).
     uint64_t fileSystem = 0;
-};
-
-struct PackedStamp {
-    uint16_t time = 0;
-    uint16_t date = 0;
 };
 
 // When the file system made the file. A file made later under an inode number
@@ -102,11 +92,11 @@ enum class OpenMode {
     RecordRead,
 };
 
-class Disk {
+// Drives, directories, the DOS directory search and the drives' space.
+class Drives {
   public:
-    virtual ~Disk() = default;
+    virtual ~Drives() = default;
 
-    // Drives and directories.
     virtual std::string CurrentDirectory() = 0;
     virtual void ChangeDrive(std::string_view drive) = 0;
     virtual void ChangeDirectory(std::string_view path) = 0;
@@ -117,29 +107,34 @@ class Disk {
     virtual void SetTransferArea(DirectoryEntry* record) = 0;
     virtual bool FindFirst(std::string_view pattern, int attributes) = 0;
     virtual bool FindNext() = 0;
+    // For a name typed where it is no DOS name: the DOS name of the one entry
+    // of the DOS directory whose host name it is, ignoring case. Nullopt for a
+    // valid DOS name (which names by its DOS name alone), and when there is no
+    // such entry or more than one.
+    virtual std::optional<std::string> DosNameOfHostName(std::string_view directory,
+                                                         std::string_view hostName) = 0;
+    // The host path of the entry a DOS path names, from its drive's root
+    // ("src/App/Draft.BAK"), as text to show, never to open: control and
+    // invalid bytes written out visibly (ShownHostText). Nullopt where the
+    // path names nothing now.
+    virtual std::optional<std::string> HostPathText(std::string_view path) = 0;
 
-    // Space. DriveSpace gives the true 64-bit figures from the drive's root.
-    virtual FreeSpaceInfo FreeSpace(int drive) = 0;
+    // Space: sectors a cluster (255 for a drive not there), and the true
+    // 64-bit figures from the drive's root. Drive 0 is the current one.
     virtual int DriveAllocation(int drive) = 0;
     virtual DriveBytes DriveSpace(int drive) = 0;
+};
 
-    // Attributes and time stamps.
-    virtual void SetAttributes(std::string_view path, int attributes) = 0;
-    virtual int HostHandle(int fileNumber) = 0;
-    virtual PackedStamp GetFileTime(int handle) = 0;
-    virtual void SetFileTime(int handle, PackedStamp stamp) = 0;
+// Files opened under numbers, read and written as bytes or 12-byte records.
+class NumberedFiles {
+  public:
+    virtual ~NumberedFiles() = default;
 
-    // Files.
     virtual int FreeFileNumber() = 0;
     virtual void Open(std::string_view path, OpenMode mode, int fileNumber) = 0;
-    virtual std::string ReadBytes(int fileNumber, size_t count) = 0;
-    // As ReadBytes, into the caller's buffer (kept from piece to piece);
-    // gives the number of bytes read, fewer only at the end of the file.
-    virtual size_t ReadInto(int fileNumber, std::span<char> buffer) {
-        const std::string bytes = ReadBytes(fileNumber, buffer.size());
-        std::copy(bytes.begin(), bytes.end(), buffer.begin());
-        return bytes.size();
-    }
+    // Into the caller's buffer (kept from piece to piece); gives the number
+    // of bytes read, fewer only at the end of the file.
+    virtual size_t ReadInto(int fileNumber, std::span<char> buffer) = 0;
     virtual void WriteBytes(int fileNumber, std::string_view bytes) = 0;
     // A hint: `length` bytes from `offset` of the file will be read soon, so
     // the host may start fetching them. Nothing else changes.
@@ -152,17 +147,25 @@ class Disk {
     virtual void WriteRecord(int fileNumber, int recordNumber,
                              const std::array<char, 12>& record) = 0;
     virtual int64_t Length(int fileNumber) = 0;
-    virtual int64_t Position(int fileNumber) = 0;
     // Back to the file's first byte.
     virtual void Rewind(int fileNumber) = 0;
     virtual void Close(int fileNumber) = 0;
     virtual void Delete(std::string_view path) = 0;
+    // Bit 0 of `attributes` is the read-only attribute.
+    virtual void SetAttributes(std::string_view path, int attributes) = 0;
+};
 
-    // The search's fast path: the entries that FindFirst(directory + "\\*.*",
-    // attributes) and FindNext would give, in the same order and with the same
-    // DirectoryEntry contents, except that an ordinary file whose DOS name
-    // `wanted` rejects may be left unfilled (not asked of the host), and
-    // such files in a row may come as one entry (`files` says how many).
+// The search's walk over the trees: listings, the sessions that keep
+// directories open between them, and hints about what is wanted.
+class TreeListing {
+  public:
+    virtual ~TreeListing() = default;
+
+    // The entries that FindFirst(directory + "\\*.*", attributes) and FindNext
+    // would give, in the same order and with the same DirectoryEntry contents,
+    // except that an ordinary file whose DOS name `wanted` rejects may be left
+    // unfilled (not asked of the host), and such files in a row may come as
+    // one entry (`files` says how many).
     virtual void ListEntries(std::string_view directory, int attributes,
                              const std::function<bool(std::string_view dosName)>& wanted,
                              std::vector<FoundEntry>& out,
@@ -198,8 +201,14 @@ class Disk {
         (void)directory;
         (void)dosNames;
     }
+};
 
-    // Beyond DOS, for safe file operations.
+// Beyond DOS, for safe file operations: what a run checks, the temporary a
+// copy is written to, and the renames and flushes that put it in place.
+class SafeTransfer {
+  public:
+    virtual ~SafeTransfer() = default;
+
     // Within a file step (a run's work on one file) the drive's root and the
     // directories its paths lead through are checked at their first use, as
     // every call outside a step checks them, and then used unchecked until
@@ -229,35 +238,11 @@ class Disk {
     // (ending with a backslash): a copy or move keeps its source's host name.
     // The result is accepted by every operation that takes a path.
     virtual std::string JoinHostName(std::string_view directory, std::string_view sourcePath) = 0;
-    // For a name typed where it is no DOS name: the DOS name of the one entry
-    // of the DOS directory whose host name it is, ignoring case. Nullopt for a
-    // valid DOS name (which names by its DOS name alone), and when there is no
-    // such entry or more than one.
-    virtual std::optional<std::string> DosNameOfHostName(std::string_view directory,
-                                                         std::string_view hostName) {
-        (void)directory;
-        (void)hostName;
-        return std::nullopt;
-    }
-    // The host path of the entry a DOS path names, from its drive's root
-    // ("src/App/Draft.BAK"), as text to show, never to open: control and
-    // invalid bytes written out visibly (ShownHostText). Nullopt where the
-    // path names nothing now.
-    virtual std::optional<std::string> HostPathText(std::string_view path) {
-        (void)path;
-        return std::nullopt;
-    }
     // Creates an empty, new file with a unique hidden name in the DOS
-    // directory, readable by its owner only, and returns a path naming it.
-    // Until it is renamed or deleted, a signal that stops the program removes it.
-    virtual std::string CreateTemporary(std::string_view directory) = 0;
-    // As CreateTemporary, the new file left open for reading and writing
-    // under `fileNumber`.
-    virtual std::string CreateOpenTemporary(std::string_view directory, int fileNumber) {
-        std::string path = CreateTemporary(directory);
-        Open(path, OpenMode::Binary, fileNumber);
-        return path;
-    }
+    // directory, readable by its owner only, left open for reading and
+    // writing under `fileNumber`, and returns a path naming it. Until it is
+    // renamed or deleted, a signal that stops the program removes it.
+    virtual std::string CreateOpenTemporary(std::string_view directory, int fileNumber) = 0;
     // Gives an open copy what the host keeps of its open source beyond the
     // bytes: the exact modification time, the permission bits (never set-id)
     // and, where the program may, the owner and group; then the read-only
@@ -270,14 +255,11 @@ class Disk {
     // append-only nor the directory append-only.
     virtual bool MayRemove(std::string_view path) = 0;
     // Looks at the entry a DOS path names, as Status does, and deletes it, as
-    // Delete does, only when `wanted` accepts what was seen: a run's delete of
-    // a file it must first know to be the one it means. Gives what was seen.
+    // Delete does, only when `wanted` accepts what was seen, in one look-up of
+    // its directory: a run's delete of a file it must first know to be the one
+    // it means. Gives what was seen.
     virtual std::optional<FileStatus> DeleteIf(
-        std::string_view path, const std::function<bool(const FileStatus&)>& wanted) {
-        std::optional<FileStatus> status = Status(path);
-        if (status && wanted(*status)) Delete(path);
-        return status;
-    }
+        std::string_view path, const std::function<bool(const FileStatus&)>& wanted) = 0;
     // Renames within one drive, replacing the target.
     virtual void Rename(std::string_view from, std::string_view to) = 0;
     // Renames within one drive unless the target name is taken, even by an
@@ -288,40 +270,44 @@ class Disk {
     virtual void FlushDirectory(std::string_view directory) = 0;
 };
 
+// The whole disk, for code that needs several roles and for the program's
+// globals, which hand it on.
+class Disk : public Drives, public NumberedFiles, public TreeListing, public SafeTransfer {};
+
 // A listing session for the life of a scope.
 class ListingSession {
   public:
-    explicit ListingSession(Disk& disk) : disk_(disk) { disk_.OpenListingSession(); }
+    explicit ListingSession(TreeListing& disk) : disk_(disk) { disk_.OpenListingSession(); }
     ~ListingSession() { disk_.CloseListingSession(); }
     ListingSession(const ListingSession&) = delete;
     ListingSession& operator=(const ListingSession&) = delete;
 
   private:
-    Disk& disk_;
+    TreeListing& disk_;
 };
 
 // A run of files for the life of a scope.
 class RunOfFiles {
   public:
-    explicit RunOfFiles(Disk& disk) : disk_(disk) { disk_.OpenRunOfFiles(); }
+    explicit RunOfFiles(SafeTransfer& disk) : disk_(disk) { disk_.OpenRunOfFiles(); }
     ~RunOfFiles() { disk_.CloseRunOfFiles(); }
     RunOfFiles(const RunOfFiles&) = delete;
     RunOfFiles& operator=(const RunOfFiles&) = delete;
 
   private:
-    Disk& disk_;
+    SafeTransfer& disk_;
 };
 
 // A file step for the life of a scope.
 class FileStep {
   public:
-    explicit FileStep(Disk& disk) : disk_(disk) { disk_.OpenFileStep(); }
+    explicit FileStep(SafeTransfer& disk) : disk_(disk) { disk_.OpenFileStep(); }
     ~FileStep() { disk_.CloseFileStep(); }
     FileStep(const FileStep&) = delete;
     FileStep& operator=(const FileStep&) = delete;
 
   private:
-    Disk& disk_;
+    SafeTransfer& disk_;
 };
 
 }  // namespace kestrix

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 std::string Read(Disk& disk, const std::string& path, OpenMode mode) {
     const int n = disk.FreeFileNumber();
     disk.Open(path, mode, n);
-    std::string bytes = disk.ReadBytes(n, static_cast<size_t>(disk.Length(n)));
+    std::string bytes = ReadBytes(disk, n, static_cast<size_t>(disk.Length(n)));
     disk.Close(n);
     return bytes;
 }
@@ -61,7 +61,7 @@ TEST(DriveRoots, ARootReplacedAfterItsFirstUseIsNotReady) {
             fs::rename(tmp / "other", tmp / "drive");
         const std::vector<std::function<void()>> uses = {
             [&] { disk->Open("C:\\DEST\\NEW.TXT", OpenMode::RecordReadWrite, 1); },
-            [&] { disk->CreateTemporary("C:\\DEST"); },
+            [&] { CreateTemporary(*disk, "C:\\DEST"); },
             [&] { disk->MakeDirectory("C:\\DEST\\SUB"); },
             [&] { disk->ChangeDirectory("C:\\DEST"); },
             [&] { disk->ChangeDrive("C:"); },
@@ -138,7 +138,7 @@ TEST(HeldDirectories, AnOperationNeverUsesADirectoryInItsOldPlace) {
 
             EXPECT_FALSE(Found(*disk, "C:\\A\\B\\OLD.TXT"));
             const std::optional<ErrorCode> made =
-                CodeOf([&] { disk->CreateTemporary("C:\\A\\B"); });
+                CodeOf([&] { CreateTemporary(*disk, "C:\\A\\B"); });
             if (change == Change::Replaced) {
                 EXPECT_TRUE(Found(*disk, "C:\\A\\B\\NEW.TXT"));
                 EXPECT_EQ(made, std::nullopt);

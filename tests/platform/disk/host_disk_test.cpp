@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk/host_status.h"
 #include "platform/seam/error_codes.h"
 #include "support/fakes.h"
 #include "support/host_errors.h"
@@ -23,8 +24,10 @@ namespace kestrix {
 namespace {
 
 using testing::CodeOf;
+using testing::CreateTemporary;
 using testing::DriveC;
 using testing::ListedNames;
+using testing::ReadBytes;
 using testing::TempDir;
 
 // The DOS names of a directory as FindFirst and FindNext give them.
@@ -40,7 +43,7 @@ std::vector<std::string> Names(Disk& disk, const std::string& pattern, int attri
 std::string ReadAll(Disk& disk, const std::string& path) {
     const int n = disk.FreeFileNumber();
     disk.Open(path, OpenMode::Binary, n);
-    std::string bytes = disk.ReadBytes(n, static_cast<size_t>(disk.Length(n)));
+    std::string bytes = ReadBytes(disk, n, static_cast<size_t>(disk.Length(n)));
     disk.Close(n);
     return bytes;
 }
@@ -455,7 +458,7 @@ TEST(HostDiskSearch, EntriesPastTheDosPathLimitsAreListedAndReached) {
     const std::string file = dos + "\\ABCDEF.GHI\\ABCDEFGH.IJK";
     EXPECT_EQ(Names(*disk, file, 0), (std::vector<std::string>{"ABCDEFGH.IJK"}));
     disk->Open(file, OpenMode::BinaryRead, 1);
-    EXPECT_EQ(disk->ReadBytes(1, 4), "deep");
+    EXPECT_EQ(ReadBytes(*disk, 1, 4), "deep");
     disk->Close(1);
     disk->Delete(file);
     EXPECT_FALSE(dir.Exists(host + "ABCDEF.GHI/ABCDEFGH.IJK"));
@@ -515,7 +518,6 @@ TEST(HostDiskDrives, StartDirectoryCurrentDirectoriesAndDriveErrors) {
     for (const auto& c : cases) EXPECT_EQ(CodeOf(c.action), c.code) << c.what;
     EXPECT_EQ(disk->DriveAllocation(1), 255);
     EXPECT_EQ(disk->DriveAllocation(7), 255);
-    EXPECT_EQ(disk->FreeSpace(1).sectorsPerCluster, 65535);
 }
 
 TEST(HostDiskDrives, StartOutsideEveryDriveIsRefusedNamingTheSettings) {
@@ -581,7 +583,6 @@ TEST(HostDiskFiles, RecordsAreCreatedReadPastTheEndAndExtended) {
     const std::array<char, 12> record{'Y', 'B', 'A', 'K', '0', '1', '0', '2', '1', '9', '9', '1'};
     disk->WriteRecord(n, 3, record);
     EXPECT_EQ(disk->Length(n), 36);
-    EXPECT_EQ(disk->Position(n), 36);
     EXPECT_EQ(disk->ReadRecord(n, 3), record);
     EXPECT_EQ(disk->ReadRecord(n, 1), (std::array<char, 12>{}));
     EXPECT_EQ(disk->ReadRecord(n, 16), (std::array<char, 12>{}));
@@ -613,9 +614,8 @@ TEST(HostDiskFiles, BinaryFilesNeedToExistAndReadOnlyOnesOpenForReading) {
               ErrorCode::FileNotFound);
     EXPECT_FALSE(dir.Exists("NEW.TXT"));
     disk->Open("C:\\RO.TXT", OpenMode::Binary, 1);
-    EXPECT_EQ(disk->ReadBytes(1, 3), "hel");
-    EXPECT_EQ(disk->Position(1), 3);
-    EXPECT_EQ(disk->ReadBytes(1, 10), "lo");
+    EXPECT_EQ(ReadBytes(*disk, 1, 3), "hel");
+    EXPECT_EQ(ReadBytes(*disk, 1, 10), "lo");
     disk->Close(1);
     // Read-only: refused for deleting; the attribute comes and goes with the owner's write bit.
     EXPECT_EQ(CodeOf([&] { disk->Delete("C:\\RO.TXT"); }), ErrorCode::PermissionDenied);
@@ -661,48 +661,32 @@ TEST(HostDiskFiles, LinksAndPipesAreNeverFollowedOrOpened) {
     EXPECT_EQ(dir.Read("TARGET.TXT"), "keep");
 }
 
-TEST(HostDiskFiles, TimeStampsRoundTripAndClamp) {
+// A file's modification time as its directory entry packs it, in local time.
+TEST(HostDiskFiles, TimeStampsPackAndClamp) {
     TempDir dir;
     const std::string host = dir.Write("STAMP.TXT", "x");
     auto disk = MakeHostDisk(DriveC(dir));
+    DirectoryEntry e;
+    disk->SetTransferArea(&e);
     const struct {
         time_t hostTime;
-        PackedStamp dos;
+        uint16_t time;
+        uint16_t date;
     } cases[] = {
-        {LocalTime(1991, 3, 15, 13, 0, 4), {(13 << 11) | 2, (11 << 9) | (3 << 5) | 15}},
-        {LocalTime(1980, 1, 1, 0, 0, 0), {0, 33}},
-        {LocalTime(2107, 12, 31, 23, 59, 58),
-         {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31}},
+        {LocalTime(1991, 3, 15, 13, 0, 4), (13 << 11) | 2, (11 << 9) | (3 << 5) | 15},
+        {LocalTime(1980, 1, 1, 0, 0, 0), 0, 33},
+        {LocalTime(2107, 12, 31, 23, 59, 58), (23 << 11) | (59 << 5) | 29,
+         (127 << 9) | (12 << 5) | 31},
+        // Outside what DOS can hold: clamped to its first and last moments.
+        {LocalTime(1975, 6, 1, 12, 0, 0), 0, 33},
+        {0, 0, 33},
+        {LocalTime(2150, 6, 1, 12, 0, 0), (23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31},
     };
     for (const auto& c : cases) {
         SetModified(host, c.hostTime);
-        disk->Open("C:\\STAMP.TXT", OpenMode::Binary, 1);
-        const PackedStamp got = disk->GetFileTime(disk->HostHandle(1));
-        EXPECT_EQ(got.time, c.dos.time);
-        EXPECT_EQ(got.date, c.dos.date);
-        SetModified(host, 0);
-        disk->SetFileTime(disk->HostHandle(1), c.dos);
-        disk->Close(1);
-        struct stat st {};
-        stat(host.c_str(), &st);
-        EXPECT_EQ(st.st_mtime, c.hostTime);
-    }
-    const struct {
-        time_t hostTime;
-        PackedStamp clamped;
-    } outside[] = {
-        {LocalTime(1975, 6, 1, 12, 0, 0), {0, 33}},
-        {0, {0, 33}},
-        {LocalTime(2150, 6, 1, 12, 0, 0),
-         {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31}},
-    };
-    for (const auto& c : outside) {
-        SetModified(host, c.hostTime);
-        disk->Open("C:\\STAMP.TXT", OpenMode::Binary, 1);
-        const PackedStamp got = disk->GetFileTime(disk->HostHandle(1));
-        disk->Close(1);
-        EXPECT_EQ(got.time, c.clamped.time);
-        EXPECT_EQ(got.date, c.clamped.date);
+        ASSERT_TRUE(disk->FindFirst("C:\\STAMP.TXT", 0));
+        EXPECT_EQ(e.time, c.time) << c.hostTime;
+        EXPECT_EQ(e.date, c.date) << c.hostTime;
     }
 }
 
@@ -712,7 +696,7 @@ TEST(HostDiskSpace, GeometryFitsTheRootsFigures) {
     const DriveBytes bytes = disk->DriveSpace(3);
     EXPECT_GT(bytes.capacity, 0u);
     EXPECT_LE(bytes.free, bytes.capacity);
-    const FreeSpaceInfo info = disk->FreeSpace(3);
+    const FreeSpaceInfo info = Geometry(bytes.capacity, bytes.free);
     const uint64_t cluster = uint64_t{info.sectorsPerCluster} * info.bytesPerSector;
     if (bytes.capacity / cluster <= 65535) {
         EXPECT_EQ(info.totalClusters, bytes.capacity / cluster);
@@ -721,7 +705,7 @@ TEST(HostDiskSpace, GeometryFitsTheRootsFigures) {
         EXPECT_EQ(info.totalClusters, 65535);
     }
     EXPECT_EQ(disk->DriveAllocation(3), info.sectorsPerCluster);
-    EXPECT_EQ(disk->FreeSpace(0).totalClusters, info.totalClusters);  // 0: the current drive
+    EXPECT_EQ(disk->DriveAllocation(0), info.sectorsPerCluster);  // 0: the current drive
 }
 
 TEST(HostDiskSafeCopy, JoinedHostNamesTemporariesRenameAndStatus) {
@@ -738,7 +722,7 @@ TEST(HostDiskSafeCopy, JoinedHostNamesTemporariesRenameAndStatus) {
     EXPECT_EQ(old->size, 3u);
     EXPECT_FALSE(old->SameFile(*disk->Status(source)));
 
-    const std::string temporary = disk->CreateTemporary("C:\\DST\\");
+    const std::string temporary = CreateTemporary(*disk, "C:\\DST\\");
     EXPECT_EQ(disk->Status(temporary)->size, 0u);
     const int n = disk->FreeFileNumber();
     disk->Open(temporary, OpenMode::Binary, n);
@@ -781,7 +765,7 @@ TEST(HostDiskWriteProtection, InsideReadOnlyMount) {
     EXPECT_EQ(CodeOf([&] { disk->ChangeDirectory("C:\\MNT"); }), ErrorCode::PathNotFound);
     EXPECT_FALSE(disk->FindFirst("C:\\MNT\\*.*", 16));
     disk->Open("FILE.TXT", OpenMode::Binary, 1);  // still readable
-    EXPECT_EQ(disk->ReadBytes(1, 5), "data");
+    EXPECT_EQ(ReadBytes(*disk, 1, 5), "data");
     EXPECT_EQ(CodeOf([&] { disk->WriteBytes(1, "x"); }), ErrorCode::PermissionDenied);
 }
 
