@@ -38,7 +38,7 @@ bool IsRootPath(const std::string& path) {
     return path.size() == 3 && path[1] == ':' && path[2] == '\\';
 }
 
-DriveCheckResult RunTest(Disk& disk, const std::string& home, const std::string& path,
+DriveCheckResult RunTest(Drives& disk, const std::string& home, const std::string& path,
                          DriveCheckMode mode) {
     switch (mode) {
         case DriveCheckMode::Ready:
@@ -74,7 +74,7 @@ DriveCheckResult RunTest(Disk& disk, const std::string& home, const std::string&
 
 DriveCheckResult DriveCheck(GlobalState& g, const std::string& home, const std::string& path,
                             DriveCheckMode mode) {
-    Disk& disk = g.host.disk;
+    Drives& disk = g.host.disk;
     g.host.console.PresentNow();  // a drive may take long to answer
     DriveCheckResult result = DriveCheckResult::Ok;
     try {

@@ -18,7 +18,7 @@ FlowState SearchScreen(GlobalState& g) {
     SearchProgressScreen progress(g);
     SearchDrives(g, progress);
     // Full table or not, the search ends back in the start directory.
-    Disk& disk = g.host.disk;
+    Drives& disk = g.host.disk;
     disk.ChangeDrive(g.StartDirectory.substr(0, 2));
     disk.ChangeDirectory(g.StartDirectory);
     g.ReadOnlyFound = ListMode::Normal;
