@@ -1,7 +1,8 @@
 #pragma once
-// The host disk adapter's class, whose members the host_disk_*.cpp files
-// define by concern: paths, drives and space here and in host_disk.cpp;
-// numbered files; tree listing; safe transfer. Only those files include it.
+// The host disk adapter's class. Its members are defined by concern: paths,
+// drives and space in host_disk.cpp, and the other roles' calls in
+// host_disk_files.cpp, host_disk_listing.cpp and host_disk_transfer.cpp,
+// the only files that include this.
 
 #include <sys/stat.h>
 

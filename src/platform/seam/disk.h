@@ -5,7 +5,6 @@
 // `Disk` brings together. Code that needs one role takes that role.
 // Every failure raises HostError with its numbered code.
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
