@@ -12,8 +12,6 @@
 #include "platform/seam/disk.h"
 #include "platform/seam/drive_letters.h"
 #include "platform/seam/error_codes.h"
-#include "screens/messages.h"
-#include "screens/toolkit.h"
 
 namespace kestrix {
 
@@ -26,16 +24,6 @@ constexpr int64_t kRecordBytes = 12;
 
 // The bytes after `present` and `selected` in every drive record.
 constexpr std::array<char, 10> kDriveFiller = {0, 0, 0, ' ', 0, ' ', 0, ' ', ' ', ' '};
-
-// Messages that depend on the screen the request came from.
-struct CheckMessages {
-    MessageId notReady;
-    MessageId writeProtected;
-};
-constexpr CheckMessages kDriveScreenMessages{MessageId::DriveNotReady,
-                                             MessageId::DriveWriteProtected};
-constexpr CheckMessages kExtensionScreenMessages{MessageId::ExtensionNotReady,
-                                                 MessageId::ExtensionWriteProtected};
 
 // One open record file; closed on every path out of the routine.
 class RecordFile {
@@ -76,9 +64,11 @@ DriveCheckResult WriteCheck(GlobalState& g, const std::string& path) {
     return DriveCheck(g, "", path, DriveCheckMode::Writable);
 }
 
-void ShowForSection(GlobalState& g, MessageId drivesMessage, MessageId extensionsMessage) {
-    if (g.ProgramSection == Section::DriveSelect) ShowMessage(g, drivesMessage);
-    if (g.ProgramSection == Section::ExtensionSelect) ShowMessage(g, extensionsMessage);
+// The failed write check as the result of a load or a save; Done when it passed.
+ConfigResult CheckResult(DriveCheckResult check) {
+    if (check == DriveCheckResult::NotReady) return ConfigResult::NotReady;
+    if (CannotWrite(check)) return ConfigResult::WriteProtected;
+    return ConfigResult::Done;
 }
 
 bool ValidPresent(char c) {
@@ -131,7 +121,7 @@ bool DriveUsable(GlobalState& g, const std::string& home, int d) {
            DriveCheckResult::Ok;
 }
 
-void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool& loaded) {
+ConfigLoad LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool& loaded) {
     std::array<bool, kDriveCount + 1> stored{};
     for (int r = kFirstDriveRecord; r <= kLastDriveRecord; ++r) {
         stored[r - 10] = file.Read(r)[1] == '1';
@@ -145,24 +135,17 @@ void LoadDrives(GlobalState& g, const std::string& path, RecordFile& file, bool&
         dropped = dropped || (before && !g.DriveSelection[d]);
         selected += g.DriveSelection[d];
     }
-    // The prompt line is drawn afresh so that it marks only what was loaded.
-    if (dropped) ShowMessage(g, MessageId::DriveSelectPrompt);
-    if (selected == 0) {
-        ShowMessage(g, MessageId::NoDriveInformation);
-    } else {
-        ShowMessage(g, MessageId::SelectedDrives);
-        loaded = true;
-    }
+    if (selected == 0) return {ConfigResult::NoDriveInformation, dropped};
+    loaded = true;
+    return {ConfigResult::Done, dropped};
 }
 
-void LoadExtensions(GlobalState& g, RecordFile& file) {
+ConfigResult LoadExtensions(GlobalState& g, RecordFile& file) {
     if (file.Read(1)[0] != 'Y') {
         file.Close();
-        ShowMessage(g, MessageId::NoExtensionInformation);
-        return;
+        return ConfigResult::NoExtensionInformation;
     }
     g.ExtensionCount = 0;
-    DrawListBox(g);
     auto& list = g.ExtensionList;
     for (int i = 1; i <= kExtensionRecords; ++i) {
         const ConfigRecord rec = file.Read(i);
@@ -174,6 +157,7 @@ void LoadExtensions(GlobalState& g, RecordFile& file) {
         ++g.ExtensionCount;
     }
     file.Close();
+    return ConfigResult::Done;
 }
 
 // Only a file this program could have written: whole records, sixteen at most.
@@ -191,53 +175,38 @@ bool AllPresent(RecordFile& file, int first, int last) {
 
 }  // namespace
 
-void SaveConfig(GlobalState& g, const std::string& path, ConfigSection section) {
-    const DriveCheckResult check = WriteCheck(g, path);
-    if (check == DriveCheckResult::NotReady) {
-        ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
-        return;
-    }
-    if (CannotWrite(check)) {
-        ShowForSection(g, kDriveScreenMessages.writeProtected,
-                       kExtensionScreenMessages.writeProtected);
-        return;
-    }
+ConfigResult SaveConfig(GlobalState& g, const std::string& path, ConfigSection section) {
+    const ConfigResult check = CheckResult(WriteCheck(g, path));
+    if (check != ConfigResult::Done) return check;
     RecordFile file(g.host.disk, path, OpenMode::RecordReadWrite);
     if (section == ConfigSection::Drives) SaveDrives(g, file);
     if (section == ConfigSection::Extensions) SaveExtensions(g, file);
     file.Close();
+    return ConfigResult::Done;
 }
 
-void LoadConfig(GlobalState& g, const std::string& path, ConfigSection section, bool& loaded) {
+ConfigLoad LoadConfig(GlobalState& g, const std::string& path, ConfigSection section,
+                      bool& loaded) {
     const DriveCheckResult check = WriteCheck(g, path);
-    if (check == DriveCheckResult::NotReady) {
-        ShowForSection(g, kDriveScreenMessages.notReady, kExtensionScreenMessages.notReady);
-        return;
-    }
     // An access error does not stop a load: only writing needs the drive writable.
-    if (check == DriveCheckResult::WriteProtected) {
-        ShowForSection(g, kDriveScreenMessages.writeProtected,
-                       kExtensionScreenMessages.writeProtected);
-        return;
-    }
+    if (check == DriveCheckResult::NotReady) return {ConfigResult::NotReady};
+    if (check == DriveCheckResult::WriteProtected) return {ConfigResult::WriteProtected};
     RecordFile file(g.host.disk, path, OpenMode::RecordDefault);
-    if (section == ConfigSection::Drives) LoadDrives(g, path, file, loaded);
-    if (section == ConfigSection::Extensions) LoadExtensions(g, file);
+    if (section == ConfigSection::Drives) return LoadDrives(g, path, file, loaded);
+    return {LoadExtensions(g, file)};
 }
 
-void ConfigHousekeeping(GlobalState& g, const std::string& path) {
-    const DriveCheckResult check = WriteCheck(g, path);
-    if (check == DriveCheckResult::NotReady) return;
-    if (CannotWrite(check)) {
-        ShowMessage(g, MessageId::HousekeepingBypassed);
-        return;
-    }
+ConfigResult ConfigHousekeeping(GlobalState& g, const std::string& path) {
+    const ConfigResult check = CheckResult(WriteCheck(g, path));
+    if (check != ConfigResult::Done) return check;
     RecordFile file(g.host.disk, path, OpenMode::RecordRead);
-    if (!CouldBeOurs(file.Length())) return;  // someone else's file: left as it is
+    // Someone else's file: left as it is.
+    if (!CouldBeOurs(file.Length())) return ConfigResult::Done;
     const bool keep = AllPresent(file, 1, kExtensionRecords) ||
                       AllPresent(file, kFirstDriveRecord, kLastDriveRecord);
     file.Close();
     if (!keep) g.host.disk.Delete(path);
+    return ConfigResult::Done;
 }
 
 }  // namespace kestrix

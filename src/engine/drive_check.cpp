@@ -6,7 +6,6 @@
 #include "platform/seam/dos_attributes.h"
 #include "platform/seam/drive_letters.h"
 #include "platform/seam/error_codes.h"
-#include "screens/messages.h"
 
 namespace kestrix {
 
@@ -95,13 +94,13 @@ DriveCheckResult DriveCheck(GlobalState& g, const std::string& home, const std::
     return result;
 }
 
-std::optional<MessageId> DrivePrompt(DriveCheckResult r) {
-    if (CannotWrite(r)) return MessageId::WriteProtectedPrompt;
-    if (r == DriveCheckResult::NotReady) return MessageId::NotReadyPrompt;
+std::optional<DrivePromptKind> DrivePrompt(DriveCheckResult r) {
+    if (CannotWrite(r)) return DrivePromptKind::WriteProtected;
+    if (r == DriveCheckResult::NotReady) return DrivePromptKind::NotReady;
     return std::nullopt;
 }
 
-int64_t DiskSpace(GlobalState& g, int drive, SpaceFigure what) {
+int64_t DiskSpace(GlobalState& g, int drive, SpaceFigure what, DriveNotice& notice) {
     g.host.console.PresentNow();  // a drive may take long to answer
     if (drive == 1 || drive == 2) {
         const std::string letter(1, DriveLetter(drive));
@@ -109,9 +108,9 @@ int64_t DiskSpace(GlobalState& g, int drive, SpaceFigure what) {
             DriveCheck(g, g.StartDirectory, letter + ":", DriveCheckMode::Writable);
         // A drive not ready has no figures, and says nothing about it.
         if (code == DriveCheckResult::NotReady) return 0;
-        if (const std::optional<MessageId> prompt = DrivePrompt(code)) {
+        if (CannotWrite(code)) {
             g.CurrentDrive = drive;  // the letter the prompt names
-            ShowMessage(g, *prompt);
+            notice.DriveCannotBeWritten(drive);
             return 0;
         }
     }

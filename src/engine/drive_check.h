@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "screens/message_ids.h"
+#include "engine/drive_notice.h"
 #include "state/global_state.h"
 
 namespace kestrix {
@@ -35,12 +35,15 @@ constexpr bool CannotWrite(DriveCheckResult r) {
 DriveCheckResult DriveCheck(GlobalState& g, const std::string& home, const std::string& path,
                             DriveCheckMode mode);
 
+// The two prompts a failed write check can lead to; the screens word them.
+enum class DrivePromptKind { WriteProtected, NotReady };
+
 // The drive prompt for a failed write check: write-protected for a drive that
 // cannot be written, not ready for one that is not ready, none otherwise.
-std::optional<MessageId> DrivePrompt(DriveCheckResult r);
+std::optional<DrivePromptKind> DrivePrompt(DriveCheckResult r);
 
 enum class SpaceFigure { Capacity = 1, Free = 2 };
 // The capacity or the free bytes of drive 1..6.
-int64_t DiskSpace(GlobalState& g, int drive, SpaceFigure what);
+int64_t DiskSpace(GlobalState& g, int drive, SpaceFigure what, DriveNotice& notice);
 
 }  // namespace kestrix

@@ -41,13 +41,13 @@ int64_t SmallestMemoryBudget() {
     return kMemoryReserve + kMatchRowBytes * (2 * kSizingStep + 1);
 }
 
-void RefreshFreeSpace(GlobalState& g) {
+void RefreshFreeSpace(GlobalState& g, DriveNotice& notice) {
     for (int d = 1; d <= 6; ++d) {
         DriveStatsRow& row = g.DriveStats[d];
         if (!row.searched) continue;
         g.CurrentDrive = d;
         try {
-            row.freeNow = DiskSpace(g, d, SpaceFigure::Free);
+            row.freeNow = DiskSpace(g, d, SpaceFigure::Free, notice);
         } catch (const HostError&) {
             // The root went away or is not ready: its figures can no longer be trusted.
             row.unavailable = true;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/drive_notice.h"
 #include "state/global_state.h"
 
 namespace kestrix {
@@ -14,7 +15,7 @@ void SizeMatchTable(GlobalState& g);
 int64_t SmallestMemoryBudget();
 // freeNow of every searched drive, just before the statistics screen. A drive
 // whose free space can no longer be measured is marked unavailable.
-void RefreshFreeSpace(GlobalState& g);
+void RefreshFreeSpace(GlobalState& g, DriveNotice& notice);
 
 // What this program's own work did to the drive `path` lies on: `bytes`
 // taken (a copy put there) or, negative, freed (a file removed).

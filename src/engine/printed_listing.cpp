@@ -2,8 +2,6 @@
 
 #include "platform/seam/error_codes.h"
 #include "platform/seam/services.h"
-#include "screens/match_row.h"
-#include "screens/messages.h"
 
 namespace kestrix {
 
@@ -46,7 +44,7 @@ class PrinterSession {
     bool finished_ = false;
 };
 
-void PrintLines(GlobalState& g) {
+void PrintLines(GlobalState& g, const PrintedLineOf& lineOf) {
     Host& host = g.host;
     for (int i = 0; i < 3; ++i) PrinterWriteLine(host, "");
     PrinterWriteLine(host, kHeaderLine);
@@ -59,7 +57,7 @@ void PrintLines(GlobalState& g) {
         const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
         if (entry.path.empty()) break;
         if (!InView(g, entry)) continue;
-        PrinterWriteLine(host, PrintedLine(entry));
+        PrinterWriteLine(host, lineOf(entry));
         if (++lines == kPageFull) {
             for (int k = 0; k < 6; ++k) PrinterWriteLine(host, "");
             PrinterWriteLine(host, kHeaderLine);
@@ -72,18 +70,18 @@ void PrintLines(GlobalState& g) {
 
 }  // namespace
 
-void PrintMatchList(GlobalState& g) {
+PrintOutcome PrintMatchList(GlobalState& g, const PrintedLineOf& lineOf) {
     g.CancelFlag = Cancel::GoOn;
-    ShowMessage(g, MessageId::Printing);
     PrinterSession session(g.host);
     try {
-        PrintLines(g);
+        PrintLines(g, lineOf);
         session.Finish();
     } catch (const HostError& e) {
         if (!IsPrinterNotReady(e)) throw;
-        ShowMessage(g, MessageId::PrinterNotReady);
         g.CancelFlag = Cancel::Abandon;
+        return PrintOutcome::PrinterNotReady;
     }
+    return PrintOutcome::Printed;
 }
 
 }  // namespace kestrix

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/drive_notice.h"
+
 namespace kestrix {
 
 // Running totals of one call of SearchDrives, over all its drives.
@@ -14,9 +16,8 @@ struct SearchCounts {
     int64_t matches = 0;      // stored in the table
 };
 
-class SearchProgress {
+class SearchProgress : public DriveNotice {
   public:
-    virtual ~SearchProgress() = default;
     // Before the first drive.
     virtual void Started() {}
     // CurrentDrive is set to `drive` before its walk begins.
@@ -28,6 +29,8 @@ class SearchProgress {
     virtual void FileExamined(const SearchCounts& counts) { (void)counts; }
     // Before the match is stored; counts.matches does not hold it yet.
     virtual void MatchFound(const SearchCounts& counts) { (void)counts; }
+    // A: or B: cannot be written; its figures read as none.
+    void DriveCannotBeWritten(int drive) override { (void)drive; }
     // The table holds no more matches; the search ends as soon as this returns.
     virtual void TableFull(int capacity, const SearchCounts& counts) {
         (void)capacity;

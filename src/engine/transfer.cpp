@@ -7,14 +7,11 @@
 #include "engine/copy_engine.h"
 #include "engine/delete_file.h"
 #include "engine/drive_check.h"
+#include "engine/drive_retry.h"
 #include "engine/match_table.h"
 #include "platform/seam/dos_attributes.h"
 #include "platform/seam/drive_letters.h"
-#include "platform/seam/key_codes.h"
 #include "platform/seam/services.h"
-#include "screens/key_wait.h"
-#include "screens/messages.h"
-#include "screens/transfer_progress.h"
 
 namespace kestrix {
 
@@ -24,23 +21,28 @@ bool Matches(const FileStatus& status, const MatchIdentity& id) {
     return IsSameFile(id, status);
 }
 
-// The space prompt: true when the user asks to try again, false on Escape.
-bool AskForSpace(GlobalState& g) {
-    ShowMessage(g, MessageId::NoSpacePrompt);
-    for (;;) {
-        const std::string key =
-            WaitKey(g, KeyWait::WithClock);  // with the clock, as the prompts are
-        if (key == kEscapeKey) return false;
-        if (key != kEnterKey) continue;
-        WipeMessageBox(g, 5);
-        const DriveCheckResult code =
-            DriveCheck(g, g.StartDirectory, g.DestinationPath, DriveCheckMode::Writable);
-        g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
-        if (code == DriveCheckResult::Ok) return true;
-        // A drive or directory that went away is reported as not ready.
-        ShowMessage(g, DrivePrompt(code).value_or(MessageId::NotReadyPrompt));
-    }
+// The space prompt waits first and re-checks only after Enter; a drive or
+// directory that went away is reported as not ready.
+constexpr RetryRule kSpaceRetry{false, false, true};
+
+// True when the user asks to try again (the disk may have been changed),
+// false on Escape.
+bool AskForSpace(GlobalState& g, RunPrompts& prompts) {
+    prompts.Show(RunPrompt::NoSpace);
+    return RetryUntilWritable(g, g.DestinationPath, prompts, kSpaceRetry);
 }
+
+// Ends the sink's report on every way out of the copy.
+class ProgressReport {
+  public:
+    ProgressReport(TransferSink& sink, int64_t length) : sink_(sink) { sink_.CopyStarted(length); }
+    ~ProgressReport() { sink_.CopyEnded(); }
+    ProgressReport(const ProgressReport&) = delete;
+    ProgressReport& operator=(const ProgressReport&) = delete;
+
+  private:
+    TransferSink& sink_;
+};
 
 // A file an earlier move put here is the only copy of its source: never replace it.
 bool WasMovedHere(const GlobalState& g, const FileStatus& status) {
@@ -123,11 +125,11 @@ namespace {
 // The second half of a move, once its copy is in place: the source deleted
 // after the write check of its drive.
 TransferOutcome FinishMove(GlobalState& g, const std::string& sourcePath, const CopyPlan& plan,
-                           const std::optional<FileStatus>& placed) {
+                           const std::optional<FileStatus>& placed, RunPrompts& prompts) {
     // The source must still be as it was when the copy began: a write since
     // would be lost with it.
     const MatchIdentity copied = ExactIdentityOf(plan.source);
-    const DeleteOutcome deleted = DeleteFile(g, sourcePath, &copied);
+    const DeleteOutcome deleted = DeleteFile(g, sourcePath, &copied, prompts);
     // Unless its source is surely still there (kept at the prompt or as
     // read-only), the copy may be the only one left: no later transfer
     // may replace it.
@@ -143,23 +145,25 @@ void CountCopy(GlobalState& g, const CopyPlan& plan, const CopyOutcome& copied) 
     CountOwnChange(g, g.DestinationPath, bytes);
 }
 
-// The copy itself, its progress on the status line while a large file runs.
-CopyOutcome Carry(GlobalState& g, CopyEngine& engine, const CopyRequest& request,
-                  const CopyPlan& plan) {
-    TransferProgress progress(g, plan.length);
-    return engine.Carry(request, plan, progress.Callback());
+// The copy itself, reported to `sink` as it goes.
+CopyOutcome Carry(CopyEngine& engine, const CopyRequest& request, const CopyPlan& plan,
+                  TransferSink& sink) {
+    const ProgressReport report(sink, plan.length);
+    return engine.Carry(request, plan,
+                        [&sink](int64_t done, int64_t total) { sink.CopyAdvanced(done, total); });
 }
 
 }  // namespace
 
 TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
                                   const std::string& startDirectory, bool readOnlySource,
-                                  const MatchIdentity* expected) {
+                                  const MatchIdentity* expected, RunPrompts& prompts,
+                                  TransferSink& progress) {
     g.host.console.PresentNow();  // the copy may take long: its message is seen first
     g.CancelFlag = Cancel::GoOn;
     if (g.DestinationPath.empty()) {
         // Nowhere to put the file: never mark it moved.
-        ShowMessage(g, MessageId::NoDestination);
+        prompts.Tell(RunNotice::NoDestination);
         g.CancelFlag = Cancel::Abandon;
         return TransferOutcome::Cancelled;
     }
@@ -172,17 +176,17 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         const CopyPlan plan = engine.Plan(request);
         if (plan.result != CopyResult::Ready) return OutcomeOf(plan.result);
         g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
-        if (plan.length > DiskSpace(g, g.CurrentDrive, SpaceFigure::Free)) {
+        if (plan.length > DiskSpace(g, g.CurrentDrive, SpaceFigure::Free, prompts)) {
             step.reset();
-            if (AskForSpace(g)) continue;  // the user may have changed the disk
+            if (AskForSpace(g, prompts)) continue;  // the user may have changed the disk
             g.CancelFlag = Cancel::Abandon;
             ReturnToDrive(g, startDirectory);
             return TransferOutcome::Cancelled;
         }
-        const CopyOutcome copied = Carry(g, engine, request, plan);
+        const CopyOutcome copied = Carry(engine, request, plan, progress);
         step.reset();
         if (copied.result == CopyResult::VerifyFailed) {
-            ShowMessage(g, MessageId::VerificationError);
+            prompts.Tell(RunNotice::VerificationError);
             g.CancelFlag = Cancel::Abandon;
             return TransferOutcome::VerifyFailed;
         }
@@ -191,13 +195,13 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         CountCopy(g, plan, copied);
         if (copied.placed) g.WrittenThisRun.push_back(IdentityOf(*copied.placed));
         if (request.kind == CopyKind::Copy) return TransferOutcome::Done;
-        return FinishMove(g, sourcePath, plan, copied.placed);
+        return FinishMove(g, sourcePath, plan, copied.placed, prompts);
     }
 }
 
 void TransferFile(GlobalState& g, const std::string& sourcePath, const std::string& startDirectory,
-                  bool readOnlySource) {
-    TransferMatchFile(g, sourcePath, startDirectory, readOnlySource, nullptr);
+                  bool readOnlySource, RunPrompts& prompts, TransferSink& progress) {
+    TransferMatchFile(g, sourcePath, startDirectory, readOnlySource, nullptr, prompts, progress);
 }
 
 }  // namespace kestrix

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/copy_engine.h"
+#include "engine/run_prompts.h"
+#include "engine/transfer_sink.h"
 #include "state/global_state.h"
 
 namespace kestrix {
@@ -25,13 +27,15 @@ enum class TransferOutcome {
 TransferOutcome OutcomeOfDelete(DeleteOutcome deleted);
 
 // Copies (and for a move, deletes) one file into DestinationPath; the caller
-// reads CancelFlag. A copy of a read-only source stays read-only.
+// reads CancelFlag. A copy of a read-only source stays read-only. What must
+// be asked goes through `prompts`; the copy reports to `progress`.
 void TransferFile(GlobalState& g, const std::string& sourcePath, const std::string& startDirectory,
-                  bool readOnlySource);
+                  bool readOnlySource, RunPrompts& prompts, TransferSink& progress);
 
 // TransferFile for a run: a source that is not `expected` (when given) is left alone.
 TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
                                   const std::string& startDirectory, bool readOnlySource,
-                                  const MatchIdentity* expected);
+                                  const MatchIdentity* expected, RunPrompts& prompts,
+                                  TransferSink& progress);
 
 }  // namespace kestrix

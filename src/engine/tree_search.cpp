@@ -118,11 +118,11 @@ class TreeSearch {
         progress_.DriveStarted(drive);
         g_.host.disk.ChangeDirectory(letter + ":\\");
         DriveStatsRow& stats = g_.DriveStats[drive];
-        stats.totalBytes = DiskSpace(g_, drive, SpaceFigure::Capacity);
+        stats.totalBytes = DiskSpace(g_, drive, SpaceFigure::Capacity, progress_);
         // Which file system it is, so that drives sharing one count it once.
         if (stats.totalBytes > 0) stats.fileSystem = g_.host.disk.DriveSpace(drive).fileSystem;
         if (stats.freeAtFirstSearch == 0)
-            stats.freeAtFirstSearch = DiskSpace(g_, drive, SpaceFigure::Free);
+            stats.freeAtFirstSearch = DiskSpace(g_, drive, SpaceFigure::Free, progress_);
         stats.searched = true;
         // The files tested are those whose extension some entry's pattern accepts.
         g_.host.disk.ExpectWalk(drive, [criteria = criteria_](std::string_view extension) {

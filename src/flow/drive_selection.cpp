@@ -1,9 +1,9 @@
 #include <string>
 
-#include "engine/config_file.h"
 #include "engine/drive_check.h"
 #include "flow/flow_screens.h"
 #include "platform/seam/drive_letters.h"
+#include "screens/config_screen.h"
 #include "screens/key_wait.h"
 #include "screens/messages.h"
 #include "screens/toolkit.h"
@@ -68,9 +68,9 @@ FlowState DriveSelectScreen(GlobalState& g) {
         }
         g.ProgramSection = Section::DriveSelect;
         if (key == "S") {
-            SaveConfig(g, g.ConfigPath, ConfigSection::Drives);
+            SaveConfigShown(g, g.ConfigPath, ConfigSection::Drives);
         } else if (key == "L") {
-            LoadConfig(g, g.ConfigPath, ConfigSection::Drives, g.DrivesChosen);
+            LoadConfigShown(g, g.ConfigPath, ConfigSection::Drives, g.DrivesChosen);
         } else if (const auto drive = key.size() == 1 ? DriveNumber(key[0]) : std::nullopt) {
             PickDrive(g, *drive);
         }

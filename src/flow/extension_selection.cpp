@@ -1,7 +1,7 @@
 #include <string>
 
-#include "engine/config_file.h"
 #include "flow/flow_screens.h"
+#include "screens/config_screen.h"
 #include "screens/extension_entry.h"
 #include "screens/key_wait.h"
 #include "screens/messages.h"
@@ -47,10 +47,10 @@ FlowState ExtensionSelectScreen(GlobalState& g) {
             ShowMessage(g, MessageId::ExtensionListFull);
         if (key == kEscapeKey) return LeaveToDriveSelect(g);
         if (key == "L") {
-            LoadConfig(g, g.ConfigPath, ConfigSection::Extensions, g.DrivesChosen);
+            LoadConfigShown(g, g.ConfigPath, ConfigSection::Extensions, g.DrivesChosen);
             DrawExtensionPanel(g);
         } else if (key == "S") {
-            SaveConfig(g, g.ConfigPath, ConfigSection::Extensions);
+            SaveConfigShown(g, g.ConfigPath, ConfigSection::Extensions);
         } else if (key == "C") {
             EraseListBox(g);
             EraseEntryBox(g);

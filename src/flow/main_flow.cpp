@@ -5,6 +5,7 @@
 #include "flow/flow_screens.h"
 #include "flow/runs.h"
 #include "flow/termination.h"
+#include "screens/drive_prompts.h"
 #include "screens/key_wait.h"
 #include "screens/list_view.h"
 #include "screens/search_progress_screen.h"
@@ -31,7 +32,8 @@ FlowState MatchListScreen(GlobalState& g) {
 }
 
 FlowState StatisticsScreen(GlobalState& g) {
-    RefreshFreeSpace(g);
+    DriveNoticeScreen notice(g);
+    RefreshFreeSpace(g, notice);
     ShowStatistics(g);
     for (;;) {
         const std::string key = WaitKey(g, KeyWait::WithClock);

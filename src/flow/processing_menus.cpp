@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/printed_listing.h"
 #include "flow/flow_screens.h"
 #include "flow/runs.h"
 #include "platform/seam/number_picture.h"
@@ -13,6 +12,7 @@
 #include "screens/key_wait.h"
 #include "screens/list_view.h"
 #include "screens/messages.h"
+#include "screens/printed_listing_screen.h"
 #include "screens/toolkit.h"
 
 namespace kestrix {
@@ -101,7 +101,7 @@ FlowState FileDispositionScreen(GlobalState& g) {
     }
     if (key == "P") {
         ClearWorkArea(g);
-        PrintMatchList(g);
+        PrintListing(g);
         return FlowState::MatchList;
     }
     if (key == "R") return FlowState::MatchList;

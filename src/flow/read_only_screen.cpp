@@ -1,10 +1,10 @@
-#include "engine/printed_listing.h"
 #include "flow/run_steps.h"
 #include "flow/runs.h"
 #include "platform/seam/key_codes.h"
 #include "screens/key_wait.h"
 #include "screens/list_view.h"
 #include "screens/messages.h"
+#include "screens/printed_listing_screen.h"
 #include "screens/toolkit.h"
 
 namespace kestrix {
@@ -43,7 +43,7 @@ FlowState ReadOnlyScreen(GlobalState& g) {
         if (key == "V") {
             g.ReadOnlyFound = ListMode::ReadOnly;
         } else if (key == "P") {
-            PrintMatchList(g);
+            PrintListing(g);
             if (g.CancelFlag == Cancel::GoOn) g.ReadOnlyFound = ListMode::ReadOnly;
         } else if (key == kSwitchPathsKey) {
             SwitchListPaths(g);

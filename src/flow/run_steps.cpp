@@ -5,6 +5,8 @@
 #include "screens/colour_scheme.h"
 #include "screens/fitted_path.h"
 #include "screens/messages.h"
+#include "screens/run_prompts_screen.h"
+#include "screens/transfer_progress.h"
 
 namespace kestrix {
 
@@ -19,6 +21,14 @@ void KeepReadOnly(GlobalState& g, int slot) {
     Mark(g, slot, EntryState::ReadOnly);
 }
 
+// A transfer asks and reports through the screens.
+TransferOutcome Transfer(GlobalState& g, const std::string& path, bool readOnlySource,
+                         const MatchIdentity* id) {
+    RunPromptsScreen prompts(g);
+    TransferProgress progress(g);
+    return TransferMatchFile(g, path, g.StartDirectory, readOnlySource, id, prompts, progress);
+}
+
 bool EndsRun(TransferOutcome outcome) {
     return outcome == TransferOutcome::Cancelled || outcome == TransferOutcome::VerifyFailed;
 }
@@ -28,13 +38,12 @@ TransferOutcome Move(GlobalState& g, int slot, const MatchEntry& entry) {
     const MatchIdentity* id = RecordedIdentity(g, slot);
     if (g.IndividualMode) {
         ShowMessage(g, MessageId::MovingFile);
-        const TransferOutcome outcome =
-            TransferMatchFile(g, entry.path, g.StartDirectory, readOnly, id);
+        const TransferOutcome outcome = Transfer(g, entry.path, readOnly, id);
         ShowMessage(g, MessageId::FrameLine);
         return outcome;
     }
     ShowTransferPath(g, entry.path);
-    return TransferMatchFile(g, entry.path, g.StartDirectory, readOnly, id);
+    return Transfer(g, entry.path, readOnly, id);
 }
 
 }  // namespace
@@ -53,7 +62,8 @@ bool DisposeEntry(GlobalState& g, int slot) {
     if (g.FileOperation == Operation::Move) {
         outcome = Move(g, slot, entry);
     } else {
-        outcome = OutcomeOfDelete(DeleteFile(g, entry.path, RecordedIdentity(g, slot)));
+        RunPromptsScreen prompts(g);
+        outcome = OutcomeOfDelete(DeleteFile(g, entry.path, RecordedIdentity(g, slot), prompts));
     }
     if (EndsRun(outcome)) return false;
     switch (outcome) {
@@ -75,8 +85,8 @@ bool DisposeEntry(GlobalState& g, int slot) {
 bool CopyEntry(GlobalState& g, int slot) {
     const MatchEntry entry = g.MatchTable[static_cast<size_t>(slot)];
     if (!g.IndividualMode) ShowTransferPath(g, entry.path);
-    const TransferOutcome outcome = TransferMatchFile(
-        g, entry.path, g.StartDirectory, IsReadOnlySource(entry), RecordedIdentity(g, slot));
+    const TransferOutcome outcome =
+        Transfer(g, entry.path, IsReadOnlySource(entry), RecordedIdentity(g, slot));
     return !EndsRun(outcome);
 }
 

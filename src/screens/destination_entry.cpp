@@ -8,6 +8,7 @@
 #include "platform/seam/error_codes.h"
 #include "platform/seam/key_codes.h"
 #include "screens/colour_scheme.h"
+#include "screens/drive_prompts.h"
 #include "screens/key_wait.h"
 #include "screens/messages.h"
 #include "screens/toolkit.h"
@@ -184,8 +185,8 @@ class DestinationEditor {
         const DriveCheckResult write =
             DriveCheck(g_, g_.StartDirectory, path, DriveCheckMode::Writable);
         g_.CurrentDrive = DriveNumberOfPath(path).value_or(0);
-        if (const std::optional<MessageId> prompt = DrivePrompt(write)) {
-            Refuse(*prompt);
+        if (const std::optional<DrivePromptKind> prompt = DrivePrompt(write)) {
+            Refuse(PromptMessage(*prompt));
             return false;
         }
         if (!DirectoryExists(path)) {

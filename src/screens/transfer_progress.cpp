@@ -7,11 +7,21 @@
 
 namespace kestrix {
 
-TransferProgress::TransferProgress(GlobalState& g, int64_t length)
-    : g_(g), active_(length > kProgressFromBytes) {}
+void TransferProgress::CopyStarted(int64_t length) {
+    active_ = length > kProgressFromBytes;
+    drawn_ = false;
+    nextAtMs_ = 0;
+    percent_ = -1;
+}
 
-TransferProgress::~TransferProgress() {
+void TransferProgress::CopyAdvanced(int64_t done, int64_t total) {
+    if (active_) Show(done, total);
+}
+
+void TransferProgress::CopyEnded() {
+    active_ = false;
     if (!drawn_) return;
+    drawn_ = false;
     Console& c = g_.host.console;
     const int row = c.CursorRow(), column = c.CursorColumn();
     const int fg = c.Foreground(), bg = c.Background();
@@ -19,11 +29,6 @@ TransferProgress::~TransferProgress() {
     c.SetColour(fg, bg);
     c.SetCursor(row, column);
     c.PresentNow();
-}
-
-CopyProgress TransferProgress::Callback() {
-    if (!active_) return {};
-    return [this](int64_t done, int64_t total) { Show(done, total); };
 }
 
 void TransferProgress::Put(int column, const Cell& cell) {

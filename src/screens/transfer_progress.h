@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/copy_engine.h"
+#include "engine/transfer_sink.h"
 #include "platform/seam/console.h"
 #include "state/global_state.h"
 
@@ -14,19 +14,17 @@ namespace kestrix {
 // a figure could be read.
 inline constexpr int64_t kProgressFromBytes = int64_t{16} * 1024 * 1024;
 
-// While it lives, a file longer than kProgressFromBytes shows the share
-// copied as a percentage at the right end of row 21, rewritten when it
+// While a file longer than kProgressFromBytes is copied, the share copied
+// shows as a percentage at the right end of row 21, rewritten when it
 // changes but at most every quarter of a second, and sent to the terminal at
-// once. When it ends, the cells under the figure come back as they were.
-class TransferProgress {
+// once. When the copy ends, the cells under the figure come back as they were.
+class TransferProgress : public TransferSink {
   public:
-    TransferProgress(GlobalState& g, int64_t length);
-    ~TransferProgress();
-    TransferProgress(const TransferProgress&) = delete;
-    TransferProgress& operator=(const TransferProgress&) = delete;
+    explicit TransferProgress(GlobalState& g) : g_(g) {}
 
-    // What the copy engine calls after each piece; empty for a short file.
-    CopyProgress Callback();
+    void CopyStarted(int64_t length) override;
+    void CopyAdvanced(int64_t done, int64_t total) override;
+    void CopyEnded() override;
 
   private:
     static constexpr int kRow = 21, kColumn = 69, kWidth = 5;
@@ -36,7 +34,7 @@ class TransferProgress {
     void Put(int column, const Cell& cell);
 
     GlobalState& g_;
-    bool active_;
+    bool active_ = false;
     bool drawn_ = false;
     std::array<Cell, kWidth> under_{};
     int64_t nextAtMs_ = 0;

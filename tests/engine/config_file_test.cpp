@@ -12,6 +12,7 @@
 #include "flow/program.h"
 #include "flow/termination.h"
 #include "screens/colour_scheme.h"
+#include "screens/config_screen.h"
 #include "screens/messages.h"
 #include "screens/panels.h"
 #include "support/fakes.h"
@@ -198,7 +199,7 @@ TEST(LoadConfig, DrivesOfAnotherSetupAreLeftOut) {
     g.DriveSelection[5] = true;  // E, chosen before the load
     ShowMessage(g, MessageId::SelectedDrives);
     g.DrivesChosen = false;
-    LoadConfig(g, kPath, ConfigSection::Drives, g.DrivesChosen);
+    LoadConfigShown(g, kPath, ConfigSection::Drives, g.DrivesChosen);
     EXPECT_EQ(g.DriveSelection, (decltype(g.DriveSelection){0, 0, 0, 1, 0, 0, 0}));
     EXPECT_TRUE(g.DrivesChosen);
     const auto colour = [&](int column) {
@@ -218,7 +219,7 @@ TEST(LoadConfig, NoDriveOfThisSetupLeftSaysNoneStored) {
     c.p.console.AttachFrontEnd(&log);
     c.Select("C");
     bool loaded = false;
-    LoadConfig(c.g, kPath, ConfigSection::Drives, loaded);
+    LoadConfigShown(c.g, kPath, ConfigSection::Drives, loaded);
     EXPECT_EQ(c.Selected(), "");
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(log.Showed("NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !"));
@@ -451,16 +452,16 @@ TEST_P(WriteCheck, ChoosesTheMessageAndTouchesNothing) {
 }
 
 void Save1(GlobalState& g, const std::string& path) {
-    SaveConfig(g, path, ConfigSection::Drives);
+    SaveConfigShown(g, path, ConfigSection::Drives);
 }
 void Save2(GlobalState& g, const std::string& path) {
-    SaveConfig(g, path, ConfigSection::Extensions);
+    SaveConfigShown(g, path, ConfigSection::Extensions);
 }
 void Load1(GlobalState& g, const std::string& path) {
-    LoadConfig(g, path, ConfigSection::Drives, g.DrivesChosen);
+    LoadConfigShown(g, path, ConfigSection::Drives, g.DrivesChosen);
 }
 void Tidy(GlobalState& g, const std::string& path) {
-    ConfigHousekeeping(g, path);
+    ConfigHousekeepingShown(g, path);
 }
 
 INSTANTIATE_TEST_SUITE_P(

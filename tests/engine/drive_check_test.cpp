@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/seam/error_codes.h"
+#include "screens/drive_prompts.h"
 #include "support/fakes.h"
 #include "support/flow_drives.h"
 
@@ -85,8 +86,9 @@ TEST(DiskSpace, SixtyFourBitFiguresOfTheRoot) {
     FlowProgram f;
     struct statvfs vfs {};
     ASSERT_EQ(statvfs((f.drives.root / "c").c_str(), &vfs), 0);
-    const int64_t capacity = DiskSpace(f.p.g, 3, SpaceFigure::Capacity);
-    const int64_t free = DiskSpace(f.p.g, 3, SpaceFigure::Free);
+    DriveNoticeScreen notice(f.p.g);
+    const int64_t capacity = DiskSpace(f.p.g, 3, SpaceFigure::Capacity, notice);
+    const int64_t free = DiskSpace(f.p.g, 3, SpaceFigure::Free, notice);
     EXPECT_EQ(capacity, static_cast<int64_t>(vfs.f_blocks) * static_cast<int64_t>(vfs.f_frsize));
     EXPECT_GT(free, 0);
     EXPECT_LE(free, capacity);
@@ -94,8 +96,9 @@ TEST(DiskSpace, SixtyFourBitFiguresOfTheRoot) {
 
 TEST(DiskSpace, FloppyNotReadyHasNoBytes) {
     FlowProgram f;
-    EXPECT_EQ(DiskSpace(f.p.g, 2, SpaceFigure::Capacity), 0);
-    EXPECT_EQ(DiskSpace(f.p.g, 2, SpaceFigure::Free), 0);
+    DriveNoticeScreen notice(f.p.g);
+    EXPECT_EQ(DiskSpace(f.p.g, 2, SpaceFigure::Capacity, notice), 0);
+    EXPECT_EQ(DiskSpace(f.p.g, 2, SpaceFigure::Free, notice), 0);
 }
 
 }  // namespace

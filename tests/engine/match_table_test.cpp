@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "screens/drive_prompts.h"
 #include "screens/match_row.h"
 #include "support/search_helpers.h"
 
@@ -73,7 +74,8 @@ TEST(MatchTableTest, RefreshFreeSpaceMarksADriveThatCannotBeMeasured) {
     p.g.DriveStats[4].searched = 1;
     p.g.DriveStats[5].freeNow = 77;  // never searched: left alone
     std::filesystem::remove(dRoot);
-    RefreshFreeSpace(p.g);
+    DriveNoticeScreen notice(p.g);
+    RefreshFreeSpace(p.g, notice);
     EXPECT_EQ(p.g.DriveStats[3].unavailable, 0);
     EXPECT_GT(p.g.DriveStats[3].freeNow, 0);
     EXPECT_EQ(p.g.DriveStats[4].unavailable, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/seam/error_codes.h"
+#include "screens/match_row.h"
 #include "support/fakes.h"
 #include "support/host_errors.h"
 
@@ -80,7 +81,7 @@ TEST(PrintMatchList, PagesAndViews) {
         FillTable(p.g, c.count, c.state);
         p.g.ReadOnlyFound = c.readOnlyFound;
         p.g.CancelFlag = Cancel::Abandon;
-        PrintMatchList(p.g);
+        PrintMatchList(p.g, PrintedLine);
         EXPECT_EQ(p.printer.bytes, c.expected) << c.name;
         EXPECT_EQ(p.g.CancelFlag, Cancel::GoOn) << c.name;
         EXPECT_EQ(p.printer.finishes, 1) << c.name;
@@ -91,7 +92,7 @@ TEST(PrintMatchList, StopsAtTheFirstEmptySlot) {
     TestProgram p;
     FillTable(p.g, 3, Plain);
     p.g.MatchTable[2] = MatchEntry{};  // no path
-    PrintMatchList(p.g);
+    PrintMatchList(p.g, PrintedLine);
     EXPECT_EQ(p.printer.bytes, kHeader + LineOf(1) + "\f");
 }
 
@@ -99,7 +100,7 @@ TEST(PrintMatchList, PrintsEntriesStoredBeforeTheCapacityFell) {
     TestProgram p;
     FillTable(p.g, 3, Plain);
     p.g.MatchCapacity = 2;  // lowered by the search's trades after three matches
-    PrintMatchList(p.g);
+    PrintMatchList(p.g, PrintedLine);
     EXPECT_EQ(p.printer.bytes, kHeader + LineOf(1) + LineOf(2) + LineOf(3) + "\f");
 }
 
@@ -111,7 +112,7 @@ TEST(PrintMatchList, PrinterNotReadyStopsWhereItIs) {
             FillTable(p.g, 3, Plain);
             p.printer.failCode = code;
             p.printer.failAfterBytes = after;
-            PrintMatchList(p.g);
+            PrintMatchList(p.g, PrintedLine);
             EXPECT_EQ(p.g.CancelFlag, Cancel::Abandon) << Number(code);
             // What was sent stays sent; no form feed follows.
             EXPECT_EQ(p.printer.bytes, after == 0 ? "" : kHeader + LineOf(1)) << Number(code);
@@ -124,7 +125,7 @@ TEST(PrintMatchList, OtherPrinterErrorsReachTheProgramTrap) {
     FillTable(p.g, 1, Plain);
     p.printer.failCode = ErrorCode::DeviceIoError;
     try {
-        PrintMatchList(p.g);
+        PrintMatchList(p.g, PrintedLine);
         FAIL() << "no error";
     } catch (const HostError& e) {
         EXPECT_EQ(CodeOf(e), ErrorCode::DeviceIoError);

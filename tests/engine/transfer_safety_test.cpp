@@ -82,7 +82,8 @@ class TransferSafety : public TransferFixture {
         const int slot = f.Add("C:\\SRC\\" + name, attribute);
         const auto s = static_cast<size_t>(slot);
         return TransferMatchFile(f.g, "C:\\SRC\\" + name, "C:\\",
-                                 IsReadOnlySource(f.g.MatchTable[s]), &f.g.MatchIdentities[s]);
+                                 IsReadOnlySource(f.g.MatchTable[s]), &f.g.MatchIdentities[s],
+                                 f.prompts, f.progress);
     }
 };
 
@@ -141,8 +142,8 @@ TEST(TransferSafetyOtherUser, ACopyInTheUsersOwnGroupGivesItNoMoreThanOthers) {
         f.g.DestinationPath = "D:\\OUT\\";
         f.g.FileOperation = Operation::Copy;
         f.Add("C:\\SRC\\G.BAK", 32);
-        const TransferOutcome outcome =
-            TransferMatchFile(f.g, "C:\\SRC\\G.BAK", "C:\\", false, &f.g.MatchIdentities[1]);
+        const TransferOutcome outcome = TransferMatchFile(
+            f.g, "C:\\SRC\\G.BAK", "C:\\", false, &f.g.MatchIdentities[1], f.prompts, f.progress);
         if (outcome != TransferOutcome::Done) return "not copied";
         const struct stat copy = Lstat(tmp / "d/OUT/G.BAK");
         if (copy.st_uid != kOtherUser || copy.st_gid != kOtherGroup) return "owner";

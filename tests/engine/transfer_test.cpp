@@ -87,7 +87,8 @@ TEST_F(TransferTest, CopiesReplaceEntirelyKeepTheStampAndSetAttributes) {
         }
         f.g.FileOperation = Operation::Copy;
         f.g.CancelFlag = Cancel::Abandon;
-        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", IsReadOnlySource(c.source));
+        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", IsReadOnlySource(c.source), f.prompts,
+                     f.progress);
         EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn) << c.name;
         EXPECT_EQ(tmp.Read(Dst(name).substr(tmp.path().size() + 1)), content) << c.name;
         EXPECT_EQ(tmp.Read(Src(name).substr(tmp.path().size() + 1)), content) << c.name;
@@ -106,7 +107,7 @@ TEST_F(TransferTest, MoveDeletesTheSourceAndGivesAPlainCopy) {
     tmp.Write("c/SRC/M.BAK", "moved");
     fs::permissions(Src("M.BAK"), fs::perms::owner_write, fs::perm_options::add);
     f.g.FileOperation = Operation::Move;
-    TransferFile(f.g, "C:\\SRC\\M.BAK", "C:\\", true);
+    TransferFile(f.g, "C:\\SRC\\M.BAK", "C:\\", true, f.prompts, f.progress);
     EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
     EXPECT_FALSE(StatOf(Src("M.BAK")).exists);
     EXPECT_EQ(tmp.Read("d/OUT/M.BAK"), "moved");
@@ -120,7 +121,7 @@ TEST_F(TransferTest, KeepsTheSourceHostName) {
     ASSERT_TRUE(f.disk.FindFirst("C:\\SRC\\*.BAK", 0));
     const std::string alias = entry.name.data();
     f.g.FileOperation = Operation::Copy;
-    TransferFile(f.g, "C:\\SRC\\" + alias, "C:\\", false);
+    TransferFile(f.g, "C:\\SRC\\" + alias, "C:\\", false, f.prompts, f.progress);
     EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"Mixed.Name.bak"});
 }
 
@@ -144,8 +145,8 @@ TEST_F(TransferTest, TheSourceItselfIsNeverWritten) {
             f.g.FileOperation = static_cast<Operation>(op);
             f.g.DestinationPath = c.destination;
             f.g.CancelFlag = Cancel::Abandon;
-            const TransferOutcome outcome =
-                TransferMatchFile(f.g, "C:\\SRC\\SAME.BAK", "C:\\", false, nullptr);
+            const TransferOutcome outcome = TransferMatchFile(
+                f.g, "C:\\SRC\\SAME.BAK", "C:\\", false, nullptr, f.prompts, f.progress);
             EXPECT_EQ(outcome, TransferOutcome::SameFile) << c.name << " op " << op;
             EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn) << c.name;
             EXPECT_EQ(tmp.Read("c/SRC/SAME.BAK"), content) << c.name;
@@ -170,8 +171,9 @@ TEST_F(TransferTest, ARunningProgramIsCopied) {
     for (int i = 0; i < 500 && fs::read_symlink(exe) != fs::path(Src("PROG.BAK")); ++i)
         ::usleep(10'000);
     f.g.FileOperation = Operation::Copy;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\PROG.BAK", "C:\\", false, nullptr),
-              TransferOutcome::Done);
+    EXPECT_EQ(
+        TransferMatchFile(f.g, "C:\\SRC\\PROG.BAK", "C:\\", false, nullptr, f.prompts, f.progress),
+        TransferOutcome::Done);
     EXPECT_EQ(tmp.Read("d/OUT/PROG.BAK"), bytes);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
@@ -186,7 +188,8 @@ TEST_F(TransferTest, TheSourceIsNeverOpenedForWriting) {
         ASSERT_GE(watch, 0);
         ASSERT_GE(::inotify_add_watch(watch, Src("READ.BAK").c_str(), IN_CLOSE_WRITE), 0);
         f.g.FileOperation = op;
-        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\READ.BAK", "C:\\", false, nullptr),
+        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\READ.BAK", "C:\\", false, nullptr, f.prompts,
+                                    f.progress),
                   TransferOutcome::Done);
         alignas(struct inotify_event) char events[4096];
         const ssize_t length = ::read(watch, events, sizeof events);
@@ -208,8 +211,9 @@ TEST(TransferNested, ADriveRootInsideAnotherIsTheSameDirectory) {
     f.g.DestinationPath = "D:\\";
     for (int op : {1, 2}) {
         f.g.FileOperation = static_cast<Operation>(op);
-        EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", false, nullptr),
-                  TransferOutcome::SameFile);
+        EXPECT_EQ(
+            TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", false, nullptr, f.prompts, f.progress),
+            TransferOutcome::SameFile);
         EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "nested");
     }
 }
@@ -236,7 +240,7 @@ TEST_F(TransferTest, ALargeFileShowsItsProgressOnTheStatusLine) {
         FrameRecorder frames;
         f.program.console.AttachFrontEnd(&frames);
         pieces = 0;
-        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", false);
+        TransferFile(f.g, "C:\\SRC\\" + name, "C:\\", false, f.prompts, f.progress);
         f.program.console.AttachFrontEnd(nullptr);
         EXPECT_EQ(fs::file_size(Dst(name)), static_cast<uintmax_t>(length));
 
@@ -273,7 +277,7 @@ TEST_F(TransferTest, AFailedReadBackLeavesNoCopyAndKeepsTheSource) {
     for (int op : {2, 1}) {
         f.g.FileOperation = static_cast<Operation>(op);
         f.program.keys.Type("X");  // the verification error waits for a key
-        TransferFile(f.g, "C:\\SRC\\V.BAK", "C:\\", false);
+        TransferFile(f.g, "C:\\SRC\\V.BAK", "C:\\", false, f.prompts, f.progress);
         EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon) << op;
         EXPECT_EQ(f.program.keys.Pending(), 0u) << op;
         EXPECT_EQ(tmp.Read("c/SRC/V.BAK"), Bytes(50'000)) << op;
@@ -289,13 +293,15 @@ TEST_F(TransferTest, ASourceThatIsNotTheFileFoundIsLeftAlone) {
     tmp.Write("c/SRC/R.NEW", "second");
     fs::rename(Src("R.NEW"), Src("R.BAK"));
     f.g.FileOperation = Operation::Move;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", false, &found),
-              TransferOutcome::Replaced);
+    EXPECT_EQ(
+        TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", false, &found, f.prompts, f.progress),
+        TransferOutcome::Replaced);
     EXPECT_EQ(tmp.Read("c/SRC/R.BAK"), "second");
     EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
     fs::remove(Src("R.BAK"));
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", false, &found),
-              TransferOutcome::Gone);
+    EXPECT_EQ(
+        TransferMatchFile(f.g, "C:\\SRC\\R.BAK", "C:\\", false, &found, f.prompts, f.progress),
+        TransferOutcome::Gone);
 }
 
 // Another program puts a file of the same name in the destination while a
@@ -306,8 +312,9 @@ TEST_F(TransferTest, AMoveKeepsItsSourceWhenAnotherFileTookItsName) {
         if (!tmp.Exists("d/OUT/F.BAK")) tmp.Write("d/OUT/F.BAK", "another program's file");
     };
     f.g.FileOperation = Operation::Move;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\F.BAK", "C:\\", false, nullptr),
-              TransferOutcome::Occupied);
+    EXPECT_EQ(
+        TransferMatchFile(f.g, "C:\\SRC\\F.BAK", "C:\\", false, nullptr, f.prompts, f.progress),
+        TransferOutcome::Occupied);
     EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
     EXPECT_EQ(tmp.Read("c/SRC/F.BAK"), Bytes(50'000));
     EXPECT_EQ(tmp.Read("d/OUT/F.BAK"), "another program's file");
@@ -318,8 +325,9 @@ TEST_F(TransferTest, NoDestinationEndsTheRunAndTouchesNothing) {
     tmp.Write("c/SRC/N.BAK", "stays");
     f.g.DestinationPath.clear();
     f.g.FileOperation = Operation::Move;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", false, nullptr),
-              TransferOutcome::Cancelled);
+    EXPECT_EQ(
+        TransferMatchFile(f.g, "C:\\SRC\\N.BAK", "C:\\", false, nullptr, f.prompts, f.progress),
+        TransferOutcome::Cancelled);
     EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon);
     EXPECT_EQ(tmp.Read("c/SRC/N.BAK"), "stays");
 }
@@ -330,8 +338,9 @@ TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     f.g.FileOperation = Operation::Move;
-    EXPECT_EQ(TransferMatchFile(f.g, "C:\\SRC\\RO.BAK", "C:\\", false, nullptr),
-              TransferOutcome::ReadOnly);
+    EXPECT_EQ(
+        TransferMatchFile(f.g, "C:\\SRC\\RO.BAK", "C:\\", false, nullptr, f.prompts, f.progress),
+        TransferOutcome::ReadOnly);
     EXPECT_EQ(tmp.Read("c/SRC/RO.BAK"), "keep");
     EXPECT_TRUE(Names(f.dRoot + "/OUT").empty());
 }
@@ -340,7 +349,7 @@ TEST_F(TransferTest, AMoveOfASourceThatBecameReadOnlyDoesNothing) {
 std::string NoSpaceGivesUpAtThePrompt(FileOpsProgram& f, TempDir& tmp, const std::string& big) {
     f.program.keys.Type("\r");
     f.program.keys.Type("\x1b");
-    TransferFile(f.g, "C:\\BIG.BAK", "C:\\", false);
+    TransferFile(f.g, "C:\\BIG.BAK", "C:\\", false, f.prompts, f.progress);
     if (f.g.CancelFlag != Cancel::Abandon) return "no space: CancelFlag not 1";
     if (tmp.Read("c/BIG.BAK") != big) return "no space: source changed";
     if (fs::exists(tmp.path() + "/d/BIG.BAK")) return "no space: a copy was made";
@@ -364,7 +373,7 @@ std::string ADiskThatFillsKeepsBothFiles(FileOpsProgram& f, TempDir& tmp, const 
         }
     };
     try {
-        TransferFile(f.g, "C:\\MID.BAK", "C:\\", false);
+        TransferFile(f.g, "C:\\MID.BAK", "C:\\", false, f.prompts, f.progress);
         return "disk full: no error";
     } catch (const HostError& e) {
         if (!e.Is(ErrorCode::DiskFull)) return "disk full: error " + std::to_string(e.Code());

@@ -17,6 +17,7 @@
 #include "engine/drive_check.h"
 #include "engine/match_table.h"
 #include "platform/disk/host_disk_adapter.h"
+#include "screens/drive_prompts.h"
 #include "screens/match_row.h"
 #include "support/forwarding_disk.h"
 #include "support/search_helpers.h"
@@ -674,7 +675,8 @@ TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {
         if (run == 0) firstFreeOfD = p.g.DriveStats[4].freeAtFirstSearch;
         other.Write("grown" + std::to_string(run), std::string(100'000, 'x'));
         EXPECT_EQ(p.g.DriveStats[3].freeAtFirstSearch, 5000);
-        EXPECT_EQ(p.g.DriveStats[3].totalBytes, DiskSpace(p.g, 3, SpaceFigure::Capacity));
+        DriveNoticeScreen notice(p.g);
+        EXPECT_EQ(p.g.DriveStats[3].totalBytes, DiskSpace(p.g, 3, SpaceFigure::Capacity, notice));
         EXPECT_EQ(p.g.DriveStats[4].freeAtFirstSearch, firstFreeOfD);
         EXPECT_EQ(p.g.DriveStats[3].searched, 1);
         EXPECT_EQ(p.g.DriveStats[4].searched, 1);

@@ -7,6 +7,7 @@
 #include "engine/printed_listing.h"
 #include "flow/main_flow.h"
 #include "flow/program.h"
+#include "screens/match_row.h"
 #include "support/fakes.h"
 #include "support/host_errors.h"
 
@@ -116,7 +117,7 @@ TEST(ErrorScreen, APrinterIoErrorEndsThroughIt) {
     p.g.MatchTable[1].size = 100;
     p.printer.failCode = ErrorCode::DeviceIoError;
     p.keys.Type("q");
-    EXPECT_EQ(UnderProgramTrap(p.g, [&] { PrintMatchList(p.g); }), 0);
+    EXPECT_EQ(UnderProgramTrap(p.g, [&] { PrintMatchList(p.g, PrintedLine); }), 0);
     EXPECT_EQ(p.g.ErrorNumber, Number(ErrorCode::DeviceIoError));
     EXPECT_EQ(Row(p.console, 1).substr(0, 19), "Error Number 57 - 2");
 }

@@ -243,7 +243,7 @@ TEST(DeleteFile, ANotReadyDriveAsksWithTheClockUntilEscape) {
     f.g.LastDeletePath = "C:\\OLD.BAK";
     f.program.keys.Type("\r");  // try again: still not ready
     f.program.keys.Type("\x1b");
-    DeleteFile(f.g, "D:\\X.BAK", nullptr);
+    DeleteFile(f.g, "D:\\X.BAK", nullptr, f.prompts);
     EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon);
     EXPECT_EQ(f.g.LastDeletePath, "");
     EXPECT_EQ(f.g.CurrentDrive, 4);

@@ -10,6 +10,7 @@
 #include "engine/match_table.h"
 #include "flow/runs.h"
 #include "platform/seam/number_picture.h"
+#include "screens/drive_prompts.h"
 #include "support/fakes.h"
 #include "support/fileops_fixture.h"
 #include "support/search_helpers.h"
@@ -193,7 +194,8 @@ TEST(Statistics, DrivesOnOneFileSystemShowOnlyThisProgramsWork) {
     f.g.FileOperation = Operation::Delete;
     GroupRun(f.g);
     ASSERT_FALSE(tmp.Exists("c/OLD.BAK") || tmp.Exists("d/NEW.BAK"));
-    RefreshFreeSpace(f.g);
+    DriveNoticeScreen notice(f.g);
+    RefreshFreeSpace(f.g, notice);
     ShowStatistics(f.g);
     const testing::TestProgram& p = f.program;
     const int64_t capacity = f.g.DriveStats[3].totalBytes;

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "screens/run_prompts_screen.h"
+#include "screens/transfer_progress.h"
 #include "state/global_state.h"
 #include "support/fakes.h"
 #include "support/forwarding_disk.h"
@@ -118,6 +120,8 @@ class FileOpsProgram {
     ForwardingDisk disk;
     Host host;
     GlobalState g;
+    RunPromptsScreen prompts{g};  // what a run asks, on the screen
+    TransferProgress progress{g};
 
   private:
     static const std::string& MakeDirs(const std::string& dir);
