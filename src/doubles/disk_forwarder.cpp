@@ -21,6 +21,9 @@ void DiskForwarder::MakeDirectory(std::string_view name) {
 void DiskForwarder::RemoveDirectory(std::string_view name) {
     inner_.RemoveDirectory(name);
 }
+void DiskForwarder::CheckWritable() {
+    inner_.CheckWritable();
+}
 void DiskForwarder::SetTransferArea(DirectoryEntry* record) {
     inner_.SetTransferArea(record);
 }

@@ -26,6 +26,7 @@ class DiskForwarder : public Disk {
     void ChangeDirectory(std::string_view path) override;
     void MakeDirectory(std::string_view name) override;
     void RemoveDirectory(std::string_view name) override;
+    void CheckWritable() override;
     void SetTransferArea(DirectoryEntry* record) override;
     bool FindFirst(std::string_view pattern, int attributes) override;
     bool FindNext() override;

@@ -46,8 +46,7 @@ DriveCheckResult RunTest(Drives& disk, const std::string& home, const std::strin
             return DriveCheckResult::Ok;
         case DriveCheckMode::Writable:
             disk.ChangeDrive(DrivePart(path));
-            disk.MakeDirectory("TESTDIR");
-            disk.RemoveDirectory("TESTDIR");
+            disk.CheckWritable();
             return DriveCheckResult::Ok;
         case DriveCheckMode::DirectoryExists: {
             if (IsRootPath(path)) {

@@ -11,7 +11,7 @@ namespace kestrix {
 // What DriveCheck tests.
 enum class DriveCheckMode {
     Ready = 1,            // the drive can be made current
-    Writable = 2,         // a TESTDIR can be made and removed in its current directory
+    Writable = 2,         // entries could be made in its current directory
     DirectoryExists = 3,  // the path names a directory
 };
 

@@ -16,10 +16,12 @@
 #include "screens/messages.h"
 #include "screens/panels.h"
 #include "support/fakes.h"
+#include "support/forwarding_disk.h"
 
 namespace kestrix {
 namespace {
 
+using testing::ForwardingDisk;
 using testing::TempDir;
 using testing::TestProgram;
 
@@ -415,11 +417,12 @@ TEST(Termination, EndsOnABlankScreenAfterTidyingTheFile) {
                 << row << "," << column;
 }
 
-// The drive under the file refuses the write test: a TESTDIR already there
-// reads as an access error (5), a missing drive root as not ready (2).
+// The drive under the file refuses the write test: drive C as an access error
+// (5) or write-protected (3), a missing drive root as not ready (2).
 struct CheckCase {
     std::string name;
-    bool driveD;  // the file on drive D, whose root is missing
+    bool driveD;        // the file on drive D, whose root is missing
+    ErrorCode refusal;  // how drive C refuses the write test
     int programSection;
     std::function<void(GlobalState&, const std::string&)> call;
     int row, column;
@@ -430,25 +433,32 @@ void PrintTo(const CheckCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+constexpr ErrorCode kAccessError = ErrorCode::PathFileAccessError;
+
 class WriteCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(WriteCheck, ChoosesTheMessageAndTouchesNothing) {
     const CheckCase& x = GetParam();
     TempDir dir;
     TestProgram p{DriveMap{{std::nullopt, std::nullopt, dir.path(), dir / "missing"}, dir.path()}};
-    if (!x.driveD) dir.MakeDir("TESTDIR");
+    ForwardingDisk disk(*p.disk);
+    disk.beforeWriteCheck = [&] {
+        if (disk.CurrentDirectory()[0] == 'C') throw HostError(x.refusal);
+    };
+    Host host{p.console, p.keys, p.clock, p.sound, p.printer, disk, MemoryFigures{}, std::string{}};
+    GlobalState g(host);
     ScreenLog log;
     p.console.AttachFrontEnd(&log);
-    p.g.ProgramSection = static_cast<Section>(x.programSection);
+    g.ProgramSection = static_cast<Section>(x.programSection);
     const std::string path = x.driveD ? "D:\\CONFIG.KSX" : kPath;
-    x.call(p.g, path);
+    x.call(g, path);
     if (x.shown.empty()) {
         EXPECT_FALSE(log.Showed("DRIVE"));
     } else {
         EXPECT_TRUE(log.ShowedAt(x.row, x.column, x.shown)) << x.shown;
     }
     EXPECT_EQ(dir.Exists(kFile), x.fileMade);
-    EXPECT_EQ(p.g.CurrentDrive, x.driveD ? 4 : 3);
+    EXPECT_EQ(g.CurrentDrive, x.driveD ? 4 : 3);
 }
 
 void Save1(GlobalState& g, const std::string& path) {
@@ -467,17 +477,20 @@ void Tidy(GlobalState& g, const std::string& path) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteCheck,
     ::testing::Values(
-        CheckCase{"SaveOnTheDriveScreen", false, 1, Save1, 11, 29, "DRIVE C: WRITE PROTECTED",
+        CheckCase{"SaveOnTheDriveScreen", false, kAccessError, 1, Save1, 11, 29,
+                  "DRIVE C: WRITE PROTECTED", false},
+        CheckCase{"SaveOnTheExtensionScreen", false, kAccessError, 2, Save2, 16, 11, "  PROTECTED!",
                   false},
-        CheckCase{"SaveOnTheExtensionScreen", false, 2, Save2, 16, 11, "  PROTECTED!", false},
         // Only writing needs the write test to pass: the load goes on.
-        CheckCase{"LoadGoesOn", false, 1, Load1, 11, 16, "NO DRIVE INFORMATION STORED", true},
-        CheckCase{"HousekeepingBypassed", false, 3, Tidy, 11, 6,
+        CheckCase{"LoadGoesOn", false, kAccessError, 1, Load1, 11, 16,
+                  "NO DRIVE INFORMATION STORED", true},
+        CheckCase{"HousekeepingBypassed", false, kAccessError, 3, Tidy, 11, 6,
                   "DRIVE C: WRITE PROTECTED! - BYPASSING CONFIGURATION FILE HOUSEKEEPING!", false},
-        CheckCase{"NotReadyOnTheDriveScreen", true, 1, Save1, 11, 32, "DRIVE D: NOT READY", false},
-        CheckCase{"NotReadyOnTheExtensionScreen", true, 2, Load1, 15, 8, " DRIVE D: NOT READY",
-                  false},
-        CheckCase{"NotReadyAtTheEndSaysNothing", true, 3, Tidy, 0, 0, "", false}),
+        CheckCase{"NotReadyOnTheDriveScreen", true, kAccessError, 1, Save1, 11, 32,
+                  "DRIVE D: NOT READY", false},
+        CheckCase{"NotReadyOnTheExtensionScreen", true, kAccessError, 2, Load1, 15, 8,
+                  " DRIVE D: NOT READY", false},
+        CheckCase{"NotReadyAtTheEndSaysNothing", true, kAccessError, 3, Tidy, 0, 0, "", false}),
     [](const auto& instance) { return instance.param.name; });
 
 constexpr const char* kReadOnlyDirVariable = "KESTRIX_TEST_READ_ONLY_DIR";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/seam/error_codes.h"
@@ -58,12 +59,17 @@ TEST(DriveCheck, WriteTestRunsAgainAndAgain) {
     EXPECT_FALSE(f.drives.root.Exists("c/TESTDIR"));
 }
 
-TEST(DriveCheck, LeftoverTestDirectoryReadsAsWriteProtected) {
+// The test makes nothing: a directory of the user's named TESTDIR, or
+// anything else, is neither a refusal nor touched.
+TEST(DriveCheck, AUsersTestDirectoryIsLeftAndTheDriveWritable) {
     FlowProgram f;
     f.drives.root.MakeDir("d/TESTDIR");
+    f.drives.root.Write("d/TESTDIR/KEEP.TXT", "kept");
+    const auto before = std::filesystem::last_write_time(f.drives.root / "d");
     EXPECT_EQ(DriveCheck(f.p.g, f.p.g.StartDirectory, "D:", DriveCheckMode::Writable),
-              DriveCheckResult::AccessError);
-    EXPECT_TRUE(f.drives.root.Exists("d/TESTDIR"));
+              DriveCheckResult::Ok);
+    EXPECT_EQ(f.drives.root.Read("d/TESTDIR/KEEP.TXT"), "kept");
+    EXPECT_EQ(std::filesystem::last_write_time(f.drives.root / "d"), before);
 }
 
 TEST(DriveCheck, EmptyHomeLeavesTheTestedDrive) {

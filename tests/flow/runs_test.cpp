@@ -54,7 +54,7 @@ TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
     f.g.FileOperation = Operation::Delete;
 
     EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
-    EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'D', 'C'}));
+    EXPECT_EQ(f.disk.writeCheckedOn, (std::vector<char>{'C', 'D', 'C'}));
     for (int s : {s1, s2, s3, s5, s6}) EXPECT_EQ(f.State(s), EntryState::Done) << s;
     EXPECT_EQ(f.State(s4), EntryState::ReadOnly);
     EXPECT_EQ(f.State(s7), EntryState::ReadOnly);
@@ -70,11 +70,11 @@ TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
 
     // A second run leaves every marked entry as it is.
     const std::vector<MatchEntry> before = f.g.MatchTable;
-    const size_t checks = f.disk.madeDirectoryOn.size();
+    const size_t checks = f.disk.writeCheckedOn.size();
     EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
     for (int s = 1; s <= f.g.MatchCount; ++s)
         EXPECT_EQ(f.State(s), before[static_cast<size_t>(s)].state);
-    EXPECT_EQ(f.disk.madeDirectoryOn.size(), checks);
+    EXPECT_EQ(f.disk.writeCheckedOn.size(), checks);
     EXPECT_EQ(tmp.Read("c/8.BAK"), "another file");
 }
 
@@ -292,7 +292,7 @@ TEST(IndividualRun, KeysDecideEachEntryAndBypassedOnesComeBack) {
     EXPECT_FALSE(tmp.Exists("c/E2.BAK"));
     EXPECT_EQ(f.State(e4), EntryState::Pending);
     EXPECT_EQ(tmp.Read("d/OUT/E4.BAK"), "c/E4.BAK");
-    EXPECT_EQ(f.disk.madeDirectoryOn, (std::vector<char>{'C', 'C'}));
+    EXPECT_EQ(f.disk.writeCheckedOn, (std::vector<char>{'C', 'C'}));
     EXPECT_EQ(f.g.FileOperation, Operation::None);
 }
 

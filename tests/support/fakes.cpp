@@ -66,6 +66,7 @@ class NoDisk : public Disk {
     void ChangeDirectory(std::string_view) override { None(); }
     void MakeDirectory(std::string_view) override { None(); }
     void RemoveDirectory(std::string_view) override { None(); }
+    void CheckWritable() override { None(); }
     void SetTransferArea(DirectoryEntry*) override {}
     bool FindFirst(std::string_view, int) override { return false; }
     bool FindNext() override { return false; }

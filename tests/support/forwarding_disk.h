@@ -16,8 +16,10 @@ class ForwardingDisk : public DiskForwarder {
   public:
     using DiskForwarder::DiskForwarder;
 
-    // Drive letter current at each MakeDirectory (the write tests).
-    std::vector<char> madeDirectoryOn;
+    // Drive letter current at each write test.
+    std::vector<char> writeCheckedOn;
+    // Called before each write test (may throw, as a drive that refuses it would).
+    std::function<void()> beforeWriteCheck;
     // Called before each WriteBytes with the file number.
     std::function<void(int)> beforeWrite;
     // May change the bytes each ReadInto gave (file number, bytes read).
@@ -38,10 +40,11 @@ class ForwardingDisk : public DiskForwarder {
     // The path each open file number was opened with.
     std::map<int, std::string> openPaths;
 
-    void MakeDirectory(std::string_view n) override {
+    void CheckWritable() override {
         const std::string current = CurrentDirectory();
-        madeDirectoryOn.push_back(current.empty() ? '?' : current[0]);
-        DiskForwarder::MakeDirectory(n);
+        writeCheckedOn.push_back(current.empty() ? '?' : current[0]);
+        if (beforeWriteCheck) beforeWriteCheck();
+        DiskForwarder::CheckWritable();
     }
     DriveBytes DriveSpace(int d) override {
         if (beforeDriveSpace) beforeDriveSpace(d);

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,6 +99,17 @@ void HostDisk::RemoveDirectory(std::string_view name) {
     if (!S_ISDIR(st.st_mode)) Raise(ErrorCode::PathNotFound, std::string(name));
     if (::unlinkat(r.place.fd.get(), host.c_str(), AT_REMOVEDIR) != 0)
         RaiseErrno(errno, HostAction::RemoveDirectory, std::string(name));
+}
+
+// The host's own answers, so that the test leaves no trace of itself: not
+// even for a moment, nor after a signal, does an entry appear.
+void HostDisk::CheckWritable() {
+    const Place place = walker_.Enter(current_, DirectoriesOf(current_));
+    struct statvfs vfs {};
+    if (::fstatvfs(place.fd.get(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0)
+        RaiseErrno(EROFS, HostAction::MakeDirectory, place.DosPath());
+    if (::faccessat(place.fd.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        RaiseErrno(errno, HostAction::MakeDirectory, place.DosPath());
 }
 
 // Directory search.

@@ -42,6 +42,7 @@ class HostDisk : public Disk {
     void ChangeDirectory(std::string_view path) override;
     void MakeDirectory(std::string_view name) override;
     void RemoveDirectory(std::string_view name) override;
+    void CheckWritable() override;
 
     void SetTransferArea(DirectoryEntry* record) override { search_.SetTransferArea(record); }
     bool FindFirst(std::string_view pattern, int attributes) override;

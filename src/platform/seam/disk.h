@@ -101,6 +101,11 @@ class Drives {
     virtual void ChangeDirectory(std::string_view path) = 0;
     virtual void MakeDirectory(std::string_view name) = 0;
     virtual void RemoveDirectory(std::string_view name) = 0;
+    // The write test of the current directory of the current drive: raises
+    // PermissionDenied when entries could not be made there (a file system
+    // mounted read-only, a directory the user may not write in). It makes and
+    // removes nothing.
+    virtual void CheckWritable() = 0;
 
     // Directory search.
     virtual void SetTransferArea(DirectoryEntry* record) = 0;

@@ -756,6 +756,7 @@ TEST(HostDiskWriteProtection, InsideReadOnlyMount) {
     map.startDirectory = root;
     auto disk = MakeHostDisk(map);
     EXPECT_EQ(CodeOf([&] { disk->MakeDirectory("TESTDIR"); }), ErrorCode::PermissionDenied);
+    EXPECT_EQ(CodeOf([&] { disk->CheckWritable(); }), ErrorCode::PermissionDenied);
     EXPECT_EQ(CodeOf([&] { disk->Open("CONFIG.KSX", OpenMode::RecordReadWrite, 1); }),
               ErrorCode::PermissionDenied);
     EXPECT_EQ(CodeOf([&] { disk->Delete("FILE.TXT"); }), ErrorCode::PermissionDenied);
