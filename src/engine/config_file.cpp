@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/drive_check.h"
 #include "platform/seam/disk.h"
@@ -69,6 +70,16 @@ ConfigResult CheckResult(DriveCheckResult check) {
     if (check == DriveCheckResult::NotReady) return ConfigResult::NotReady;
     if (CannotWrite(check)) return ConfigResult::WriteProtected;
     return ConfigResult::Done;
+}
+
+// Only a file that is this program's alone is written or deleted: a link,
+// a name of a file that has others, or another user's file is left as it
+// is. An absent file is made afresh; a directory in its place is the
+// error it always was.
+bool OursToChange(Disk& disk, const std::string& path) {
+    const std::optional<FileStatus> status = disk.Status(path);
+    if (!status || status->isDirectory) return true;
+    return status->isRegular && status->links == 1 && status->ownedByUser;
 }
 
 bool ValidPresent(char c) {
@@ -178,6 +189,7 @@ bool AllPresent(RecordFile& file, int first, int last) {
 ConfigResult SaveConfig(GlobalState& g, const std::string& path, ConfigSection section) {
     const ConfigResult check = CheckResult(WriteCheck(g, path));
     if (check != ConfigResult::Done) return check;
+    if (!OursToChange(g.host.disk, path)) return ConfigResult::NotOurs;
     RecordFile file(g.host.disk, path, OpenMode::RecordReadWrite);
     if (section == ConfigSection::Drives) SaveDrives(g, file);
     if (section == ConfigSection::Extensions) SaveExtensions(g, file);
@@ -199,6 +211,7 @@ ConfigLoad LoadConfig(GlobalState& g, const std::string& path, ConfigSection sec
 ConfigResult ConfigHousekeeping(GlobalState& g, const std::string& path) {
     const ConfigResult check = CheckResult(WriteCheck(g, path));
     if (check != ConfigResult::Done) return check;
+    if (!OursToChange(g.host.disk, path)) return ConfigResult::NotOurs;
     RecordFile file(g.host.disk, path, OpenMode::RecordRead);
     // Someone else's file: left as it is.
     if (!CouldBeOurs(file.Length())) return ConfigResult::Done;

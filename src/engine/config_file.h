@@ -13,6 +13,8 @@ enum class ConfigResult {
     Done,
     NotReady,                // the file's drive is not ready: nothing done
     WriteProtected,          // the file's drive cannot be written: nothing done
+    NotOurs,                 // a link, a file of several names or someone else's:
+                             // left as it is, as on a write-protected drive
     NoDriveInformation,      // a drive load found no drive of this setup stored
     NoExtensionInformation,  // an extension load found no list stored
 };

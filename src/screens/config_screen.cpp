@@ -17,7 +17,9 @@ bool ShowDriveFailure(GlobalState& g, ConfigResult result) {
         if (extensions) ShowMessage(g, MessageId::ExtensionNotReady);
         return true;
     }
-    if (result == ConfigResult::WriteProtected) {
+    // A file that is not the program's alone is passed over as on a drive
+    // that cannot be written.
+    if (result == ConfigResult::WriteProtected || result == ConfigResult::NotOurs) {
         if (drives) ShowMessage(g, MessageId::DriveWriteProtected);
         if (extensions) ShowMessage(g, MessageId::ExtensionWriteProtected);
         return true;
@@ -58,7 +60,8 @@ void LoadConfigShown(GlobalState& g, const std::string& path, ConfigSection sect
 
 void ConfigHousekeepingShown(GlobalState& g, const std::string& path) {
     // A drive not ready says nothing: the program is ending anyway.
-    if (ConfigHousekeeping(g, path) == ConfigResult::WriteProtected)
+    const ConfigResult result = ConfigHousekeeping(g, path);
+    if (result == ConfigResult::WriteProtected || result == ConfigResult::NotOurs)
         ShowMessage(g, MessageId::HousekeepingBypassed);
 }
 

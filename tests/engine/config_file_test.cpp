@@ -337,6 +337,45 @@ TEST(ConfigFile, ADirectoryInItsPlaceEndsThroughTheTrap) {
     }
 }
 
+// A CONFIG.KSX that is another name of a file of the user's (a hard link)
+// is never written nor deleted: the save and the housekeeping are passed
+// over as on a write-protected drive, and the file keeps its bytes, whichever
+// name it is read by.
+TEST(ConfigFile, AHardLinkedFileIsLeftAsItIs) {
+    struct Call {
+        const char* name;
+        Section section;
+        std::function<void(GlobalState&)> run;
+        std::string shown;
+    };
+    const std::vector<Call> calls = {
+        {"save drives", Section::DriveSelect,
+         [](GlobalState& g) { SaveConfigShown(g, kPath, ConfigSection::Drives); },
+         "DRIVE C: WRITE PROTECTED"},
+        {"save extensions", Section::ExtensionSelect,
+         [](GlobalState& g) { SaveConfigShown(g, kPath, ConfigSection::Extensions); },
+         "  PROTECTED!"},
+        {"housekeeping", Section::Termination,
+         [](GlobalState& g) { ConfigHousekeepingShown(g, kPath); },
+         "BYPASSING CONFIGURATION FILE HOUSEKEEPING!"},
+    };
+    const std::string other = Repeat(EmptyExt('N'), 16);  // housekeeping would delete it
+    for (const Call& call : calls) {
+        ConfigProgram c;
+        c.dir.Write("OTHER.DAT", other);
+        ASSERT_EQ(::link((c.dir / "OTHER.DAT").c_str(), (c.dir / kFile).c_str()), 0);
+        c.Select("C");
+        c.AddExtension("BAK", "??", "??", "19??");
+        ScreenLog log;
+        c.p.console.AttachFrontEnd(&log);
+        c.g.ProgramSection = call.section;
+        call.run(c.g);
+        EXPECT_EQ(c.File(), other) << call.name;
+        EXPECT_EQ(c.dir.Read("OTHER.DAT"), other) << call.name;
+        EXPECT_TRUE(log.Showed(call.shown)) << call.name;
+    }
+}
+
 struct KeepCase {
     std::string name;
     std::function<void(ConfigProgram&)> setUp;

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -92,6 +93,8 @@ FileStatus StatusOf(const struct stat& st, const BirthTime& birth) {
     s.size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
     s.attribute = FileAttribute(st);
     s.isDirectory = S_ISDIR(st.st_mode);
+    s.isRegular = S_ISREG(st.st_mode);
+    s.ownedByUser = st.st_uid == ::geteuid();
     s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     s.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     s.allocated = static_cast<uint64_t>(st.st_blocks) * 512;  // st_blocks counts 512-byte units

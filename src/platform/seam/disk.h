@@ -56,7 +56,9 @@ struct FileStatus {
     uint64_t size = 0;
     uint8_t attribute = 0;
     bool isDirectory = false;
-    BirthTime birth;  // known for files; directories may leave it unknown
+    bool isRegular = false;    // an ordinary file, not a link, device or pipe
+    bool ownedByUser = false;  // the program's user owns it
+    BirthTime birth;           // known for files; directories may leave it unknown
     // The host's modification and status-change times, in nanoseconds since
     // the epoch: a file written, renamed, linked or chmod'ed since shows it.
     int64_t modifiedNs = 0;
