@@ -198,6 +198,14 @@ bool PutInPlace(SafeTransfer& disk, const std::string& temporary, const CopyPlan
     return true;
 }
 
+// A read-back that differs may be the source's doing: a file written to
+// while it was copied is no fault of the destination's.
+CopyResult ReadBackFailure(Disk& disk, const std::string& source, const FileStatus& planned) {
+    const MatchIdentity copied = ExactIdentityOf(planned);
+    const bool same = LookUpMatch(disk, source, &copied).state == MatchState::Present;
+    return same ? CopyResult::VerifyFailed : CopyResult::SourceChanged;
+}
+
 CopyPlan Stopped(CopyResult result) {
     CopyPlan plan;
     plan.result = result;
@@ -309,7 +317,8 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     // with the very file it was made from.
     disk_.Rewind(from);
     disk_.Rewind(to);
-    if (!SameBytes(disk_, from, to, buffers.verify)) return Ended(CopyResult::VerifyFailed);
+    if (!SameBytes(disk_, from, to, buffers.verify))
+        return Ended(ReadBackFailure(disk_, request.source, plan.source));
     // The exact time, owner and permission bits; the DOS read-only attribute
     // then sets the owner's write bit on top.
     disk_.KeepSourceMetadata(from, to, request.attributes);

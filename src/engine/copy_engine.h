@@ -56,16 +56,18 @@ struct CopyRequest {
 };
 
 enum class CopyResult {
-    Ready,         // Plan only: the checks passed, Carry may go on
-    Copied,        // the copy is in place
-    SameFile,      // the destination is the source itself: nothing done
-    Gone,          // the source no longer exists
-    Replaced,      // another file stands at the source path: nothing done
-    Occupied,      // the destination name holds what must not be replaced (or, after
-                   // the copy, what was not there when it began): nothing done
-    ReadOnly,      // a move met a read-only source: nothing done
-    NoSpace,       // Transfer only: longer than the destination's free space
-    VerifyFailed,  // the copy read back differently: removed, nothing else changed
+    Ready,          // Plan only: the checks passed, Carry may go on
+    Copied,         // the copy is in place
+    SameFile,       // the destination is the source itself: nothing done
+    Gone,           // the source no longer exists
+    Replaced,       // another file stands at the source path: nothing done
+    Occupied,       // the destination name holds what must not be replaced (or, after
+                    // the copy, what was not there when it began): nothing done
+    ReadOnly,       // a move met a read-only source: nothing done
+    NoSpace,        // Transfer only: longer than the destination's free space
+    VerifyFailed,   // the copy read back differently: removed, nothing else changed
+    SourceChanged,  // the source was written to while it was copied: the copy
+                    // removed, the source as the writer left it
 };
 
 // The checks of a transfer, before anything is written.
@@ -95,8 +97,8 @@ class CopyEngine {
     // The checks, in order: same directory, the source as expected, the
     // destination name, a move's read-only source.
     CopyPlan Plan(const CopyRequest& request);
-    // Writes, verifies and places the copy of a Ready plan: Copied, VerifyFailed
-    // or Occupied.
+    // Writes, verifies and places the copy of a Ready plan: Copied,
+    // VerifyFailed, SourceChanged or Occupied.
     CopyOutcome Carry(const CopyRequest& request, const CopyPlan& plan,
                       const CopyProgress& progress = {});
     // The whole transfer with no one to ask: Plan, the free space of the

@@ -19,6 +19,14 @@ std::optional<RunPrompt> PromptFor(DriveCheckResult code, const RetryRule& rule)
                                                     : RunPrompt::NotReady;
 }
 
+DriveCheckResult Check(GlobalState& g, const std::string& path, const RetryRule& rule) {
+    const DriveCheckResult code = DriveCheck(g, g.StartDirectory, path, DriveCheckMode::Writable);
+    if (code != DriveCheckResult::Ok || !rule.directoryToo) return code;
+    const DriveCheckResult there =
+        DriveCheck(g, g.StartDirectory, path, DriveCheckMode::DirectoryExists);
+    return there == DriveCheckResult::Ok ? there : DriveCheckResult::NotReady;
+}
+
 }  // namespace
 
 bool RetryUntilWritable(GlobalState& g, const std::string& path, RunPrompts& prompts,
@@ -26,8 +34,7 @@ bool RetryUntilWritable(GlobalState& g, const std::string& path, RunPrompts& pro
     bool check = rule.checkFirst;
     for (;;) {
         if (check) {
-            const DriveCheckResult code =
-                DriveCheck(g, g.StartDirectory, path, DriveCheckMode::Writable);
+            const DriveCheckResult code = Check(g, path, rule);
             g.CurrentDrive = DriveNumberOfPath(path).value_or(0);
             if (code == DriveCheckResult::Ok) return true;
             if (const std::optional<RunPrompt> prompt = PromptFor(code, rule))

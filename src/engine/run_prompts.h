@@ -16,6 +16,7 @@ enum class PromptAnswer { Continue, Quit, Other };
 enum class RunNotice {
     NoDestination,      // a move or copy with no destination set
     VerificationError,  // the copy read back differently; waits for a key
+    SourceChanged,      // the source was written to while it was copied; waits for a key
 };
 
 class RunPrompts : public DriveNotice {

@@ -11,6 +11,7 @@
 #include "engine/match_table.h"
 #include "platform/seam/dos_attributes.h"
 #include "platform/seam/drive_letters.h"
+#include "platform/seam/error_codes.h"
 #include "platform/seam/services.h"
 
 namespace kestrix {
@@ -30,6 +31,17 @@ constexpr RetryRule kSpaceRetry{false, false, true};
 bool AskForSpace(GlobalState& g, RunPrompts& prompts) {
     prompts.Show(RunPrompt::NoSpace);
     return RetryUntilWritable(g, g.DestinationPath, prompts, kSpaceRetry);
+}
+
+// A destination directory that went away while a copy was written (renamed,
+// removed, a link or another file in its place) is a drive that is not
+// ready: its prompt until it is back, with Enter, or Escape.
+constexpr RetryRule kDestinationRetry{false, false, true, true};
+
+bool AskForDestination(GlobalState& g, RunPrompts& prompts) {
+    g.CurrentDrive = DriveNumberOfPath(g.DestinationPath).value_or(0);
+    prompts.Show(RunPrompt::NotReady);
+    return RetryUntilWritable(g, g.DestinationPath, prompts, kDestinationRetry);
 }
 
 // Ends the sink's report on every way out of the copy.
@@ -96,6 +108,8 @@ TransferOutcome OutcomeOf(CopyResult result) {
             return TransferOutcome::ReadOnly;
         case CopyResult::VerifyFailed:
             return TransferOutcome::VerifyFailed;
+        case CopyResult::SourceChanged:
+            return TransferOutcome::SourceChanged;
         case CopyResult::NoSpace:
             return TransferOutcome::Cancelled;
         default:
@@ -145,12 +159,19 @@ void CountCopy(GlobalState& g, const CopyPlan& plan, const CopyOutcome& copied) 
     CountOwnChange(g, g.DestinationPath, bytes);
 }
 
-// The copy itself, reported to `sink` as it goes.
-CopyOutcome Carry(CopyEngine& engine, const CopyRequest& request, const CopyPlan& plan,
-                  TransferSink& sink) {
-    const ProgressReport report(sink, plan.length);
-    return engine.Carry(request, plan,
-                        [&sink](int64_t done, int64_t total) { sink.CopyAdvanced(done, total); });
+// The copy itself, reported to `sink` as it goes; none when the destination
+// directory went away meanwhile (the copy's temporary file is gone with it).
+std::optional<CopyOutcome> Carry(Disk& disk, CopyEngine& engine, const CopyRequest& request,
+                                 const CopyPlan& plan, TransferSink& sink) {
+    try {
+        const ProgressReport report(sink, plan.length);
+        return engine.Carry(request, plan, [&sink](int64_t done, int64_t total) {
+            sink.CopyAdvanced(done, total);
+        });
+    } catch (const HostError&) {
+        if (disk.DirectoryStatus(request.destination)) throw;
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -183,19 +204,30 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
             ReturnToDrive(g, startDirectory);
             return TransferOutcome::Cancelled;
         }
-        const CopyOutcome copied = Carry(engine, request, plan, progress);
+        const std::optional<CopyOutcome> copied =
+            Carry(g.host.disk, engine, request, plan, progress);
         step.reset();
-        if (copied.result == CopyResult::VerifyFailed) {
+        if (!copied) {
+            if (AskForDestination(g, prompts)) continue;
+            g.CancelFlag = Cancel::Abandon;
+            ReturnToDrive(g, startDirectory);
+            return TransferOutcome::Cancelled;
+        }
+        if (copied->result == CopyResult::VerifyFailed) {
             prompts.Tell(RunNotice::VerificationError);
             g.CancelFlag = Cancel::Abandon;
             return TransferOutcome::VerifyFailed;
         }
+        if (copied->result == CopyResult::SourceChanged) {
+            prompts.Tell(RunNotice::SourceChanged);
+            return TransferOutcome::SourceChanged;
+        }
         // A file that took the destination name meanwhile: nothing placed.
-        if (copied.result != CopyResult::Copied) return OutcomeOf(copied.result);
-        CountCopy(g, plan, copied);
-        if (copied.placed) g.WrittenThisRun.push_back(IdentityOf(*copied.placed));
+        if (copied->result != CopyResult::Copied) return OutcomeOf(copied->result);
+        CountCopy(g, plan, *copied);
+        if (copied->placed) g.WrittenThisRun.push_back(IdentityOf(*copied->placed));
         if (request.kind == CopyKind::Copy) return TransferOutcome::Done;
-        return FinishMove(g, sourcePath, plan, copied.placed, prompts);
+        return FinishMove(g, sourcePath, plan, copied->placed, prompts);
     }
 }
 

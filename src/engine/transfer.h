@@ -10,17 +10,19 @@ namespace kestrix {
 
 // What became of a file a run asked to copy or move.
 enum class TransferOutcome {
-    Done,          // copied (and for a move, the source deleted)
-    SameFile,      // the destination is the source itself: nothing done
-    Cancelled,     // Escape at a disk prompt: CancelFlag 1
-    VerifyFailed,  // the copy read back differently: removed, CancelFlag 1
-    Gone,          // the source no longer exists
-    ReadOnly,      // a move met a source that is read-only now, or that the host
-                   // would not delete: the source kept
-    Replaced,      // another file stands at the source path: nothing done
-    Occupied,      // the destination name holds a file moved there earlier, for a
-                   // move one of the matches, or something that is no file (a
-                   // directory, a link): nothing done
+    Done,           // copied (and for a move, the source deleted)
+    SameFile,       // the destination is the source itself: nothing done
+    Cancelled,      // Escape at a disk prompt: CancelFlag 1
+    VerifyFailed,   // the copy read back differently: removed, CancelFlag 1
+    SourceChanged,  // the source was written to while it was copied: the copy
+                    // removed, the source kept, the run goes on
+    Gone,           // the source no longer exists
+    ReadOnly,       // a move met a source that is read-only now, or that the host
+                    // would not delete: the source kept
+    Replaced,       // another file stands at the source path: nothing done
+    Occupied,       // the destination name holds a file moved there earlier, for a
+                    // move one of the matches, or something that is no file (a
+                    // directory, a link): nothing done
 };
 
 // What a delete means for the entry, in the words of a transfer.

@@ -74,6 +74,7 @@ bool DisposeEntry(GlobalState& g, int slot) {
             Mark(g, slot, EntryState::Replaced);
             break;
         case TransferOutcome::Occupied:
+        case TransferOutcome::SourceChanged:
             break;  // left pending: another destination may take it
         default:
             Mark(g, slot, EntryState::Done);

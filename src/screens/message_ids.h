@@ -75,6 +75,7 @@ enum class MessageId : int {
     ReturnToGroupProcess = 70,    // ... to the GROUP PROCESS menu
     ReturnToIndividualFile = 72,  // ... to the INDIVIDUAL FILE menu
     ReturnToMatchingFiles = 73,   // ... to the MATCHING FILE menu
+    SourceChanged = 80,           // "SOURCE FILE CHANGED WHILE COPIED! ..." and a key
 };
 
 }  // namespace kestrix

@@ -422,6 +422,11 @@ const std::map<MessageId, Steps>& Catalogue() {
           T(WarningText, 15, 8,
             "FILE VERIFICATION ERROR!  CHECK DESTINATION MEDIA.  PRESS ANY KEY."),
           LineEnd(), BeepPause(), Run(WaitAnyKey), Offset(4), Msg(MessageId::Wipe)}},
+        // The source, not the destination, made the read-back differ.
+        {MessageId::SourceChanged,
+         {Bar(20, 4), Offset(4), Msg(MessageId::MessageBox),
+          T(WarningText, 15, 8, "SOURCE FILE CHANGED WHILE COPIED!  LEFT PENDING.  PRESS ANY KEY."),
+          LineEnd(), BeepPause(), Run(WaitAnyKey), Offset(4), Msg(MessageId::Wipe)}},
         {MessageId::Wipe, {WipeStep()}},
         {MessageId::NoDriveInformation,
          BoxAlert(false, 12, 16, "NO DRIVE INFORMATION STORED IN CONFIGURATION FILE !")},

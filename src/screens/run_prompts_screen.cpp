@@ -37,8 +37,17 @@ PromptAnswer RunPromptsScreen::Answer() {
 }
 
 void RunPromptsScreen::Tell(RunNotice notice) {
-    ShowMessage(g_, notice == RunNotice::NoDestination ? MessageId::NoDestination
-                                                       : MessageId::VerificationError);
+    switch (notice) {
+        case RunNotice::NoDestination:
+            ShowMessage(g_, MessageId::NoDestination);
+            return;
+        case RunNotice::VerificationError:
+            ShowMessage(g_, MessageId::VerificationError);
+            return;
+        case RunNotice::SourceChanged:
+            ShowMessage(g_, MessageId::SourceChanged);
+            return;
+    }
 }
 
 void RunPromptsScreen::DriveCannotBeWritten(int) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -340,6 +341,106 @@ TEST(TransferSafetyRun, ADestinationRootReplacedDuringACopyGetsNothing) {
     EXPECT_EQ(CodeOf([&] { GroupRun(f.g); }), ErrorCode::DiskNotReady);
     EXPECT_EQ(Names(tmp / "moved/OUT"), std::vector<std::string>{});
     EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{});
+}
+
+// Every entry below `directory`, however deep, as paths relative to it.
+std::vector<std::string> Tree(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(directory))
+        names.push_back(fs::relative(entry.path(), directory).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The destination directory goes away while a copy is written (renamed,
+// removed, a link put in its place): the program goes on. The temporary file
+// is gone, the entry stays pending, and the run asks as for a drive that is
+// not ready: Enter while the directory is still missing asks again, Escape
+// ends the run.
+TEST(TransferSafetyRun, ADestinationThatGoesAwayDuringACopyIsNotReady) {
+    const std::vector<std::pair<const char*, std::function<void(TempDir&)>>> ways = {
+        {"renamed", [](TempDir& tmp) { fs::rename(tmp / "d/OUT", tmp / "d/OLD"); }},
+        {"removed", [](TempDir& tmp) { fs::remove_all(tmp / "d/OUT"); }},
+        {"a link in its place",
+         [](TempDir& tmp) {
+             fs::rename(tmp / "d/OUT", tmp / "d/OLD");
+             fs::create_directory_symlink(tmp / "elsewhere", tmp / "d/OUT");
+         }},
+    };
+    for (const auto& [how, away] : ways) {
+        SCOPED_TRACE(how);
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.MakeDir("d/OUT");
+        tmp.MakeDir("elsewhere");
+        tmp.Write("c/SRC/A.BAK", "first");
+        const int slot = f.Add("C:\\SRC\\A.BAK", 32);
+        bool gone = false;
+        f.disk.beforeWrite = [&, away = away](int) {
+            if (!gone) away(tmp);
+            gone = true;
+        };
+        f.program.keys.Type("\r");  // try again: still not there
+        f.program.keys.Type("\x1b");
+        f.g.FileOperation = Operation::Move;
+        f.g.DestinationPath = "D:\\OUT\\";
+        EXPECT_EQ(GroupRun(f.g), FlowState::MatchList);
+        EXPECT_EQ(f.g.CancelFlag, Cancel::Abandon);
+        EXPECT_EQ(f.State(slot), EntryState::Pending);
+        EXPECT_EQ(tmp.Read("c/SRC/A.BAK"), "first");
+        const std::vector<std::string> left = Tree(f.dRoot);
+        for (const std::string& name : left)
+            EXPECT_EQ(name.find(".kestrix-copy-"), std::string::npos) << name;
+        EXPECT_TRUE(Names(tmp / "elsewhere").empty());
+        EXPECT_EQ(f.program.TextAt(16, 10, 25), "DISK DRIVE D: NOT READY! ");
+        EXPECT_EQ(f.program.keys.Pending(), 0u);
+    }
+}
+
+// The source is written to while it is copied: the read-back differs through
+// no fault of the destination's. The message names the source, the copy is
+// removed, the entry stays pending and the run goes on to the next file.
+TEST(TransferSafetyRun, ASourceWrittenToDuringTheCopyIsNamedAndLeftPending) {
+    for (Operation op : {Operation::Copy, Operation::Move}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        TempDir tmp;
+        FileOpsProgram f(tmp.path());
+        tmp.MakeDir("d/OUT");
+        tmp.Write("c/SRC/A.BAK", "first");
+        tmp.Write("c/SRC/B.BAK", "second");
+        const int changed = f.Add("C:\\SRC\\A.BAK", 32);
+        const int next = f.Add("C:\\SRC\\B.BAK", 32);
+        bool written = false;
+        f.disk.beforeWrite = [&](int) {
+            if (written) return;
+            written = true;
+            std::FILE* out = std::fopen((tmp / "c/SRC/A.BAK").c_str(), "a");
+            std::fputs(" and more", out);
+            std::fclose(out);
+        };
+        f.program.keys.Type("x");  // the message's key
+        bool named = false;
+        Watching watching;
+        watching.shown = [&] {
+            const Console& c = f.program.console;
+            named =
+                named || c.TextRow(c.ShownPage(), 15).find("SOURCE FILE CHANGED WHILE COPIED!") !=
+                             std::string::npos;
+        };
+        f.program.console.AttachFrontEnd(&watching);
+        f.g.FileOperation = op;
+        f.g.DestinationPath = "D:\\OUT\\";
+        GroupRun(f.g);
+        f.program.console.AttachFrontEnd(nullptr);
+        EXPECT_EQ(f.g.CancelFlag, Cancel::GoOn);
+        EXPECT_EQ(f.State(changed), EntryState::Pending);
+        EXPECT_EQ(tmp.Read("c/SRC/A.BAK"), "first and more");
+        EXPECT_EQ(Names(f.dRoot + "/OUT"), std::vector<std::string>{"B.BAK"});
+        EXPECT_EQ(tmp.Read("d/OUT/B.BAK"), "second");
+        EXPECT_EQ(f.State(next), op == Operation::Move ? EntryState::Done : EntryState::Pending);
+        EXPECT_TRUE(named);
+        EXPECT_EQ(f.program.keys.Pending(), 0u);
+    }
 }
 
 // Modified since the search (size or modification time): no longer the file

@@ -56,6 +56,8 @@ std::vector<MessageCase> Cases() {
         {MessageId::ExtensionTooLong, "ExtensionTooLong"},
         {MessageId::VerificationError, "VerificationError", "KeyTyped",
          [](TestProgram& p) { p.keys.Type("x"); }},
+        {MessageId::SourceChanged, "SourceChanged", "KeyTyped",
+         [](TestProgram& p) { p.keys.Type("x"); }},
         {MessageId::NothingToSearchFor, "NothingToSearchFor"},
         {MessageId::ReadOnlyNotice, "ReadOnlyNotice"},
         {MessageId::DispositionPrompt, "DispositionPrompt"},
