@@ -1,5 +1,6 @@
 #include "screens/search_progress_screen.h"
 
+#include "screens/drive_prompts.h"
 #include "screens/key_wait.h"
 #include "screens/messages.h"
 #include "screens/toolkit.h"
@@ -45,6 +46,10 @@ void SearchProgressScreen::FileExamined(const SearchCounts&) {
         filesSinceStep_ = 0;
     }
     g_.host.console.PresentNow();
+}
+
+void SearchProgressScreen::DriveCannotBeWritten(int drive) {
+    DriveNoticeScreen(g_).DriveCannotBeWritten(drive);
 }
 
 void SearchProgressScreen::MatchFound(const SearchCounts&) {

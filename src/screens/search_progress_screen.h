@@ -16,6 +16,9 @@ class SearchProgressScreen : public SearchProgress {
     void DriveStarted(int drive) override;
     void FileExamined(const SearchCounts& counts) override;
     void MatchFound(const SearchCounts& counts) override;
+    // Draws the write-protected prompt of A: or B:, as the drive probe's
+    // notice does elsewhere.
+    void DriveCannotBeWritten(int drive) override;
     // Shows the notice naming the capacity and waits for a key.
     void TableFull(int capacity, const SearchCounts& counts) override;
 

@@ -8,13 +8,18 @@
 
 #include "platform/seam/error_codes.h"
 #include "screens/drive_prompts.h"
+#include "screens/search_progress_screen.h"
 #include "support/fakes.h"
 #include "support/flow_drives.h"
+#include "support/forwarding_disk.h"
 
 namespace kestrix {
 namespace {
 
 using testing::FlowProgram;
+using testing::ForwardingDisk;
+using testing::TempDir;
+using testing::TestProgram;
 
 struct CheckCase {
     const char* path;
@@ -105,6 +110,26 @@ TEST(DiskSpace, FloppyNotReadyHasNoBytes) {
     DriveNoticeScreen notice(f.p.g);
     EXPECT_EQ(DiskSpace(f.p.g, 2, SpaceFigure::Capacity, notice), 0);
     EXPECT_EQ(DiskSpace(f.p.g, 2, SpaceFigure::Free, notice), 0);
+}
+
+// A: or B: that cannot be written has no figures, and its write-protected
+// prompt is drawn (without a key wait) by whichever screen asked.
+TEST(DiskSpace, AWriteProtectedFloppyShowsItsPrompt) {
+    TempDir dir;
+    for (const bool searching : {false, true}) {
+        TestProgram p{DriveMap{{dir.path()}, dir.path()}};
+        ForwardingDisk disk(*p.disk);
+        disk.beforeWriteCheck = [] { throw HostError(ErrorCode::PermissionDenied); };
+        Host host{p.console, p.keys, p.clock, p.sound, p.printer, disk, MemoryFigures{}, {}};
+        GlobalState g(host);
+        DriveNoticeScreen notice(g);
+        SearchProgressScreen search(g);
+        DriveNotice& screen = searching ? static_cast<DriveNotice&>(search) : notice;
+        EXPECT_EQ(DiskSpace(g, 1, SpaceFigure::Free, screen), 0) << searching;
+        EXPECT_EQ(g.CurrentDrive, 1);
+        EXPECT_EQ(p.TextAt(16, 8, 31), "DISK DRIVE A: WRITE PROTECTED! ") << searching;
+        EXPECT_EQ(p.keys.Pending(), 0u);
+    }
 }
 
 }  // namespace
