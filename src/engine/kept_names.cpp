@@ -26,7 +26,7 @@ void KeptNames::Scanned(int directory, const std::string& path,
                         const std::vector<std::string>& subdirectories) {
     Directory& d = At(directory);
     if (d.open == 0) {
-        Settle(directory);
+        Settle(directory, path);
         return;
     }
     const std::vector<std::string>& kept = KeptOrNone(directory);
@@ -57,10 +57,13 @@ std::string KeptNames::PathOf(int directory) const {
     return path;
 }
 
-void KeptNames::Settle(int directory) {
-    while (directory != kNoDirectory) {
+void KeptNames::Settle(int directory, const std::string& path) {
+    for (bool first = true; directory != kNoDirectory; first = false) {
         Directory& d = At(directory);
-        disk_.KeepNames(PathOf(directory), KeptOrNone(directory));
+        if (first)
+            disk_.KeepNames(path, KeptOrNone(directory));
+        else
+            disk_.KeepNames(PathOf(directory), KeptOrNone(directory));
         const int parent = d.parent;
         if (parent != kNoDirectory && kept_.contains(directory)) KeptBy(parent).push_back(d.name);
         kept_.erase(directory);

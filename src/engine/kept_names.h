@@ -44,8 +44,9 @@ class KeptNames {
     const std::vector<std::string>& KeptOrNone(int directory) const;
 
     // Every subdirectory is settled: the directory keeps its matches and the
-    // names leading to matches below, or nothing.
-    void Settle(int directory);
+    // names leading to matches below, or nothing. `path` is its DOS path;
+    // those of the directories above that settle with it are put together.
+    void Settle(int directory, const std::string& path);
     std::string PathOf(int directory) const;
     Directory& At(int directory) { return directories_[static_cast<size_t>(directory)]; }
 

@@ -35,16 +35,15 @@ void SearchProgressScreen::DriveStarted(int) {
 
 // The gauges move every few files so that drawing never dominates the walk.
 // What they show is sent before the walk reads on, which may take long
-// (at most about 30 frames a second).
+// (at most about 30 frames a second); between steps nothing changed.
 void SearchProgressScreen::FileExamined(const SearchCounts&) {
     if (++filesSinceLabel_ == kFilesPerLabel) {
         LabelSearchGauge(g_, searchGauge_);
         filesSinceLabel_ = 0;
     }
-    if (++filesSinceStep_ == kFilesPerStep) {
-        StepSearchGauge(g_, searchGauge_);
-        filesSinceStep_ = 0;
-    }
+    if (++filesSinceStep_ < kFilesPerStep) return;
+    StepSearchGauge(g_, searchGauge_);
+    filesSinceStep_ = 0;
     g_.host.console.PresentNow();
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -47,8 +48,9 @@ void AddUnfilled(std::string_view dos, std::vector<FoundEntry>& out) {
 // The entry as the host has it now, unless it is no longer what the listing
 // saw or is not part of the drive.
 // `ahead`: its status as the listing read ahead took it, if it did.
+// `user`: the program's effective user.
 void AddFilled(const Place& place, const HostListing& listing, const HostEntry& e,
-               const ListingAhead::Status* ahead, std::vector<FoundEntry>& out) {
+               const ListingAhead::Status* ahead, uid_t user, std::vector<FoundEntry>& out) {
     EntryStat entry;
     if (ahead) {
         if (!ahead->found) return;
@@ -63,7 +65,7 @@ void AddFilled(const Place& place, const HostListing& listing, const HostEntry& 
         return;
     FoundEntry& f = out.emplace_back();
     FillEntry(st, e.dos, f.entry);
-    f.status = StatusOf(st, entry.birth);
+    f.status = StatusOf(st, entry.birth, user);
     f.filled = true;
 }
 
@@ -83,6 +85,7 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
     out.reserve(std::min(listing.entries.size(), 2 * named + 1) + 2);
     if (directories && !place.components.empty() && dots == DotEntries::Listed)
         AddDotEntries(place, out);
+    const uid_t user = ::geteuid();
     for (const HostEntry& e : listing.entries) {
         if (e.unnamed) {
             // A DOS name is at most twelve characters: the file is within the limit.
@@ -96,7 +99,7 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
         if (!isDirectory && !wanted(dos))
             AddUnfilled(dos, out);
         else
-            AddFilled(place, listing, e, ahead ? ahead->StatusOf(e) : nullptr, out);
+            AddFilled(place, listing, e, ahead ? ahead->StatusOf(e) : nullptr, user, out);
     }
 }
 

@@ -96,15 +96,15 @@ void NameCache::MarkUnwanted(HostListing& listing, const WalkWants& walkWants) {
     directoryExtensions_.clear();
     for (const HostEntry& e : listing.entries) {
         if (e.type != DT_DIR) continue;
-        std::string extension = DosExtensionOf(listing.Name(e));
+        const DosExtension extension = DosExtensionIn(listing.Name(e));
         if (std::find(directoryExtensions_.begin(), directoryExtensions_.end(), extension) ==
             directoryExtensions_.end())
-            directoryExtensions_.push_back(std::move(extension));
+            directoryExtensions_.push_back(extension);
     }
     for (HostEntry& e : listing.entries) {
         if (e.type == DT_DIR) continue;
-        const std::string extension = DosExtensionOf(listing.Name(e));
-        e.unnamed = !walkWants(extension) &&
+        const DosExtension extension = DosExtensionIn(listing.Name(e));
+        e.unnamed = !walkWants(extension.View()) &&
                     std::find(directoryExtensions_.begin(), directoryExtensions_.end(),
                               extension) == directoryExtensions_.end();
     }
@@ -262,6 +262,14 @@ void NameCache::KeepOnly(const struct stat& root, const std::vector<std::string>
             return;
         key.inode = static_cast<ino_t>(listed);
     }
+    KeepOnlyIn(key, dosNames);
+}
+
+void NameCache::KeepOnlyIn(const struct stat& directory, const std::vector<std::string>& dosNames) {
+    KeepOnlyIn(Key{directory.st_dev, directory.st_ino}, dosNames);
+}
+
+void NameCache::KeepOnlyIn(const Key& key, const std::vector<std::string>& dosNames) {
     const uint32_t slot = index_.Find(key.device, key.inode);
     if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return;
     Names& names = tables_[slot];

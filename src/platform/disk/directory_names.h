@@ -80,6 +80,8 @@ class NameCache {
     // names, its whole table goes. A directory not found so keeps all.
     void KeepOnly(const struct stat& root, const std::vector<std::string>& components,
                   const std::vector<std::string>& dosNames);
+    // The same of the directory of that identity, listed in this session.
+    void KeepOnlyIn(const struct stat& directory, const std::vector<std::string>& dosNames);
     void ForgetListed() { ++session_; }
     // The inode the directory's listing in this session gave its
     // subdirectory of that DOS name, once (0: none noted, or taken already).
@@ -114,6 +116,7 @@ class NameCache {
 
     Names& Of(const Place& place);
     void Forget(const Key& key);
+    void KeepOnlyIn(const Key& key, const std::vector<std::string>& dosNames);
     void ReadEntries(const Place& place);
     void Refresh(const Place& place, Names& names, HostListing* given = nullptr,
                  const WalkWants* walkWants = nullptr);
@@ -131,7 +134,7 @@ class NameCache {
     // Kept from one reading to the next so that a reading allocates nothing.
     std::vector<uint32_t> positions_;
     std::vector<std::string_view> fresh_;
-    std::vector<std::string> directoryExtensions_;
+    std::vector<DosExtension> directoryExtensions_;
     std::vector<uint32_t> freshAt_;
     std::vector<uint32_t> given_;
     DosNameTable::Scratch scratch_;

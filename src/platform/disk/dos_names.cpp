@@ -98,10 +98,16 @@ std::optional<std::string> ValidDosForm(std::string_view name) {
 }
 
 std::string DosExtensionOf(std::string_view hostName) {
+    return std::string(DosExtensionIn(hostName).View());
+}
+
+DosExtension DosExtensionIn(std::string_view hostName) {
+    DosExtension extension;
     const size_t lastDot = hostName.rfind('.');
-    if (lastDot == std::string_view::npos) return {};
-    std::array<char, 3> ext{};
-    return {ext.data(), ValidCharactersInto(hostName.substr(lastDot + 1), 3, ext.data())};
+    if (lastDot == std::string_view::npos) return extension;
+    extension.length = static_cast<uint8_t>(
+        ValidCharactersInto(hostName.substr(lastDot + 1), 3, extension.text.data()));
+    return extension;
 }
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {

@@ -22,6 +22,14 @@ std::optional<std::string> ValidDosForm(std::string_view name);
 // The extension of whatever DOS name a host name gets in its directory (its
 // valid form or an alias): the same for both, up to three characters.
 std::string DosExtensionOf(std::string_view hostName);
+// The same as a value, for a listing that tests every name's extension.
+struct DosExtension {
+    std::array<char, 3> text{};
+    uint8_t length = 0;
+    std::string_view View() const { return {text.data(), length}; }
+    bool operator==(const DosExtension&) const = default;
+};
+DosExtension DosExtensionIn(std::string_view hostName);
 
 // Does an 8.3 name (upper case) fit a pattern with "?" and "*"?
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);

@@ -23,16 +23,6 @@ int HexValue(char c) {
     return -1;
 }
 
-std::vector<std::string_view> Components(std::string_view rest) {
-    std::vector<std::string_view> parts;
-    for (size_t start = 0; start <= rest.size();) {
-        const size_t end = std::min(rest.find('\\', start), rest.size());
-        if (end > start) parts.push_back(rest.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 }  // namespace
 
 DrivePrefix SplitDrive(std::string_view path) {
@@ -46,10 +36,16 @@ DrivePrefix SplitDrive(std::string_view path) {
 }
 
 void ParseComponents(std::string_view rest, bool wantLeaf, ParsedPath& parsed) {
-    const std::vector<std::string_view> parts = Components(rest);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const std::string_view part = parts[i];
-        const bool last = i + 1 == parts.size();
+    // Paths are parsed for every directory a search lists: no list of parts
+    // is made, and the directories grow once.
+    const auto separators = static_cast<size_t>(std::count(rest.begin(), rest.end(), '\\'));
+    parsed.directories.reserve(parsed.directories.size() + separators + 1);
+    for (size_t start = 0; start <= rest.size();) {
+        const size_t end = std::min(rest.find('\\', start), rest.size());
+        const std::string_view part = rest.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        const bool last = rest.find_first_not_of('\\', end) == std::string_view::npos;
         if (part == ".") continue;
         if (part == "..") {
             if (!parsed.directories.empty()) parsed.directories.pop_back();

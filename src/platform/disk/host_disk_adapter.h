@@ -161,10 +161,17 @@ class HostDisk : public Disk {
         heldTemporaryDirectory_.reset();
     }
 
+    void NoteLastListed(std::string_view directory, const Place& place);
+
     DirectoryWalker walker_;
     // The walk expected in the listing session, and the drive it walks.
     WalkWants walkWants_;
     int walkDrive_ = 0;
+    // The directory the session listed last, by its whole DOS path and its
+    // identity: a walk keeps its names just after listing it, and finds it
+    // so without parsing the path and going down to it again.
+    std::string lastListedPath_;
+    struct stat lastListedAt_ {};
     DriveMap map_;
     HostDiskTuning tuning_;
     std::unique_ptr<ReadAhead> readAhead_;  // while a session walks a drive

@@ -8,6 +8,7 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
                            const std::function<bool(std::string_view dosName)>& wanted,
                            std::vector<FoundEntry>& out, DotEntries dots) {
     out.clear();
+    lastListedPath_.clear();
     try {
         const ParsedPath parsed = Parse(directory, false);
         const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
@@ -18,13 +19,27 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
         if (walker_.InSession()) {
             walker_.names().Listed(place);
             walker_.Listed(place);
+            NoteLastListed(directory, place);
         }
     } catch (const HostError&) {
         out.clear();  // as the directory search: an unreadable directory lists nothing
     }
 }
 
+void HostDisk::NoteLastListed(std::string_view directory, const Place& place) {
+    // Only a path from a drive's root names the same directory whatever the
+    // current directories are by the time its names are kept.
+    const DrivePrefix prefix = SplitDrive(directory);
+    if (prefix.letter == 0 || !StartsAtRoot(prefix.rest)) return;
+    lastListedPath_ = directory;
+    lastListedAt_ = place.st;
+}
+
 void HostDisk::KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) {
+    if (!lastListedPath_.empty() && directory == lastListedPath_) {
+        walker_.names().KeepOnlyIn(lastListedAt_, dosNames);
+        return;
+    }
     try {
         const ParsedPath parsed = Parse(directory, false);
         if (const struct stat* root = walker_.HeldRootIdentity(parsed.drive))
@@ -40,6 +55,7 @@ void HostDisk::CloseListingSession() {
     readAhead_.reset();
     walkWants_ = nullptr;
     walkDrive_ = 0;
+    lastListedPath_.clear();
     walker_.names().ForgetListed();
 }
 

@@ -86,6 +86,10 @@ void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& 
 }
 
 FileStatus StatusOf(const struct stat& st, const BirthTime& birth) {
+    return StatusOf(st, birth, ::geteuid());
+}
+
+FileStatus StatusOf(const struct stat& st, const BirthTime& birth, uid_t user) {
     FileStatus s;
     s.birth = birth;
     s.device = st.st_dev;
@@ -94,7 +98,7 @@ FileStatus StatusOf(const struct stat& st, const BirthTime& birth) {
     s.attribute = FileAttribute(st);
     s.isDirectory = S_ISDIR(st.st_mode);
     s.isRegular = S_ISREG(st.st_mode);
-    s.ownedByUser = st.st_uid == ::geteuid();
+    s.ownedByUser = st.st_uid == user;
     s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     s.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     s.allocated = static_cast<uint64_t>(st.st_blocks) * 512;  // st_blocks counts 512-byte units

@@ -45,6 +45,8 @@ uint8_t FileAttribute(const struct stat& st);
 // The directory search's record for an entry of that status and DOS name.
 void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& e);
 FileStatus StatusOf(const struct stat& st, const BirthTime& birth = {});
+// The same for `user` the program's effective user, asked once for many entries.
+FileStatus StatusOf(const struct stat& st, const BirthTime& birth, uid_t user);
 
 inline bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
