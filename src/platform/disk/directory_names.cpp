@@ -56,10 +56,9 @@ timespec HostRealTime() {
 }
 
 NameCache::Names& NameCache::Of(const Place& place) {
-    const dev_t device = place.st.st_dev;
-    const ino_t inode = place.st.st_ino;
-    uint32_t slot = index_.Find(device, inode);
-    if (slot != IdentityIndex::kNone) return tables_[slot];
+    const Key key{place.st.st_dev, place.st.st_ino};
+    uint32_t slot = index_.Find(key.device, key.inode);
+    if (slot != IdentityIndex::kNone) return IsCompact(slot) ? Expand(key, slot) : tables_[slot];
     if (freeTables_.empty()) {
         slot = static_cast<uint32_t>(tables_.size());
         tables_.emplace_back();
@@ -67,17 +66,73 @@ NameCache::Names& NameCache::Of(const Place& place) {
         slot = freeTables_.back();
         freeTables_.pop_back();
     }
-    index_.Put(device, inode, slot);
+    index_.Put(key.device, key.inode, slot);
     return tables_[slot];
+}
+
+NameCache::Names& NameCache::Expand(const Key& key, uint32_t slot) {
+    const CompactNames& compact = CompactAt(slot);
+    Names names;
+    names.table = compact.Table();
+    names.notedIn = compact.Session();  // and not read whole: a cut-down table is not all of it
+    FreeSlot(slot);
+    index_.Erase(key.device, key.inode);
+    // Taken as a new directory's table, then given the names it held.
+    uint32_t full = 0;
+    if (freeTables_.empty()) {
+        full = static_cast<uint32_t>(tables_.size());
+        tables_.emplace_back();
+    } else {
+        full = freeTables_.back();
+        freeTables_.pop_back();
+    }
+    index_.Put(key.device, key.inode, full);
+    tables_[full] = std::move(names);
+    return tables_[full];
+}
+
+void NameCache::Compact(const Key& key, uint32_t slot) {
+    const Names& names = tables_[slot];
+    uint32_t compact = 0;
+    if (freeCompact_.empty()) {
+        compact = static_cast<uint32_t>(compact_.size());
+        compact_.emplace_back();
+    } else {
+        compact = freeCompact_.back();
+        freeCompact_.pop_back();
+    }
+    compact_[compact] = CompactNames(names.table, names.notedIn);
+    FreeSlot(slot);
+    index_.Put(key.device, key.inode, compact | kCompact);
+}
+
+void NameCache::FreeSlot(uint32_t slot) {
+    if (IsCompact(slot)) {
+        CompactAt(slot) = CompactNames{};
+        freeCompact_.push_back(slot & ~kCompact);
+        return;
+    }
+    if (lastRead_ == &tables_[slot]) lastRead_ = nullptr;
+    tables_[slot] = Names{};
+    freeTables_.push_back(slot);
+}
+
+bool NameCache::NotedNow(uint32_t slot) const {
+    if (slot == IdentityIndex::kNone) return false;
+    return (IsCompact(slot) ? CompactAt(slot).Session() : tables_[slot].notedIn) == session_;
+}
+
+bool NameCache::ListedIn(uint32_t slot, std::string_view dosName, std::string_view& host,
+                         uint64_t& listed) const {
+    return IsCompact(slot) ? CompactAt(slot).Listed(dosName, host, listed)
+                           : tables_[slot].table.Listed(dosName, host, listed);
 }
 
 void NameCache::Forget(const Key& key) {
     const uint32_t slot = index_.Find(key.device, key.inode);
     if (slot == IdentityIndex::kNone) return;
     index_.Erase(key.device, key.inode);
-    if (lastRead_ == &tables_[slot]) lastRead_ = nullptr;
-    tables_[slot] = Names{};
-    freeTables_.push_back(slot);
+    FreeSlot(slot);
 }
 
 void NameCache::ReadEntries(const Place& place) {
@@ -166,8 +221,9 @@ void NameCache::Refresh(const Place& place, Names& names, HostListing* given,
 
 uint64_t NameCache::TakeListedInode(const Place& place, const std::string& dosName) {
     const uint32_t slot = index_.Find(place.st.st_dev, place.st.st_ino);
-    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return 0;
-    return tables_[slot].table.TakeInode(dosName);
+    if (!NotedNow(slot)) return 0;
+    return IsCompact(slot) ? CompactAt(slot).TakeInode(dosName)
+                           : tables_[slot].table.TakeInode(dosName);
 }
 
 const HostListing& NameCache::Read(const Place& place, HostListing* given,
@@ -178,6 +234,10 @@ const HostListing& NameCache::Read(const Place& place, HostListing* given,
 
 std::optional<std::string> NameCache::HostNameOf(const Place& place, const std::string& leaf) {
     if (IsEncoded(leaf)) return DecodeHostName(leaf);
+    // A name a cut-down table holds is answered as it stands.
+    if (const uint32_t slot = index_.Find(place.st.st_dev, place.st.st_ino);
+        slot != IdentityIndex::kNone && IsCompact(slot))
+        if (const auto host = CompactAt(slot).HostName(leaf)) return std::string(*host);
     Names& names = Of(place);
     if (const auto host = names.table.HostName(leaf)) return std::string(*host);
     // Read again unless the directory has plainly not changed since it was
@@ -193,6 +253,9 @@ std::optional<std::string> NameCache::HostNameOf(const Place& place, const std::
 }
 
 std::optional<std::string> NameCache::DosNameOf(const Place& place, const std::string& host) {
+    if (const uint32_t slot = index_.Find(place.st.st_dev, place.st.st_ino);
+        slot != IdentityIndex::kNone && IsCompact(slot))
+        if (const auto dos = CompactAt(slot).DosName(host)) return std::string(*dos);
     Names& names = Of(place);
     if (!names.table.Contains(host)) Refresh(place, names);
     const auto dos = names.table.DosName(host);
@@ -218,8 +281,9 @@ void NameCache::Named(const Place& place, const std::string& host) {
 void NameCache::Listed(const Place& place) {
     // The inodes its listing gave its subdirectories, to tell them by when
     // they are entered in turn.
-    Names& names = Of(place);
-    if (&names != lastRead_) return;
+    const uint32_t slot = index_.Find(place.st.st_dev, place.st.st_ino);
+    if (slot == IdentityIndex::kNone || IsCompact(slot) || &tables_[slot] != lastRead_) return;
+    Names& names = tables_[slot];
     for (size_t i = 0; i < listing_.entries.size(); ++i)
         if (listing_.entries[i].type == DT_DIR && positions_[i] != DosNameTable::kNone)
             names.table.NoteInode(positions_[i], listing_.entries[i].inode);
@@ -228,17 +292,20 @@ void NameCache::Listed(const Place& place) {
 
 void NameCache::ListedBelow(const struct stat& parent, std::string_view dosName, ino_t inode) {
     const uint32_t slot = index_.Find(parent.st_dev, parent.st_ino);
-    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return;
-    tables_[slot].table.NoteListed(dosName, inode);
+    if (!NotedNow(slot)) return;
+    if (IsCompact(slot))
+        CompactAt(slot).NoteListed(dosName, inode);
+    else
+        tables_[slot].table.NoteListed(dosName, inode);
 }
 
 std::optional<std::string> NameCache::ListedChild(const struct stat& parent,
                                                   std::string_view dosName, ino_t& inode) const {
     const uint32_t slot = index_.Find(parent.st_dev, parent.st_ino);
-    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return std::nullopt;
+    if (!NotedNow(slot)) return std::nullopt;
     std::string_view host;
     uint64_t listed = 0;
-    if (!tables_[slot].table.Listed(dosName, host, listed) || listed == 0) return std::nullopt;
+    if (!ListedIn(slot, dosName, host, listed) || listed == 0) return std::nullopt;
     inode = static_cast<ino_t>(listed);
     return std::string(host);
 }
@@ -246,6 +313,7 @@ std::optional<std::string> NameCache::ListedChild(const struct stat& parent,
 size_t NameCache::NamesHeld() const {
     size_t names = 0;
     for (const Names& n : tables_) names += n.table.size();
+    for (const CompactNames& c : compact_) names += c.size();
     return names;
 }
 
@@ -257,9 +325,7 @@ void NameCache::KeepOnly(const struct stat& root, const std::vector<std::string>
         const uint32_t slot = index_.Find(key.device, key.inode);
         std::string_view host;
         uint64_t listed = 0;
-        if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_ ||
-            !tables_[slot].table.Listed(dos, host, listed) || listed == 0)
-            return;
+        if (!NotedNow(slot) || !ListedIn(slot, dos, host, listed) || listed == 0) return;
         key.inode = static_cast<ino_t>(listed);
     }
     KeepOnlyIn(key, dosNames);
@@ -271,7 +337,15 @@ void NameCache::KeepOnlyIn(const struct stat& directory, const std::vector<std::
 
 void NameCache::KeepOnlyIn(const Key& key, const std::vector<std::string>& dosNames) {
     const uint32_t slot = index_.Find(key.device, key.inode);
-    if (slot == IdentityIndex::kNone || tables_[slot].notedIn != session_) return;
+    if (!NotedNow(slot)) return;
+    if (IsCompact(slot)) {
+        CompactNames& compact = CompactAt(slot);
+        if (dosNames.empty() && !compact.HoldsUnrepeatable())
+            Forget(key);
+        else
+            compact = compact.Retained(dosNames);
+        return;
+    }
     Names& names = tables_[slot];
     if (dosNames.empty() && !names.table.HoldsUnrepeatable()) {
         Forget(key);
@@ -281,6 +355,7 @@ void NameCache::KeepOnlyIn(const Key& key, const std::vector<std::string>& dosNa
     names.table.Retain(dosNames);
     // No longer all of the directory: a name not in it is looked for again.
     names.read = false;
+    if (names.table.size() <= CompactNames::kMostNames) Compact(key, slot);
 }
 
 }  // namespace kestrix

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/disk/compact_names.h"
 #include "platform/disk/directory_place.h"
 #include "platform/disk/dos_names.h"
 #include "platform/disk/identity_index.h"
@@ -114,7 +115,22 @@ class NameCache {
         ino_t inode;
     };
 
+    // The index tells a full table's slot from a cut-down one's by this bit.
+    static constexpr uint32_t kCompact = 1u << 31;
+    static bool IsCompact(uint32_t slot) { return (slot & kCompact) != 0; }
+    CompactNames& CompactAt(uint32_t slot) { return compact_[slot & ~kCompact]; }
+    const CompactNames& CompactAt(uint32_t slot) const { return compact_[slot & ~kCompact]; }
+    // The full table of a directory, a cut-down one made full again.
     Names& Of(const Place& place);
+    Names& Expand(const Key& key, uint32_t slot);
+    // Keeps a full table cut down to a few names in its compact form.
+    void Compact(const Key& key, uint32_t slot);
+    void FreeSlot(uint32_t slot);
+    // Whether the table of that slot was noted in this session.
+    bool NotedNow(uint32_t slot) const;
+    // The host name and listed inode of a subdirectory in the table of that slot.
+    bool ListedIn(uint32_t slot, std::string_view dosName, std::string_view& host,
+                  uint64_t& listed) const;
     void Forget(const Key& key);
     void KeepOnlyIn(const Key& key, const std::vector<std::string>& dosNames);
     void ReadEntries(const Place& place);
@@ -128,6 +144,9 @@ class NameCache {
     IdentityIndex index_;
     std::deque<Names> tables_;
     std::vector<uint32_t> freeTables_;
+    // The tables cut down to a few names, as most are while a search goes on.
+    std::vector<CompactNames> compact_;
+    std::vector<uint32_t> freeCompact_;
     HostListing listing_;
     const Names* lastRead_ = nullptr;  // whose names the listing and positions_ are
     uint64_t session_ = 1;             // ends with each ForgetListed

@@ -234,6 +234,15 @@ void DosNameTable::Keep(const DosNameTable& from, uint32_t position) {
     if (n.unrepeatable) ++unrepeatable_;
 }
 
+void DosNameTable::Restore(const HeldName& name) {
+    Grow(names_.size() + 1);
+    const uint32_t at = Give(name.host, Hash(name.host), name.dos, Hash(name.dos));
+    names_[at].inode = name.inode;
+    names_[at].listed = name.listed;
+    names_[at].unrepeatable = name.unrepeatable;
+    if (name.unrepeatable) ++unrepeatable_;
+}
+
 void DosNameTable::NoteListed(std::string_view dosName, uint64_t inode) {
     const uint32_t i = Find(dosName, Hash(dosName), false);
     if (i != kNone) names_[i].listed = inode;

@@ -115,6 +115,22 @@ class DosNameTable {
     bool HoldsUnrepeatable() const { return unrepeatable_ > 0; }
     size_t size() const { return names_.size(); }
 
+    // A name held and what is noted of it, for a store that keeps a
+    // cut-down table in a form of its own and gives it back later.
+    struct HeldName {
+        std::string_view host;
+        std::string_view dos;
+        uint64_t inode = 0;
+        uint64_t listed = 0;
+        bool unrepeatable = false;
+    };
+    HeldName Held(uint32_t position) const {
+        const Name& n = names_[position];
+        return {HostOf(n), DosOf(n), n.inode, n.listed, n.unrepeatable};
+    }
+    // Gives a name as such a store held it (its host and DOS names new to the table).
+    void Restore(const HeldName& name);
+
   private:
     // One new host name while it is named.
     // (Its host name is the caller's, at the same place.)
