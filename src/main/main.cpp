@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     // While the window is too small to show the screen, keys are dropped.
     keyboard.SetScreenCheck([&] { return frontEnd->ScreenShown(); });
     keyboard.SetSuspend([&] { frontEnd->Suspend(); });
+    keyboard.SetBeforeWait([&](int timeoutMs) { frontEnd->KeyWaitStarts(timeoutMs); });
     AlsaSound sound([&] { frontEnd->Bell(); });
     Console console;
     console.SetGraphicsAvailable(frontEnd->GraphicsAvailable());

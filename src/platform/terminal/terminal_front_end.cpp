@@ -289,6 +289,15 @@ void TerminalFrontEnd::PresentNow(const Console& console) {
     wake_.notify_one();
 }
 
+void TerminalFrontEnd::KeyWaitStarts(int timeoutMs) {
+    if (!open_ || timeoutMs < FramePacer::kIntervalMs) return;
+    std::lock_guard lock(mutex_);
+    if (!keptWaiting_) return;
+    // The sender, when it wakes, finds nothing kept and goes back to sleep.
+    keptWaiting_ = false;
+    SendLocked(kept_, kept_.version);
+}
+
 bool TerminalFrontEnd::ScreenShown() {
     if (!open_) return true;
     FollowResume();

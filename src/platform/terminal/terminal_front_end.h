@@ -80,6 +80,12 @@ class TerminalFrontEnd : public FrontEnd {
     void MaybePresent(const Console& console) override;
     // Before work that may block: as Present.
     void PresentNow(const Console& console) override;
+    // The program is about to wait up to `timeoutMs` for a key. A screen kept
+    // for the sender goes out now when the wait is a frame or longer: the
+    // sender would send it during the wait anyway, and the screen the user is
+    // to answer is not held back by the pace. Shorter waits (an animation's)
+    // keep the pace.
+    void KeyWaitStarts(int timeoutMs);
 
     // Whether the user sees the screen: the last frame made shows the grid and
     // the window has kept its size. A changed size is followed at once (the

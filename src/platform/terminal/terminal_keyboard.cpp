@@ -106,6 +106,7 @@ bool TerminalKeyboard::WaitForKey(int timeoutMs) {
         int wait = MsUntil(deadline);
         if (decoder_.Pending() && EscapeMsLeft() < wait) wait = EscapeMsLeft();
         if (wait == 0 && !decoder_.Pending()) return false;
+        if (beforeWait_) beforeWait_(wait);
         WaitForBytes(wait);
         if (screenShown_) screenShown_();  // a new window size is shown at once
         if (MsUntil(deadline) == 0 && !decoder_.Pending()) {

@@ -32,6 +32,12 @@ class TerminalKeyboard : public Keyboard {
     // a key) instead of giving it out: the process stops as in a shell.
     // Unset: Ctrl-Z is a key like others.
     void SetSuspend(std::function<void()> suspend) { suspend_ = std::move(suspend); }
+    // Called each time a wait for a key is about to block, with how long it
+    // may block: the screen the user is to answer can go out first.
+    // Unset: nothing is called.
+    void SetBeforeWait(std::function<void(int timeoutMs)> beforeWait) {
+        beforeWait_ = std::move(beforeWait);
+    }
 
   private:
     using SteadyClock = std::chrono::steady_clock;
@@ -56,6 +62,7 @@ class TerminalKeyboard : public Keyboard {
     std::deque<std::string> keys_;
     std::function<bool()> screenShown_;
     std::function<void()> suspend_;
+    std::function<void(int)> beforeWait_;
 };
 
 }  // namespace kestrix

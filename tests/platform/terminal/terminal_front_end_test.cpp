@@ -145,5 +145,38 @@ TEST(TerminalFrontEnd, CostFollowsTheFramesSentNotTheScreenWrites) {
     frontEnd.Close();
 }
 
+// The search ends and the list is drawn just after a gauge frame went out:
+// the list must not wait out the pace, since the program now waits on the
+// user. An animation's short wait keeps the pace.
+TEST(TerminalFrontEnd, TheScreenWaitedOnForAKeyGoesOutAtOnce) {
+    Pty pty;
+    std::atomic<int64_t> nowMs{0};
+    TerminalFrontEnd frontEnd(pty.Slave(), pty.Slave(), {"xterm-256color", nullptr, nullptr},
+                              [&] { return nowMs.load(); });
+    Console console;
+    console.AttachFrontEnd(&frontEnd);
+    console.WriteText("files 200000");
+    console.PresentNow();
+    ASSERT_EQ(frontEnd.FramesSent(), 1u);
+    nowMs = 5;
+    console.SetCursor(3, 1);
+    console.WriteText("MATCHING  FILES");
+    console.Present();
+    EXPECT_EQ(frontEnd.FramesSent(), 1u);  // too soon: kept for the sender
+
+    frontEnd.KeyWaitStarts(FramePacer::kIntervalMs - 1);
+    EXPECT_EQ(frontEnd.FramesSent(), 1u);
+    frontEnd.KeyWaitStarts(1000);
+    ASSERT_EQ(frontEnd.FramesSent(), 2u);
+    EXPECT_EQ(frontEnd.SentFrames().back().version, console.Version());
+    EXPECT_TRUE(pty.Shows("MATCHING"));
+    // Nothing new: a further wait sends nothing, and the sender has nothing left.
+    frontEnd.KeyWaitStarts(1000);
+    nowMs = 100;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * FramePacer::kIntervalMs));
+    EXPECT_EQ(frontEnd.FramesSent(), 2u);
+    frontEnd.Close();
+}
+
 }  // namespace
 }  // namespace kestrix
