@@ -35,12 +35,18 @@ void KeptNames::Scanned(int directory, const std::string& path,
     disk_.KeepNames(path, names_);
 }
 
-void KeptNames::PathInto(int parent, std::string_view name, std::string& path) const {
-    if (parent == kNoDirectory)
-        path.clear();
-    else
-        path = PathOf(parent).append("\\");
-    path.append(name);
+void KeptNames::PathInto(int parent, std::string_view name, std::string& path) {
+    if (parent == kNoDirectory) {
+        path.assign(name);
+        return;
+    }
+    // The directories a listing gave are read one after another: their
+    // parent's path is put together once.
+    if (parent != pathOf_) {
+        parentPath_ = PathOf(parent);
+        pathOf_ = parent;
+    }
+    path.assign(parentPath_).append("\\").append(name);
 }
 
 const std::vector<std::string>& KeptNames::KeptOrNone(int directory) const {
@@ -57,18 +63,19 @@ std::string KeptNames::PathOf(int directory) const {
     return path;
 }
 
-void KeptNames::Settle(int directory, const std::string& path) {
-    for (bool first = true; directory != kNoDirectory; first = false) {
+void KeptNames::Settle(int directory, std::string_view path) {
+    // The path of each directory above is that of the one below without its name.
+    std::string_view settling = path;
+    while (directory != kNoDirectory) {
         Directory& d = At(directory);
-        if (first)
-            disk_.KeepNames(path, KeptOrNone(directory));
-        else
-            disk_.KeepNames(PathOf(directory), KeptOrNone(directory));
+        disk_.KeepNames(settling, KeptOrNone(directory));
         const int parent = d.parent;
+        if (parent != kNoDirectory) settling.remove_suffix(d.name.size() + 1);
         if (parent != kNoDirectory && kept_.contains(directory)) KeptBy(parent).push_back(d.name);
         kept_.erase(directory);
         d = Directory{};
         free_.push_back(directory);
+        if (directory == pathOf_) pathOf_ = kNoDirectory;  // its number goes to another
         if (parent == kNoDirectory || --At(parent).open > 0) return;
         directory = parent;
     }

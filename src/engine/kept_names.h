@@ -26,7 +26,7 @@ class KeptNames {
     void Matched(int directory, const std::string& dosName);
     // The DOS path of the entry `name` of the directory `parent` listed (of a
     // drive's root, with kNoDirectory: `name` itself) into `path`.
-    void PathInto(int parent, std::string_view name, std::string& path) const;
+    void PathInto(int parent, std::string_view name, std::string& path);
     // Its files are all tested: what it keeps is its matches and, until they
     // are searched, the subdirectories it gave the queue. `path` is its DOS path.
     void Scanned(int directory, const std::string& path,
@@ -44,9 +44,8 @@ class KeptNames {
     const std::vector<std::string>& KeptOrNone(int directory) const;
 
     // Every subdirectory is settled: the directory keeps its matches and the
-    // names leading to matches below, or nothing. `path` is its DOS path;
-    // those of the directories above that settle with it are put together.
-    void Settle(int directory, const std::string& path);
+    // names leading to matches below, or nothing. `path` is its DOS path.
+    void Settle(int directory, std::string_view path);
     std::string PathOf(int directory) const;
     Directory& At(int directory) { return directories_[static_cast<size_t>(directory)]; }
 
@@ -58,6 +57,8 @@ class KeptNames {
     std::unordered_map<int, std::vector<std::string>> kept_;
     const std::vector<std::string> none_;
     std::vector<std::string> names_;  // what a directory keeps while it is scanned
+    int pathOf_ = kNoDirectory;       // whose DOS path parentPath_ is
+    std::string parentPath_;
 };
 
 }  // namespace kestrix

@@ -203,7 +203,20 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     if (fresh.capacity() > Scratch::kKept) scratch = Scratch{};
 }
 
+bool DosNameTable::AllAmong(const std::vector<std::string>& dosNames) const {
+    // Worth telling only for the few names a walk keeps of most directories.
+    constexpr size_t kFew = 16;
+    if (names_.size() > dosNames.size() || dosNames.size() > kFew) return false;
+    size_t found = 0;
+    for (auto dos = dosNames.begin(); dos != dosNames.end(); ++dos)
+        if (std::find(dosNames.begin(), dos, *dos) == dos && Find(*dos, Hash(*dos), false) != kNone)
+            ++found;
+    return found == names_.size();
+}
+
 void DosNameTable::Retain(const std::vector<std::string>& dosNames) {
+    // Keeping every name would only build the same table again.
+    if (AllAmong(dosNames)) return;
     DosNameTable kept;
     kept.Grow(dosNames.size() + unrepeatable_);
     kept.names_.reserve(dosNames.size() + unrepeatable_);

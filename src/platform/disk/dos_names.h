@@ -109,6 +109,8 @@ class DosNameTable {
     // holds as before; a host name forgotten is named afresh, as it was,
     // when the directory is read again unchanged.
     void Retain(const std::vector<std::string>& dosNames);
+    // Whether every name the table holds is among these (told for a few only).
+    bool AllAmong(const std::vector<std::string>& dosNames) const;
     // Some name could not be given again by naming the directory afresh: an
     // alias of a name whose own form another took, or one named after the
     // table's first names (its number follows theirs, not its sorted place).

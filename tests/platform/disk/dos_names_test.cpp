@@ -107,6 +107,22 @@ TEST(DosNames, RetainedNamesHoldAndForgottenOnesAreNamedAfreshAroundThem) {
     EXPECT_EQ(u.size(), 0u);
 }
 
+// Keeping every name leaves the table as it was; a name given twice still
+// counts once, so the name left out goes.
+TEST(DosNames, RetainingEveryNameKeepsThemAllAndRepeatsCountOnce) {
+    DosNameTable t;
+    t.Add({"Long Name A.txt", "plain.txt", "SUB"});
+    t.Retain({"SUB", "LONGNA~1.TXT", "PLAIN.TXT"});
+    EXPECT_EQ(t.size(), 3u);
+    EXPECT_EQ(DosOf(t, "Long Name A.txt"), "LONGNA~1.TXT");
+    EXPECT_EQ(DosOf(t, "plain.txt"), "PLAIN.TXT");
+    EXPECT_EQ(DosOf(t, "SUB"), "SUB");
+    t.Retain({"SUB", "SUB", "PLAIN.TXT"});
+    EXPECT_EQ(t.size(), 2u);
+    EXPECT_FALSE(t.DosName("Long Name A.txt"));
+    EXPECT_EQ(DosOf(t, "SUB"), "SUB");
+}
+
 // Forgetting a name must not change the name it gets when it is read again:
 // the names a fresh naming of the directory would give otherwise stay.
 TEST(DosNames, AForgottenNameIsNamedAgainAsItWas) {
