@@ -325,7 +325,10 @@ CopyOutcome CopyEngine::Carry(const CopyRequest& request, const CopyPlan& plan,
     files.CloseAll();
     if (!PutInPlace(disk_, temporary, plan)) return Ended(CopyResult::Occupied);
     files.Kept();
-    disk_.FlushDirectory(request.destination);
+    // A move's source is removed next, so its copy's name must be on the
+    // device first; a copy's directory is flushed once for all the copies
+    // put there (FlushNewNames), as nothing depends on the name till then.
+    if (request.kind == CopyKind::Move) disk_.FlushDirectory(request.destination);
     CopyOutcome outcome;
     outcome.placed = disk_.Status(plan.destination);
     return outcome;
@@ -342,6 +345,8 @@ CopyOutcome CopyEngine::Transfer(const CopyRequest& request, const CopyProgress&
         const uint64_t free = drive ? disk_.DriveSpace(*drive).free : 0;
         if (static_cast<uint64_t>(plan.length) > free) return Ended(CopyResult::NoSpace);
         outcome = Carry(request, plan, progress);
+        if (outcome.result == CopyResult::Copied && request.kind == CopyKind::Copy)
+            disk_.FlushDirectory(request.destination);
     }
     // The removal checks the source's directories afresh.
     if (outcome.result != CopyResult::Copied || request.kind != CopyKind::Move) return outcome;

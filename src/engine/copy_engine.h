@@ -98,11 +98,14 @@ class CopyEngine {
     // destination name, a move's read-only source.
     CopyPlan Plan(const CopyRequest& request);
     // Writes, verifies and places the copy of a Ready plan: Copied,
-    // VerifyFailed, SourceChanged or Occupied.
+    // VerifyFailed, SourceChanged or Occupied. The copy's bytes are on the
+    // device when it is Copied; so is its name for a move, while a copy's
+    // directory is left for the caller to flush.
     CopyOutcome Carry(const CopyRequest& request, const CopyPlan& plan,
                       const CopyProgress& progress = {});
     // The whole transfer with no one to ask: Plan, the free space of the
-    // destination drive, Carry and for a move the source's removal.
+    // destination drive, Carry, the copy's directory flushed, and for a move
+    // the source's removal.
     CopyOutcome Transfer(const CopyRequest& request, const CopyProgress& progress = {});
 
   private:

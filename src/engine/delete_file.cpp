@@ -2,6 +2,7 @@
 
 #include "engine/drive_retry.h"
 #include "engine/match_table.h"
+#include "engine/new_names.h"
 
 namespace kestrix {
 
@@ -26,6 +27,8 @@ DeleteOutcome DeleteFile(GlobalState& g, const std::string& path, const MatchIde
     }
     g.LastDeletePath = path;
 
+    // The file may be the source of a copy this run made.
+    FlushNewNames(g);
     FileStatus removed;
     const DeleteOutcome outcome = DeleteIfUnchanged(g.host.disk, path, expected, &removed);
     if (outcome == DeleteOutcome::Deleted) CountOwnChange(g, path, -FreedByRemoval(removed));

@@ -9,6 +9,7 @@
 #include "engine/drive_check.h"
 #include "engine/drive_retry.h"
 #include "engine/match_table.h"
+#include "engine/new_names.h"
 #include "platform/seam/dos_attributes.h"
 #include "platform/seam/drive_letters.h"
 #include "platform/seam/error_codes.h"
@@ -226,7 +227,10 @@ TransferOutcome TransferMatchFile(GlobalState& g, const std::string& sourcePath,
         if (copied->result != CopyResult::Copied) return OutcomeOf(copied->result);
         CountCopy(g, plan, *copied);
         if (copied->placed) g.WrittenThisRun.push_back(IdentityOf(*copied->placed));
-        if (request.kind == CopyKind::Copy) return TransferOutcome::Done;
+        if (request.kind == CopyKind::Copy) {
+            NoteNewName(g, request.destination);
+            return TransferOutcome::Done;
+        }
         return FinishMove(g, sourcePath, plan, copied->placed, prompts);
     }
 }

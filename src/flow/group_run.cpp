@@ -1,3 +1,4 @@
+#include "engine/new_names.h"
 #include "flow/run_steps.h"
 #include "flow/runs.h"
 #include "screens/messages.h"
@@ -35,6 +36,7 @@ FlowState GroupRun(GlobalState& g) {
             break;
         }
     }
+    FlushNewNames(g);
     return EndOfRun(g);
 }
 

@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/new_names.h"
 #include "flow/run_steps.h"
 #include "flow/runs.h"
 #include "platform/seam/key_codes.h"
@@ -122,7 +123,10 @@ FlowState IndividualRun(GlobalState& g) {
             const MatchEntry& entry = g.MatchTable[static_cast<size_t>(i)];
             if (IsProcessed(entry)) continue;
             if (entry.path.empty()) break;
-            switch (HandleEntry(g, i)) {
+            const Step step = HandleEntry(g, i);
+            // A copy is on the device before the next key is awaited.
+            FlushNewNames(g);
+            switch (step) {
                 case Step::Next:
                     break;
                 case Step::Restart:

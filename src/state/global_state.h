@@ -131,6 +131,9 @@ struct GlobalState {
     // Files the group or individual run under way has put in place: a match
     // of the same name later in the run never replaces one (both were chosen).
     std::vector<MatchIdentity> WrittenThisRun;
+    // DOS directories that copies were renamed into whose entries are not yet
+    // flushed to the device (FlushNewNames).
+    std::vector<std::string> UnflushedDirectories;
 };
 
 // Upper index of MatchTable as last allocated (rows 0..upper).

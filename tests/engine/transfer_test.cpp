@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/delete_file.h"
+#include "engine/new_names.h"
 #include "flow/run_steps.h"
 #include "screens/colour_scheme.h"
 #include "screens/key_wait.h"
@@ -112,6 +114,26 @@ TEST_F(TransferTest, MoveDeletesTheSourceAndGivesAPlainCopy) {
     EXPECT_FALSE(StatOf(Src("M.BAK")).exists);
     EXPECT_EQ(tmp.Read("d/OUT/M.BAK"), "moved");
     EXPECT_FALSE(StatOf(Dst("M.BAK")).readOnly);
+}
+
+// A copy's directory is flushed later, once: before anything is deleted,
+// and passed over when it is gone (nothing is left there to keep).
+TEST_F(TransferTest, CopiesNamesAreFlushedBeforeADeleteAndOnlyOnce) {
+    tmp.Write("c/SRC/C.BAK", "copied");
+    tmp.Write("c/SRC/D.BAK", "deleted");
+    f.g.FileOperation = Operation::Copy;
+    for (const char* path : {"C:\\SRC\\C.BAK", "C:\\SRC\\D.BAK"})
+        TransferFile(f.g, path, "C:\\", false, f.prompts, f.progress);
+    EXPECT_EQ(f.g.UnflushedDirectories, std::vector<std::string>{"D:\\OUT\\"});
+    tmp.MakeDir("d/GONE");
+    NoteNewName(f.g, "D:\\GONE\\");
+    fs::remove(f.dRoot + "/GONE");
+
+    f.disk.events.clear();
+    EXPECT_EQ(DeleteFile(f.g, "C:\\SRC\\D.BAK", nullptr, f.prompts), DeleteOutcome::Deleted);
+    EXPECT_EQ(f.disk.events,
+              (std::vector<std::string>{"flush D:\\OUT\\", "delete C:\\SRC\\D.BAK"}));
+    EXPECT_TRUE(f.g.UnflushedDirectories.empty());
 }
 
 TEST_F(TransferTest, KeepsTheSourceHostName) {

@@ -490,6 +490,57 @@ TEST(GroupRun, ARunNeverReplacesAFileItPutInPlace) {
     }
 }
 
+// The renames, deletes and directory flushes a disk saw, renames by kind alone.
+std::vector<std::string> Steps(const std::vector<std::string>& events) {
+    std::vector<std::string> steps;
+    for (const std::string& e : events) steps.push_back(e.starts_with("rename") ? "rename" : e);
+    return steps;
+}
+
+// A copy's name need not be on the device until the run ends: one flush of
+// the destination for the batch. A move's source goes only after its copy's
+// name is flushed.
+TEST(GroupRun, CopiesFlushTheirDirectoryOnceAndAMoveBeforeEachRemoval) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    for (const char* name : {"c/A.BAK", "c/B.BAK", "c/C.BAK"}) tmp.Write(name, name);
+    for (const char* path : {"C:\\A.BAK", "C:\\B.BAK", "C:\\C.BAK"}) f.Add(path, 32);
+    f.g.FileOperation = Operation::Copy;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    EXPECT_EQ(Steps(f.disk.events),
+              (std::vector<std::string>{"rename", "rename", "rename", "flush D:\\OUT\\"}));
+    EXPECT_TRUE(f.g.UnflushedDirectories.empty());
+
+    f.disk.events.clear();
+    f.g.FileOperation = Operation::Move;
+    f.g.DestinationPath = "D:\\OUT\\";
+    GroupRun(f.g);
+    std::vector<std::string> moves;
+    for (const char* path : {"C:\\A.BAK", "C:\\B.BAK", "C:\\C.BAK"})
+        moves.insert(moves.end(), {"rename", "flush D:\\OUT\\", std::string("delete ") + path});
+    EXPECT_EQ(Steps(f.disk.events), moves);
+    EXPECT_EQ(tmp.Read("d/OUT/C.BAK"), "c/C.BAK");
+}
+
+// File by file, each copy is flushed before the next key is awaited.
+TEST(IndividualRun, ACopyIsFlushedBeforeTheNextKey) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    tmp.MakeDir("d/OUT");
+    tmp.Write("c/A.BAK", "a");
+    tmp.Write("c/B.BAK", "b");
+    f.Add("C:\\A.BAK", 32);
+    f.Add("C:\\B.BAK", 32);
+    f.g.IndividualMode = true;
+    f.g.DestinationPath = "D:\\OUT\\";
+    f.program.keys.Type("C");
+    // B's key never comes: the run is left waiting for it.
+    EXPECT_THROW(IndividualRun(f.g), KeysExhausted);
+    EXPECT_EQ(Steps(f.disk.events), (std::vector<std::string>{"rename", "flush D:\\OUT\\"}));
+}
+
 // Two files whose names differ only in case are two aliases on screen; their
 // host paths tell them apart: below the individual run's row, and in the
 // list on H, the page and its count unchanged, H again back to DOS paths.

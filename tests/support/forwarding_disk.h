@@ -39,6 +39,9 @@ class ForwardingDisk : public DiskForwarder {
     std::map<std::string, std::vector<std::string>> keptNames;
     // The path each open file number was opened with.
     std::map<int, std::string> openPaths;
+    // What happened, in order, of renames, deletes and directory flushes:
+    // "rename D:\OUT\A.BAK", "delete C:\A.BAK", "flush D:\OUT\".
+    std::vector<std::string> events;
 
     void CheckWritable() override {
         const std::string current = CurrentDirectory();
@@ -64,6 +67,7 @@ class ForwardingDisk : public DiskForwarder {
         DiskForwarder::WriteBytes(n, b);
     }
     void Delete(std::string_view p) override {
+        events.push_back("delete " + std::string(p));
         if (beforeDelete) beforeDelete(p);
         DiskForwarder::Delete(p);
     }
@@ -85,6 +89,7 @@ class ForwardingDisk : public DiskForwarder {
         std::string_view p, const std::function<bool(const FileStatus&)>& wanted) override {
         return DiskForwarder::DeleteIf(p, [&](const FileStatus& status) {
             const bool deleting = wanted(status);
+            if (deleting) events.push_back("delete " + std::string(p));
             if (deleting && beforeDelete) beforeDelete(p);
             return deleting;
         });
@@ -92,10 +97,17 @@ class ForwardingDisk : public DiskForwarder {
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
         DiskForwarder::Rename(f, t);
+        events.push_back("rename " + std::string(t));
     }
     bool RenameIfFree(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
-        return DiskForwarder::RenameIfFree(f, t);
+        const bool renamed = DiskForwarder::RenameIfFree(f, t);
+        if (renamed) events.push_back("rename " + std::string(t));
+        return renamed;
+    }
+    void FlushDirectory(std::string_view d) override {
+        DiskForwarder::FlushDirectory(d);
+        events.push_back("flush " + std::string(d));
     }
 };
 
