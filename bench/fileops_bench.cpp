@@ -7,14 +7,15 @@
 //
 // Copies: the copy is made under a temporary name, flushed to the device and
 // dropped from the cache, read back and compared with the source, given the
-// source's time stamp and attributes, renamed into place and its directory
-// flushed. References: an equal-work floor making exactly those calls itself
-// (the same pieces, the same read-ahead requests), and the tools
+// source's time stamp and attributes, and renamed into place; the directory
+// is flushed once for the batch. References: an equal-work floor making
+// exactly those calls itself (the same pieces, the same read-ahead
+// requests), and the tools
 // (cp --preserve=timestamps, sync of each copy, the copies dropped from the
 // cache, diff -rq against the source). Sources are dropped from the cache
 // before every run, so every program reads them from the device.
 // Copies are also measured against a plain verified copy (MiB pieces, no
-// read-ahead requests, one directory flush for the batch).
+// read-ahead requests, no owner or permission bits).
 // Deletes: the matches of a tree (every tenth file). The real program on a
 // terminal (tty_search) searching and deleting them as a group, timed as the
 // user waits for each, against find -iname '*.bak' -delete; and the delete
@@ -204,8 +205,8 @@ class Ahead {
 };
 
 // The copy's own calls, made directly: the least any verified copy can cost.
-void FloorCopyFile(const fs::path& source, const fs::path& directory, int directoryFd,
-                   std::vector<char>& a, std::vector<char>& b) {
+void FloorCopyFile(const fs::path& source, const fs::path& directory, std::vector<char>& a,
+                   std::vector<char>& b) {
     const fs::path temporary = directory / (".tmp-" + source.filename().string());
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -239,17 +240,17 @@ void FloorCopyFile(const fs::path& source, const fs::path& directory, int direct
     ::close(out);
     Check(::rename(temporary.c_str(), (directory / source.filename()).c_str()) == 0,
           "floor: rename");
-    ::fsync(directoryFd);
 }
 
 void FloorCopy(const fs::path& from, const fs::path& to) {
     // The program's pieces: a MiB copied at a time, read back in halves.
     std::vector<char> a(size_t{1} << 20), b(size_t{1} << 19);
-    const int directoryFd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::vector<fs::path> sources;
     for (const auto& entry : fs::directory_iterator(from)) sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
-    for (const fs::path& source : sources) FloorCopyFile(source, to, directoryFd, a, b);
+    for (const fs::path& source : sources) FloorCopyFile(source, to, a, b);
+    const int directoryFd = ::open(to.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(directoryFd);
     ::close(directoryFd);
 }
 
