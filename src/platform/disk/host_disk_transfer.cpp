@@ -170,7 +170,9 @@ std::string HostDisk::MakeTemporary(std::string_view directory, int fileNumber) 
         }
         ForgetTemporary();
         HoldTemporaryFile(place.fd.get(), name);
-        walker_.names().Named(place, name);
+        // Not named in the directory's table: its path is a host-name token,
+        // and no listing shows a hidden name. Named, each temporary would
+        // stay there and take an alias, each new one trying every alias before.
         heldTemporary_ = JoinToken(place.DosPath(), name);
         heldTemporaryDirectory_ = place.hold;
         heldTemporaryHost_ = name;
