@@ -127,13 +127,6 @@ TEST(CopyEngine, AMoveRemovesItsSourceOnlyOnceTheCopyIsInPlace) {
     EXPECT_FALSE(d.tmp.Exists("d/OUT/R.BAK"));
 }
 
-// The renames, deletes and directory flushes a disk saw, renames by kind alone.
-std::vector<std::string> Steps(const std::vector<std::string>& events) {
-    std::vector<std::string> steps;
-    for (const std::string& e : events) steps.push_back(e.starts_with("rename") ? "rename" : e);
-    return steps;
-}
-
 // Carry leaves a copy's directory to its caller, flushing a move's before it
 // returns; the whole Transfer flushes either before it ends, a move's before
 // its source goes.
@@ -144,17 +137,17 @@ TEST(CopyEngine, AMovesNameIsFlushedBeforeItsSourceGoes) {
     const CopyRequest copy = Drives::Request("C.BAK");
     const CopyPlan plan = d.engine.Plan(copy);
     ASSERT_EQ(d.engine.Carry(copy, plan).result, CopyResult::Copied);
-    EXPECT_EQ(Steps(d.disk.events), std::vector<std::string>{"rename"});
+    EXPECT_EQ(d.disk.Steps(), std::vector<std::string>{"rename"});
 
     d.disk.events.clear();
     d.tmp.Write("c/SRC/C.BAK", "copied again");
     ASSERT_EQ(d.engine.Transfer(copy).result, CopyResult::Copied);
-    EXPECT_EQ(Steps(d.disk.events), (std::vector<std::string>{"rename", "flush D:\\OUT\\"}));
+    EXPECT_EQ(d.disk.Steps(), (std::vector<std::string>{"rename", "flush D:\\OUT\\"}));
 
     d.disk.events.clear();
     ASSERT_EQ(d.engine.Transfer(Drives::Request("M.BAK", CopyKind::Move)).result,
               CopyResult::Copied);
-    EXPECT_EQ(Steps(d.disk.events),
+    EXPECT_EQ(d.disk.Steps(),
               (std::vector<std::string>{"rename", "flush D:\\OUT\\", "delete C:\\SRC\\M.BAK"}));
 }
 

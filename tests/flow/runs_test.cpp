@@ -490,13 +490,6 @@ TEST(GroupRun, ARunNeverReplacesAFileItPutInPlace) {
     }
 }
 
-// The renames, deletes and directory flushes a disk saw, renames by kind alone.
-std::vector<std::string> Steps(const std::vector<std::string>& events) {
-    std::vector<std::string> steps;
-    for (const std::string& e : events) steps.push_back(e.starts_with("rename") ? "rename" : e);
-    return steps;
-}
-
 // A copy's name need not be on the device until the run ends: one flush of
 // the destination for the batch. A move's source goes only after its copy's
 // name is flushed.
@@ -509,7 +502,7 @@ TEST(GroupRun, CopiesFlushTheirDirectoryOnceAndAMoveBeforeEachRemoval) {
     f.g.FileOperation = Operation::Copy;
     f.g.DestinationPath = "D:\\OUT\\";
     GroupRun(f.g);
-    EXPECT_EQ(Steps(f.disk.events),
+    EXPECT_EQ(f.disk.Steps(),
               (std::vector<std::string>{"rename", "rename", "rename", "flush D:\\OUT\\"}));
     EXPECT_TRUE(f.g.UnflushedDirectories.empty());
 
@@ -520,7 +513,7 @@ TEST(GroupRun, CopiesFlushTheirDirectoryOnceAndAMoveBeforeEachRemoval) {
     std::vector<std::string> moves;
     for (const char* path : {"C:\\A.BAK", "C:\\B.BAK", "C:\\C.BAK"})
         moves.insert(moves.end(), {"rename", "flush D:\\OUT\\", std::string("delete ") + path});
-    EXPECT_EQ(Steps(f.disk.events), moves);
+    EXPECT_EQ(f.disk.Steps(), moves);
     EXPECT_EQ(tmp.Read("d/OUT/C.BAK"), "c/C.BAK");
 }
 
@@ -538,7 +531,7 @@ TEST(IndividualRun, ACopyIsFlushedBeforeTheNextKey) {
     f.program.keys.Type("C");
     // B's key never comes: the run is left waiting for it.
     EXPECT_THROW(IndividualRun(f.g), KeysExhausted);
-    EXPECT_EQ(Steps(f.disk.events), (std::vector<std::string>{"rename", "flush D:\\OUT\\"}));
+    EXPECT_EQ(f.disk.Steps(), (std::vector<std::string>{"rename", "flush D:\\OUT\\"}));
 }
 
 // Two files whose names differ only in case are two aliases on screen; their

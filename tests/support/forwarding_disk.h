@@ -42,6 +42,14 @@ class ForwardingDisk : public DiskForwarder {
     // What happened, in order, of renames, deletes and directory flushes:
     // "rename D:\OUT\A.BAK", "delete C:\A.BAK", "flush D:\OUT\".
     std::vector<std::string> events;
+    // The events with each rename as "rename" alone (its target is a token).
+    std::vector<std::string> Steps() const {
+        std::vector<std::string> steps;
+        steps.reserve(events.size());
+        for (const std::string& e : events)
+            steps.push_back(e.starts_with("rename ") ? "rename" : e);
+        return steps;
+    }
 
     void CheckWritable() override {
         const std::string current = CurrentDirectory();

@@ -708,6 +708,20 @@ TEST(HostDiskSpace, GeometryFitsTheRootsFigures) {
     EXPECT_EQ(disk->DriveAllocation(0), info.sectorsPerCluster);  // 0: the current drive
 }
 
+// Copies made into a directory before it is listed leave the aliases of its
+// own files as they would be: the temporaries take none.
+TEST(HostDiskSafeCopy, TemporariesTakeNoAliasOfTheDirectorysFiles) {
+    TempDir dir;
+    dir.Write("DST/kestrix-notes.tmp", "the user's");
+    auto disk = MakeHostDisk(DriveC(dir));
+    for (const char* name : {"<412e42494e>", "<422e42494e>"}) {  // A.BIN, B.BIN
+        const std::string temporary = CreateTemporary(*disk, "C:\\DST\\");
+        disk->Rename(temporary, std::string("C:\\DST\\") + name);
+    }
+    EXPECT_EQ(Names(*disk, "C:\\DST\\*.*", 0),
+              (std::vector<std::string>{"A.BIN", "B.BIN", "KESTRI~1.TMP"}));
+}
+
 TEST(HostDiskSafeCopy, JoinedHostNamesTemporariesRenameAndStatus) {
     TempDir dir;
     dir.Write("SRC/My Report.doc", "report");
