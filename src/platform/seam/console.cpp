@@ -24,6 +24,7 @@ void Console::ClearScreen() {
     if (mode_ == DisplayMode::Text) {
         for (auto& c : text_[writtenPage_])
             c = Cell{' ', static_cast<uint8_t>(foreground_), static_cast<uint8_t>(background_)};
+        textRowVersions_[writtenPage_].fill(version_ + 1);
     } else {
         auto& g = graphics_[writtenPage_];
         std::fill(g.pixels.begin(), g.pixels.end(), static_cast<uint8_t>(background_ & 15));
@@ -56,6 +57,9 @@ void Console::PutChar(uint8_t ch) {
     if (cursorRow_ > kRows) return;  // past the last cell: nothing to write on
     WrittenTextPage()[Index(cursorRow_, cursorColumn_)] =
         Cell{ch, static_cast<uint8_t>(foreground_), static_cast<uint8_t>(background_)};
+    // The write is counted as a change (Touch) once the text is written.
+    if (mode_ == DisplayMode::Text)
+        textRowVersions_[writtenPage_][static_cast<size_t>(cursorRow_ - 1)] = version_ + 1;
     if (++cursorColumn_ > kColumns) {
         cursorColumn_ = 1;
         ++cursorRow_;

@@ -107,6 +107,12 @@ class Console {
     // Grows with every change; a front end may skip an unchanged screen.
     uint64_t Version() const { return version_; }
     void Touch() { ++version_; }
+    // The version at which a row (1..25) of a text page last changed, so
+    // that a copy of the screen taken at some version can take only the rows
+    // changed since.
+    uint64_t TextRowVersion(int page, int row) const {
+        return textRowVersions_.at(page).at(static_cast<size_t>(row - 1));
+    }
 
     void AttachFrontEnd(FrontEnd* frontEnd) { frontEnd_ = frontEnd; }
     FrontEnd* AttachedFrontEnd() const { return frontEnd_; }
@@ -121,6 +127,7 @@ class Console {
     void PutChar(uint8_t ch);
 
     std::array<TextPage, 2> text_{};
+    std::array<std::array<uint64_t, kRows>, 2> textRowVersions_{};
     std::array<GraphicsPage, 2> graphics_{};
     DisplayMode mode_ = DisplayMode::Text;
     bool graphicsAvailable_ = true;

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_frame.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/seam/cp437.h"
@@ -90,9 +91,24 @@ Origin GridOrigin(int rows, int columns) {
 }
 
 void ScreenPicture::Take(const Console& console) {
+    const int page = console.ShownPage();
+    const bool sameTextPage =
+        taken_ && mode == DisplayMode::Text && console.Mode() == DisplayMode::Text && page_ == page;
+    if (sameTextPage) {
+        // A gauge's step changes a row or two: the rest is as taken.
+        const TextPage& shown = console.ShownText();
+        for (int row = 1; row <= kRows; ++row) {
+            if (console.TextRowVersion(page, row) <= version) continue;
+            const auto first = static_cast<size_t>(row - 1) * kColumns;
+            std::copy_n(shown.begin() + first, kColumns, text.begin() + first);
+        }
+    } else {
+        text = console.ShownText();
+    }
     mode = console.Mode();
-    text = console.ShownText();
-    if (mode == DisplayMode::Graphics) graphics = console.Graphics(console.ShownPage());
+    if (mode == DisplayMode::Graphics) graphics = console.Graphics(page);
+    taken_ = true;
+    page_ = page;
     version = console.Version();
     cursorRow = console.CursorRow();
     cursorColumn = console.CursorColumn();

@@ -32,7 +32,8 @@ Origin GridOrigin(int rows, int columns);
 
 // What the console shows, taken at one moment: enough to compose a frame
 // later, while the console goes on changing. Taking it copies cells, not
-// converts them.
+// converts them; taken again from the same text page, only the rows changed
+// since.
 struct ScreenPicture {
     DisplayMode mode = DisplayMode::Text;
     TextPage text{};        // the cells shown (the text over the pixels in graphics)
@@ -40,6 +41,10 @@ struct ScreenPicture {
     uint64_t version = 0;   // the console's version
     int cursorRow = 1, cursorColumn = 1;
     void Take(const Console& console);
+
+  private:
+    bool taken_ = false;
+    int page_ = 0;  // the console's shown page
 };
 
 // The terminal picture of the console for a terminal of rows x columns.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/seam/cp437.h"
 
@@ -94,6 +97,53 @@ TEST(TerminalFrame, GraphicsPageCentredAtGridSize) {
         if (top > 0) {
             EXPECT_EQ(at(top - 1, left).ch, U' ');
         }
+    }
+}
+
+// A picture taken again and again (as the front end keeps one) takes only
+// the rows changed since; whatever changed, it must equal one taken afresh.
+TEST(TerminalFrame, APictureTakenAgainEqualsOneTakenAfresh) {
+    Console console;
+    ScreenPicture kept;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a row written", [&] { console.WriteText("files 20"); }},
+        {"nothing", [] {}},
+        {"a write that wraps to the next row",
+         [&] {
+             console.SetCursor(12, 75);
+             console.WriteText("0123456789");
+         }},
+        {"the last cell",
+         [&] {
+             console.SetCursor(25, 80);
+             console.WriteText("#");
+         }},
+        {"the hidden page, then shown",
+         [&] {
+             console.SelectPages(1, 0);
+             console.SetCursor(3, 1);
+             console.WriteText("behind");
+             console.SelectPages(1, 1);
+         }},
+        {"the first page shown again", [&] { console.SelectPages(0, 0); }},
+        {"a clear", [&] { console.ClearScreen(); }},
+        {"graphics and back",
+         [&] {
+             console.SetDisplayMode(DisplayMode::Graphics, 0, 0);
+             console.WriteText("over pixels");
+             console.SetDisplayMode(DisplayMode::Text, 0, 0);
+             console.SetCursor(5, 5);
+             console.WriteText("text again");
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        kept.Take(console);
+        ScreenPicture fresh;
+        fresh.Take(console);
+        EXPECT_EQ(kept.version, console.Version()) << what;
+        EXPECT_TRUE(kept.text == fresh.text) << what;
+        EXPECT_EQ(ComposeFrame(kept, 25, 80), ComposeFrame(console, 25, 80)) << what;
     }
 }
 
