@@ -1,5 +1,7 @@
 #include "engine/kept_names.h"
 
+#include <algorithm>
+
 namespace kestrix {
 
 int KeptNames::Listed(int parent, const std::string& path, int subdirectories) {
@@ -14,8 +16,26 @@ int KeptNames::Listed(int parent, const std::string& path, int subdirectories) {
     Directory& d = At(slot);
     d.parent = parent;
     d.open = subdirectories;
-    d.name = parent == kNoDirectory ? path : path.substr(path.rfind('\\') + 1);
+    const std::string_view whole = path;
+    Name(slot, parent == kNoDirectory ? whole : whole.substr(whole.rfind('\\') + 1));
     return slot;
+}
+
+void KeptNames::Name(int directory, std::string_view name) {
+    Directory& d = At(directory);
+    if (name.size() > kInline) {
+        d.length = kInline + 1;
+        longNames_[directory] = name;
+        return;
+    }
+    d.length = static_cast<uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), d.name.begin());
+}
+
+std::string_view KeptNames::NameOf(int directory) const {
+    const Directory& d = At(directory);
+    if (d.length > kInline) return longNames_.at(directory);
+    return {d.name.data(), d.length};
 }
 
 void KeptNames::Matched(int directory, const std::string& dosName) {
@@ -55,11 +75,10 @@ const std::vector<std::string>& KeptNames::KeptOrNone(int directory) const {
 }
 
 std::string KeptNames::PathOf(int directory) const {
-    std::vector<const std::string*> names;
-    for (int d = directory; d != kNoDirectory; d = directories_[static_cast<size_t>(d)].parent)
-        names.push_back(&directories_[static_cast<size_t>(d)].name);
-    std::string path = *names.back();
-    for (auto n = names.rbegin() + 1; n != names.rend(); ++n) path.append("\\").append(**n);
+    std::vector<std::string_view> names;
+    for (int d = directory; d != kNoDirectory; d = At(d).parent) names.push_back(NameOf(d));
+    std::string path(names.back());
+    for (auto n = names.rbegin() + 1; n != names.rend(); ++n) path.append("\\").append(*n);
     return path;
 }
 
@@ -70,9 +89,11 @@ void KeptNames::Settle(int directory, std::string_view path) {
         Directory& d = At(directory);
         disk_.KeepNames(settling, KeptOrNone(directory));
         const int parent = d.parent;
-        if (parent != kNoDirectory) settling.remove_suffix(d.name.size() + 1);
-        if (parent != kNoDirectory && kept_.contains(directory)) KeptBy(parent).push_back(d.name);
+        const std::string_view name = NameOf(directory);
+        if (parent != kNoDirectory) settling.remove_suffix(name.size() + 1);
+        if (parent != kNoDirectory && kept_.contains(directory)) KeptBy(parent).emplace_back(name);
         kept_.erase(directory);
+        if (d.length > kInline) longNames_.erase(directory);
         d = Directory{};
         free_.push_back(directory);
         if (directory == pathOf_) pathOf_ = kNoDirectory;  // its number goes to another

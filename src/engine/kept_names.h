@@ -4,6 +4,8 @@
 // The disk is told as soon as a directory's share is known, so that the
 // names of a large tree never pile up in memory.
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -33,10 +35,15 @@ class KeptNames {
                  const std::vector<std::string>& subdirectories);
 
   private:
+    // Held for every directory listed and not yet settled, hundreds of
+    // thousands in a wide tree: its name is kept in place where it is no
+    // longer than a DOS name, as nearly every one is.
+    static constexpr size_t kInline = 12;  // eight, a dot and three
     struct Directory {
-        int parent = kNoDirectory;
-        int open = 0;      // subdirectories not yet settled
-        std::string name;  // in the directory above; a root: its whole path
+        int32_t parent = kNoDirectory;
+        int32_t open = 0;                  // subdirectories not yet settled
+        uint8_t length = 0;                // above kInline: the name is in longNames_
+        std::array<char, kInline> name{};  // in the directory above; a root: its whole path
     };
     // What a directory keeps: matches, then subdirectories that lead to one.
     // Most keep nothing, so only those that do hold a list.
@@ -48,12 +55,18 @@ class KeptNames {
     void Settle(int directory, std::string_view path);
     std::string PathOf(int directory) const;
     Directory& At(int directory) { return directories_[static_cast<size_t>(directory)]; }
+    const Directory& At(int directory) const {
+        return directories_[static_cast<size_t>(directory)];
+    }
+    void Name(int directory, std::string_view name);
+    std::string_view NameOf(int directory) const;
 
     TreeListing& disk_;
     // Only the directories listed and not yet settled hold a slot; a path is
     // put together from the names up the chain when the disk is told.
     std::deque<Directory> directories_;
     std::vector<int> free_;
+    std::unordered_map<int, std::string> longNames_;
     std::unordered_map<int, std::vector<std::string>> kept_;
     const std::vector<std::string> none_;
     std::vector<std::string> names_;  // what a directory keeps while it is scanned
