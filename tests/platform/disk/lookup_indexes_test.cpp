@@ -38,7 +38,7 @@ TEST(LookupIndexes, IdentitiesAgreeWithAMapThroughAddingAndRemoving) {
         }
         ASSERT_EQ(index.size(), expected.size());
     }
-    for (dev_t device = 0; device < 3; ++device)
+    for (dev_t device = 0; device < 4; ++device)  // the last one never met
         for (ino_t inode = 0; inode < 14; ++inode) {
             const auto it = expected.find({device, inode});
             EXPECT_EQ(index.Find(device, inode),
