@@ -4,7 +4,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -18,16 +17,6 @@ namespace kestrix {
 namespace {
 
 constexpr unsigned kMostThreads = 8;
-// A directory read this fast (its listing and its entries' status) came from
-// the cache; where nearly all of a run of reads did, the tree is taken to be
-// there, and reading ahead would only compete with the walk for the
-// processor. Not all of them in a row: on a busy host a reader may be held
-// up while reading from the cache.
-constexpr auto kCachedBase = std::chrono::microseconds(30);
-constexpr auto kCachedEntry = std::chrono::microseconds(2);
-constexpr auto kCachedStatus = std::chrono::microseconds(4);
-constexpr int kCachedRun = 256;
-constexpr int kCachedOfRun = kCachedRun / 8 * 7;
 // The listings held for the walk at most; beyond it the readers wait.
 constexpr size_t kMostBytes = size_t{2} << 20;
 // A directory changed this little before it was read may change again within
@@ -122,9 +111,9 @@ void ReadAhead::Work(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idle_;
-        const bool woken = work_.wait(lock, stop, [this] { return inCache_ || MayHandOut(); });
+        const bool woken = work_.wait(lock, stop, [this] { return MayHandOut(); });
         --idle_;
-        if (!woken || inCache_) return;
+        if (!woken) return;
         const size_t number = next_++;
         At(number).state = State::Reading;
         const std::string path = At(number).path;
@@ -132,11 +121,6 @@ void ReadAhead::Work(const std::stop_token& stop) {
         lock.unlock();
         Reading reading = Read(path, buffer);
         lock.lock();
-        cachedInRun_ += reading.cached ? 1 : 0;
-        if (++readInRun_ == kCachedRun) {
-            inCache_ = cachedInRun_ >= kCachedOfRun;
-            readInRun_ = cachedInRun_ = 0;
-        }
         Store(number, std::move(reading));
     }
 }
@@ -199,8 +183,7 @@ std::unique_ptr<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t r
                                               uint64_t rootMount) {
     std::unique_lock lock(mutex_);
     const auto it = byInode_.find(opened.st_ino);
-    // Once the tree is found in the cache the walk reads on by itself.
-    if (inCache_ || it == byInode_.end() || it->second < walked_) return nullptr;
+    if (it == byInode_.end() || it->second < walked_) return nullptr;
     const size_t number = it->second;
     PassTo(number);
     if (At(number).state == State::Queued) {
@@ -236,7 +219,6 @@ std::unique_ptr<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t r
 
 ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& buffer) const {
     Reading reading;
-    const auto start = std::chrono::steady_clock::now();
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     // Opened as the walk opens it: from the held root, never through a link
@@ -256,9 +238,6 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
         status.offset = e.offset;
         status.found = StatEntry(fd.get(), entries.CName(e), status.at) == 0;
     }
-    reading.cached = std::chrono::steady_clock::now() - start <
-                     kCachedBase + entries.entries.size() * kCachedEntry +
-                         listing->statuses.size() * kCachedStatus;
     std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),
               [](const Subdirectory& a, const Subdirectory& b) { return a.name < b.name; });
     if (ListingSettled(listing->at.st, now)) {

@@ -5,7 +5,9 @@
 // of it. The walk takes a listing read ahead in place of reading the
 // directory itself only where it is of the very directory the walk has just
 // opened, unchanged since; anything else it reads itself, so what it finds
-// and the order it finds it in stay its own.
+// and the order it finds it in stay its own. They read on where the tree is
+// in the host's cache too: the walk's own thread is then spared the system
+// calls, which is most of a warm walk's time.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -83,7 +85,6 @@ class ReadAhead {
     struct Reading {
         std::vector<Subdirectory> subdirectories;
         std::unique_ptr<ListingAhead> listing;
-        bool cached = false;  // it came from the host's cache
         size_t bytes = 0;
     };
 
@@ -124,9 +125,6 @@ class ReadAhead {
     size_t read_ = 0;
     size_t taken_ = 0;
     std::vector<char> buffer_ = std::vector<char>(size_t{32} * 1024);  // the walk's own reading
-    int readInRun_ = 0;     // reads in the current run of them
-    int cachedInRun_ = 0;   // of which came from the cache
-    bool inCache_ = false;  // the tree is in the host's cache: nothing to read ahead
     std::vector<std::jthread> threads_;
 };
 

@@ -188,6 +188,21 @@ TEST_F(ReadAheadTest, AWholeSecondDirectoryReadInItsSecondIsNotHandedOver) {
     EXPECT_FALSE(Take(*ahead, "now"));
 }
 
+// A tree the host has in its cache (this one was just written) is read
+// ahead to its end: the readers never leave the walk to read on alone.
+TEST_F(ReadAheadTest, ReadsATreeInTheCacheToItsEnd) {
+    constexpr int kDirectories = 600;
+    for (int i = 0; i < kDirectories; ++i) root.Write("d" + std::to_string(i) + "/f.bak");
+    auto ahead = Start(2, 64);
+    std::vector<std::string> walk{""};
+    for (int i = 0; i < kDirectories; ++i) walk.push_back("d" + std::to_string(i));
+    std::sort(walk.begin() + 1, walk.end());  // the readers' order: host names sorted
+    size_t taken = 0;
+    for (const std::string& dir : walk) taken += Take(*ahead, dir) ? 1 : 0;
+    EXPECT_EQ(taken, walk.size());
+    EXPECT_EQ(ahead->DirectoriesRead(), walk.size());
+}
+
 TEST_F(ReadAheadTest, StopsWhenDestroyedMidTree) {
     for (int i = 0; i < 50; ++i) root.MakeDir("d" + std::to_string(i) + "/s");
     auto ahead = Start(3, 10);
