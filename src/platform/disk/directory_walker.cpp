@@ -309,10 +309,7 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
     if (!pathOpens_) return false;
     const auto host = names_.HostNameOf(place, dosName);
     if (!host) return false;
-    std::string path;
-    for (size_t i = 1; i < kept_.levels.size(); ++i) path.append(kept_.levels[i].host).append("/");
-    path.append(*host);
-    Fd fd = OpenBeneath(kept_.levels[0].fd.get(), path);
+    Fd fd = OpenBeneath(kept_.levels[0].fd.get(), KeptHostPath(*host));
     if (!fd.valid()) {
         if (errno == ENOSYS || errno == EPERM) pathOpens_ = false;  // none, or refused by a filter
         return false;
@@ -335,6 +332,38 @@ bool DirectoryWalker::EnterBeneathRoot(Place& place, const std::string& dosName)
     place.streamUsed = false;
     place.components.push_back(dosName);
     return true;
+}
+
+std::string DirectoryWalker::KeptHostPath(const std::string& host) const {
+    std::string path;
+    for (size_t i = 1; i < kept_.levels.size(); ++i) path.append(kept_.levels[i].host).append("/");
+    return path.append(host);
+}
+
+std::optional<Place> DirectoryWalker::EnterOpened(int drive,
+                                                  const std::vector<std::string>& components,
+                                                  const OpenedElsewhere& opened) {
+    if (sessions_ == 0 || components.empty() || !pathOpens_ || !Mapped(drive)) return std::nullopt;
+    if (kept_.drive != drive) KeepRoot(drive);
+    try {
+        KeepLevels(components, false);
+    } catch (const HostError&) {
+        return std::nullopt;  // a level without a handle had to be read
+    }
+    Place place = KeptView(components.size());
+    const std::string& dosName = components.back();
+    const auto host = names_.HostNameOf(place, dosName);
+    if (!host) return std::nullopt;
+    const uint64_t inode = names_.TakeListedInode(place, dosName);
+    Fd fd;
+    EntryStat at;
+    if (inode == 0 || !opened(place, KeptHostPath(*host), inode, fd, at)) return std::nullopt;
+    place.fd = std::move(fd);
+    place.hold.reset();
+    place.st = at.st;
+    place.streamUsed = true;  // its entries were read through it
+    place.components.push_back(dosName);
+    return place;
 }
 
 // The last directory is always opened afresh, so that reading it is checked

@@ -8,6 +8,7 @@
 // the root and each directory are checked once and then trusted.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,17 @@ class DirectoryWalker {
     // As Enter; within a session, the directories above the last one come
     // from what the session keeps, each checked against the one above it.
     Place EnterForListing(int drive, const std::vector<std::string>& components);
+    // Gives the handle of a directory opened elsewhere (by the host path
+    // from the drive's held root, as it stood when opened) and its status,
+    // where it is the one of that path whose inode its parent's listing gave
+    // and has not changed since; false where there is none.
+    using OpenedElsewhere = std::function<bool(const Place& parent, const std::string& hostPath,
+                                               uint64_t inode, Fd& fd, EntryStat& at)>;
+    // As EnterForListing, within a session, without opening the directory:
+    // the one `opened` gives, or nullopt (the directory is then entered as
+    // EnterForListing does).
+    std::optional<Place> EnterOpened(int drive, const std::vector<std::string>& components,
+                                     const OpenedElsewhere& opened);
 
     // Steps nest; within one, a directory Enter checked (and the root) is
     // used again unchecked until the step ends or Recheck is called.
@@ -140,6 +152,8 @@ class DirectoryWalker {
     void KeepLevels(const std::vector<std::string>& components, bool checked);
     bool KeepListedLevel(const std::vector<std::string>& components, size_t level);
     bool EnterBeneathRoot(Place& place, const std::string& dosName);
+    // The host path from the held root of the kept chain's last level's child `host`.
+    std::string KeptHostPath(const std::string& host) const;
     Place KeptView(size_t levels);
 
     DriveMap map_;

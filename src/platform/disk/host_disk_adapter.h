@@ -133,6 +133,7 @@ class HostDisk : public Disk {
     };
 
     ParsedPath Parse(std::string_view path, bool wantLeaf) const;
+    Place EnterToList(const ParsedPath& parsed, std::unique_ptr<ListingAhead>& ahead);
     // What a rename moves: its directory (held or owned) and host name.
     struct RenameSource {
         std::shared_ptr<const Fd> hold;

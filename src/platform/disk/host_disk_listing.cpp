@@ -11,9 +11,8 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
     lastListedPath_.clear();
     try {
         const ParsedPath parsed = Parse(directory, false);
-        const Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
         std::unique_ptr<ListingAhead> ahead;
-        if (readAhead_) ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
+        const Place place = EnterToList(parsed, ahead);
         const WalkWants* walk = walkWants_ && parsed.drive == walkDrive_ ? &walkWants_ : nullptr;
         ListPlace(place, walker_.names(), attributes, wanted, out, dots, ahead.get(), walk);
         if (walker_.InSession()) {
@@ -33,6 +32,26 @@ void HostDisk::NoteLastListed(std::string_view directory, const Place& place) {
     if (prefix.letter == 0 || !StartsAtRoot(prefix.rest)) return;
     lastListedPath_ = directory;
     lastListedAt_ = place.st;
+}
+
+// Through the handle the directory was read ahead by where it may be, else
+// opened afresh, with the listing read ahead of it where there is one.
+Place HostDisk::EnterToList(const ParsedPath& parsed, std::unique_ptr<ListingAhead>& ahead) {
+    if (!readAhead_ || parsed.drive != walkDrive_)
+        return walker_.EnterForListing(parsed.drive, parsed.directories);
+    const auto take = [&](const Place& parent, const std::string& hostPath, uint64_t inode, Fd& fd,
+                          EntryStat& at) {
+        ahead = readAhead_->TakeOpened(inode, hostPath, parent.rootDevice, parent.rootMount);
+        if (!ahead) return false;
+        fd = std::move(ahead->fd);
+        at = ahead->at;
+        return true;
+    };
+    if (auto place = walker_.EnterOpened(parsed.drive, parsed.directories, take))
+        return std::move(*place);
+    Place place = walker_.EnterForListing(parsed.drive, parsed.directories);
+    ahead = readAhead_->Take(place.st, place.rootDevice, place.rootMount);
+    return place;
 }
 
 void HostDisk::KeepNames(std::string_view directory, const std::vector<std::string>& dosNames) {

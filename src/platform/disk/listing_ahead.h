@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/disk/directory_names.h"
 #include "platform/disk/host_status.h"
+#include "platform/posix/fd.h"
 
 namespace kestrix {
 
@@ -23,6 +25,11 @@ struct ListingAhead {
     EntryStat at;                  // of the directory, taken before its entries were read
     HostListing listing;           // without DOS names
     std::vector<Status> statuses;  // by offset, ascending
+    // The directory as the reader opened it, from the drive's held root by
+    // `path` (none where too many are held): the walk may list through it
+    // instead of opening the directory again.
+    Fd fd;
+    std::string path;
 
     // The status taken of the entry, or nullptr where none was.
     const Status* StatusOf(const HostEntry& e) const {

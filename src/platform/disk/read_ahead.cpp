@@ -19,6 +19,9 @@ namespace {
 constexpr unsigned kMostThreads = 8;
 // The listings held for the walk at most; beyond it the readers wait.
 constexpr size_t kMostBytes = size_t{2} << 20;
+// Handles held open with them at most, well within the host's usual limit
+// of 1,024 a process; beyond it a listing goes without.
+constexpr size_t kMostHandles = 256;
 // A directory changed this little before it was read may change again within
 // the same tick of the host's clock unseen.
 constexpr int64_t kTickNs = 20'000'000;
@@ -37,7 +40,8 @@ int64_t LatestMomentOf(const timespec& t) {
 }
 
 size_t BytesOf(const ListingAhead& l) {
-    return sizeof l + l.listing.text.capacity() + l.listing.entries.capacity() * sizeof(HostEntry) +
+    return sizeof l + l.path.capacity() + l.listing.text.capacity() +
+           l.listing.entries.capacity() * sizeof(HostEntry) +
            l.statuses.capacity() * sizeof(ListingAhead::Status);
 }
 
@@ -138,6 +142,8 @@ void ReadAhead::Store(size_t number, Reading reading) {
         d.listing = std::move(reading.listing);
         d.bytes = reading.bytes;
         bytes_ += d.bytes;
+        if (d.listing->fd.valid() && handles_ >= kMostHandles) d.listing->fd = Fd();
+        if (d.listing->fd.valid()) ++handles_;
     }
     Commit();
     if (number == awaited_) readDone_.notify_one();
@@ -170,19 +176,24 @@ void ReadAhead::PassTo(size_t number) {
     for (size_t n = walked_; n < number; ++n) {
         Directory& d = At(n);
         d.passed = true;
-        bytes_ -= d.bytes;
-        d.bytes = 0;
-        d.listing.reset();
+        Unhold(d);
         if (d.state == State::Queued) d.state = State::Read;  // nothing to read there
     }
     next_ = std::max(next_, number);
     walked_ = std::max(walked_, number);
 }
 
-std::unique_ptr<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t rootDevice,
-                                              uint64_t rootMount) {
+std::unique_ptr<ListingAhead> ReadAhead::Unhold(Directory& d) {
+    std::unique_ptr<ListingAhead> listing = std::move(d.listing);
+    bytes_ -= d.bytes;
+    d.bytes = 0;
+    if (listing && listing->fd.valid()) --handles_;
+    return listing;
+}
+
+std::unique_ptr<ListingAhead> ReadAhead::Claim(uint64_t inode) {
     std::unique_lock lock(mutex_);
-    const auto it = byInode_.find(opened.st_ino);
+    const auto it = byInode_.find(inode);
     if (it == byInode_.end() || it->second < walked_) return nullptr;
     const size_t number = it->second;
     PassTo(number);
@@ -200,19 +211,60 @@ std::unique_ptr<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t r
     awaited_ = number;
     readDone_.wait(lock, [&] { return At(number).state == State::Read; });
     awaited_ = SIZE_MAX;
-    Directory& d = At(number);
-    std::unique_ptr<ListingAhead> listing = std::move(d.listing);
-    bytes_ -= d.bytes;
-    d.bytes = 0;
+    std::unique_ptr<ListingAhead> listing = Unhold(At(number));
     walked_ = number + 1;
     Commit();
     Release();
-    if (!listing) return nullptr;
-    const EntryStat& at = listing->at;
-    if (at.st.st_dev != opened.st_dev || at.st.st_ino != opened.st_ino ||
-        !OnMount(at, rootDevice, rootMount) || !SameTime(at.st.st_mtim, opened.st_mtim) ||
-        !SameTime(at.st.st_ctim, opened.st_ctim))
+    return listing;
+}
+
+namespace {
+
+// The listing is of the directory of status `now`, on the drive's mount,
+// and that has not changed since it was read.
+bool StillHolds(const ListingAhead& listing, const struct stat& now, dev_t rootDevice,
+                uint64_t rootMount) {
+    const EntryStat& at = listing.at;
+    return at.st.st_dev == now.st_dev && at.st.st_ino == now.st_ino &&
+           OnMount(at, rootDevice, rootMount) && SameTime(at.st.st_mtim, now.st_mtim) &&
+           SameTime(at.st.st_ctim, now.st_ctim);
+}
+
+}  // namespace
+
+std::unique_ptr<ListingAhead> ReadAhead::Take(const struct stat& opened, dev_t rootDevice,
+                                              uint64_t rootMount) {
+    std::unique_ptr<ListingAhead> listing;
+    if (claimed_ && claimedInode_ == opened.st_ino)
+        listing = std::move(claimed_);
+    else
+        listing = Claim(opened.st_ino);
+    claimed_.reset();
+    if (!listing || !StillHolds(*listing, opened, rootDevice, rootMount)) return nullptr;
+    listing->fd = Fd();  // the walk lists through the handle it opened
+    return Counted(std::move(listing));
+}
+
+std::unique_ptr<ListingAhead> ReadAhead::TakeOpened(uint64_t inode, const std::string& hostPath,
+                                                    dev_t rootDevice, uint64_t rootMount) {
+    claimed_ = Claim(inode);
+    claimedInode_ = inode;
+    if (!claimed_ || !claimed_->fd.valid() || claimed_->path != hostPath ||
+        claimed_->at.st.st_ino != inode)
         return nullptr;
+    // What the handle shows now: the directory, neither changed nor moved
+    // (a rename sets its change time) since the reader opened it by the path.
+    EntryStat now;
+    if (StatHandle(claimed_->fd.get(), now) != 0 ||
+        !StillHolds(*claimed_, now.st, rootDevice, rootMount)) {
+        claimed_.reset();
+        return nullptr;
+    }
+    return Counted(std::move(claimed_));
+}
+
+std::unique_ptr<ListingAhead> ReadAhead::Counted(std::unique_ptr<ListingAhead> listing) {
+    const std::lock_guard lock(mutex_);
     ++taken_;
     return listing;
 }
@@ -223,7 +275,7 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     // Opened as the walk opens it: from the held root, never through a link
     // or into another mount.
-    const Fd fd = OpenBeneath(root_->get(), path);
+    Fd fd = OpenBeneath(root_->get(), path);
     auto listing = std::make_unique<ListingAhead>();
     if (!fd.valid() || StatHandle(fd.get(), listing->at) != 0 || !S_ISDIR(listing->at.st.st_mode) ||
         !OnMount(listing->at, device_, mount_) ||
@@ -241,6 +293,8 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
     std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),
               [](const Subdirectory& a, const Subdirectory& b) { return a.name < b.name; });
     if (ListingSettled(listing->at.st, now)) {
+        listing->fd = std::move(fd);
+        listing->path = path;
         reading.bytes = BytesOf(*listing);
         reading.listing = std::move(listing);
     }

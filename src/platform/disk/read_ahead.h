@@ -61,6 +61,13 @@ class ReadAhead {
     // directories the walk passes over are not read further down.
     std::unique_ptr<ListingAhead> Take(const struct stat& opened, dev_t rootDevice,
                                        uint64_t rootMount);
+    // As Take, before the walk has opened the directory: the listing of the
+    // one its parent's listing gave `inode`, with the handle the reader read
+    // it through, where the reader opened it by `hostPath` (below the root)
+    // and a fresh status of that handle shows it unchanged since. Else
+    // nullptr, and a listing read of it is kept for the Take that follows.
+    std::unique_ptr<ListingAhead> TakeOpened(uint64_t inode, const std::string& hostPath,
+                                             dev_t rootDevice, uint64_t rootMount);
 
     // Directories read so far, and listings the walk took (for tests and benchmarks).
     size_t DirectoriesRead() const;
@@ -102,6 +109,13 @@ class ReadAhead {
     Directory& At(size_t number) { return queue_[number - first_]; }
     // The walk goes on at `number`: those before it are passed.
     void PassTo(size_t number);
+    // The walk has come to the directory of `inode`: its listing, read by the
+    // walk itself where the readers are behind, else once they have read it.
+    std::unique_ptr<ListingAhead> Claim(uint64_t inode);
+    // Lets go of what the directory holds, giving its listing.
+    std::unique_ptr<ListingAhead> Unhold(Directory& d);
+    // A listing handed to the walk, counted.
+    std::unique_ptr<ListingAhead> Counted(std::unique_ptr<ListingAhead> listing);
 
     const std::shared_ptr<const Fd> root_;
     const dev_t device_;
@@ -120,8 +134,12 @@ class ReadAhead {
     size_t first_ = 0;                              // queue number of queue_.front()
     size_t committed_ = 0;                          // directories whose subdirectories are queued
     size_t next_ = 0;                               // the next to hand out
-    size_t walked_ = 0;  // the walk has passed every directory before this one
-    size_t bytes_ = 0;   // of the listings held
+    size_t walked_ = 0;   // the walk has passed every directory before this one
+    size_t bytes_ = 0;    // of the listings held
+    size_t handles_ = 0;  // open in the listings held
+    // Claimed by TakeOpened and not handed over: for the Take that follows.
+    std::unique_ptr<ListingAhead> claimed_;
+    uint64_t claimedInode_ = 0;
     size_t read_ = 0;
     size_t taken_ = 0;
     std::vector<char> buffer_ = std::vector<char>(size_t{32} * 1024);  // the walk's own reading

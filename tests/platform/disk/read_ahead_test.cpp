@@ -129,6 +129,33 @@ TEST_F(ReadAheadTest, ADirectoryChangedOrReplacedSinceItWasReadIsNotHandedOver) 
     EXPECT_FALSE(Start(1, 100)->Take(Opened(root.path()), device + 1, 0));
 }
 
+// Before the walk opens a directory: the reader's handle comes with the
+// listing only for the path the reader opened it by, and only while the
+// directory is as it was read (a rename sets its change time). Otherwise the
+// listing still goes to the walk's own opening where that finds it unchanged.
+TEST_F(ReadAheadTest, HandsOverTheReadersHandleOnlyForTheSamePathAndAnUnchangedDirectory) {
+    for (const char* dir : {"a", "b", "c"}) root.Write(std::string(dir) + "/f.bak");
+    const auto inode = [&](const char* dir) { return Opened(root / dir).st_ino; };
+    const uint64_t a = inode("a"), b = inode("b"), c = inode("c");
+    auto ahead = Start(2, 100);
+    EXPECT_EQ(WaitFor(*ahead, 4), 4u);
+    EXPECT_TRUE(Take(*ahead, ""));
+    const auto opened = ahead->TakeOpened(a, "a", device, mount);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(opened->fd.valid());
+    EntryStat held;
+    ASSERT_EQ(StatHandle(opened->fd.get(), held), 0);
+    EXPECT_EQ(held.st.st_ino, a);
+    EXPECT_EQ(NamesIn(*opened, false), std::vector<std::string>{"f.bak"});
+    EXPECT_FALSE(ahead->TakeOpened(b, "elsewhere/b", device, mount));
+    const auto own = Take(*ahead, "b");
+    ASSERT_TRUE(own) << "kept for the walk's own opening";
+    EXPECT_FALSE(own->fd.valid()) << "the walk lists through its own handle";
+    std::filesystem::rename(root / "c", root / "moved");
+    EXPECT_FALSE(ahead->TakeOpened(c, "c", device, mount));
+    EXPECT_EQ(ahead->ListingsTaken(), 3u);
+}
+
 // Times without a fraction stand for a whole second (two at an even second,
 // as FAT keeps them): a listing is settled only once all of that span and a
 // tick of the clock lie before its reading.
