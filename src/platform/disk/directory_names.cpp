@@ -107,6 +107,7 @@ void NameCache::Compact(const Key& key, uint32_t slot) {
 }
 
 void NameCache::FreeSlot(uint32_t slot) {
+    oneByOne_.reset();
     if (IsCompact(slot)) {
         CompactAt(slot) = CompactNames{};
         freeCompact_.push_back(slot & ~kCompact);
@@ -275,7 +276,11 @@ std::optional<std::string> NameCache::SoleDosNameOf(const Place& place, std::str
 }
 
 void NameCache::Named(const Place& place, const std::string& host) {
-    Of(place).table.Add({host});
+    Names& names = Of(place);
+    const Key key{place.st.st_dev, place.st.st_ino};
+    if (!oneByOne_ || oneByOne_->key.device != key.device || oneByOne_->key.inode != key.inode)
+        oneByOne_.emplace(OneByOne{key, {}});
+    names.table.AddNumbered(host, oneByOne_->numbering);
 }
 
 void NameCache::Listed(const Place& place) {
@@ -338,6 +343,7 @@ void NameCache::KeepOnlyIn(const struct stat& directory, const std::vector<std::
 void NameCache::KeepOnlyIn(const Key& key, const std::vector<std::string>& dosNames) {
     const uint32_t slot = index_.Find(key.device, key.inode);
     if (!NotedNow(slot)) return;
+    oneByOne_.reset();  // numbers it held may be free again
     if (IsCompact(slot)) {
         CompactNames& compact = CompactAt(slot);
         if (dosNames.empty() && !compact.HoldsUnrepeatable())

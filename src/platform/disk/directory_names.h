@@ -157,6 +157,13 @@ class NameCache {
     std::vector<uint32_t> freshAt_;
     std::vector<uint32_t> given_;
     DosNameTable::Scratch scratch_;
+    // The directory last given names one at a time, and the alias numbers
+    // they reached; forgotten when a table loses names.
+    struct OneByOne {
+        Key key;
+        DosNameTable::Numbering numbering;
+    };
+    std::optional<OneByOne> oneByOne_;
     std::vector<char> direntBuffer_ = std::vector<char>(std::size_t{32} * 1024);
 };
 

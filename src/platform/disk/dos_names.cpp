@@ -166,7 +166,20 @@ void DosNameTable::CountForms(std::span<const std::string_view> hostNames, Scrat
     }
 }
 
+void DosNameTable::AddNumbered(std::string_view hostName, Numbering& numbering) {
+    if (Contains(hostName)) return;
+    std::vector<uint32_t> positions;
+    GiveNames(std::span(&hostName, 1), positions, numbering.scratch_);
+}
+
 void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
+                             std::vector<uint32_t>& positions, Scratch& scratch) {
+    scratch.counters.clear();
+    scratch.moreCounters.clear();
+    GiveNames(hostNames, positions, scratch);
+}
+
+void DosNameTable::GiveNames(std::span<const std::string_view> hostNames,
                              std::vector<uint32_t>& positions, Scratch& scratch) {
     positions.assign(hostNames.size(), kNone);
     if (hostNames.empty()) return;
@@ -175,8 +188,6 @@ void DosNameTable::AddSorted(std::span<const std::string_view> hostNames,
     // A valid form shows as itself only when no other new name shares it and
     // no name already given is the same.
     CountForms(hostNames, scratch);
-    scratch.counters.clear();
-    scratch.moreCounters.clear();
     const std::vector<NewName>& fresh = scratch.fresh;
     for (size_t i = 0; i < fresh.size(); ++i) {
         const NewName& n = fresh[i];

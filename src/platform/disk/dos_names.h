@@ -73,6 +73,17 @@ class DosNameTable {
     }
     // As Add, for names held elsewhere during the call.
     void AddViews(std::vector<std::string_view> hostNames);
+    // The alias numbers that names added one at a time to one table have
+    // reached, kept by the caller while only names are added to it (a run
+    // renaming copies into a directory): each new alias goes on from there
+    // rather than trying every number below again. The aliases are those Add
+    // gives, since names below a number reached are all taken.
+    class Numbering {
+        friend class DosNameTable;
+        Scratch scratch_;
+    };
+    // As Add for one host name, numbering its alias on from `numbering`.
+    void AddNumbered(std::string_view hostName, Numbering& numbering);
     // As Add, for names in sorted order, each once and none named yet: a
     // directory's listing. `positions` gets the position of each one's name,
     // kNone where it got none.
@@ -176,6 +187,9 @@ class DosNameTable {
     // Gives the name held at `position` of another table, with what it notes.
     void Keep(const DosNameTable& from, uint32_t position);
     void Reserve(std::span<const std::string_view> hostNames);
+    // AddSorted with the alias numbers `scratch` has reached.
+    void GiveNames(std::span<const std::string_view> hostNames, std::vector<uint32_t>& positions,
+                   Scratch& scratch);
     static void CountForms(std::span<const std::string_view> hostNames, Scratch& scratch);
     uint32_t Give(std::string_view hostName, size_t hostHash, std::string_view dosName,
                   size_t dosHash);

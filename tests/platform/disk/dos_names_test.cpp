@@ -61,6 +61,33 @@ TEST(DosNames, AliasNumbersShortenTheBasisAndSkipTakenNames) {
     EXPECT_EQ(std::string(*t.HostName("PHOTO~13.JPE")), "Photograph 111.jpeg");
 }
 
+// Names given one at a time, as copies are renamed into a directory, get the
+// aliases Add gives them, also around names a listing gave in between.
+TEST(DosNames, NamesAddedOneAtATimeGetTheAliasesAddWouldGive) {
+    DosNameTable numbered;
+    DosNameTable added;
+    DosNameTable::Numbering numbering;
+    std::vector<std::string> hosts;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 5) {
+            const std::vector<std::string> listed = {"PHOTOG~8.JPE", "Photograph 999.jpeg"};
+            numbered.Add(listed);
+            added.Add(listed);
+            hosts.insert(hosts.end(), listed.begin(), listed.end());
+        }
+        hosts.push_back("Photograph " + std::to_string(100 + i) + ".jpeg");
+        numbered.AddNumbered(hosts.back(), numbering);
+        added.Add({hosts.back()});
+    }
+    numbered.AddNumbered("Photograph 100.jpeg", numbering);  // named already: no change
+    EXPECT_EQ(numbered.size(), added.size());
+    for (const std::string& host : hosts) EXPECT_EQ(DosOf(numbered, host), DosOf(added, host));
+    EXPECT_EQ(DosOf(numbered, "Photograph 999.jpeg"), "PHOTOG~6.JPE");
+    EXPECT_EQ(DosOf(numbered, "Photograph 105.jpeg"), "PHOTOG~7.JPE");
+    EXPECT_EQ(DosOf(numbered, "Photograph 106.jpeg"), "PHOTOG~9.JPE");
+    EXPECT_EQ(DosOf(numbered, "Photograph 139.jpeg"), "PHOTO~42.JPE");
+}
+
 TEST(DosNames, LaterNamesNeverDisturbEarlierOnes) {
     DosNameTable t;
     t.Add({"readme", "Long Name B.txt"});
