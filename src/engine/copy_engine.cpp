@@ -1,6 +1,7 @@
 #include "engine/copy_engine.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -117,16 +118,22 @@ class ReadAheadWindows {
     int64_t next_;
 };
 
+// Room for pieces: every byte used is read into it first, so it is not
+// cleared (which cost as much as a small copy's own reading).
+std::unique_ptr<char[]> PieceRoom(int64_t bytes) {
+    return std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bytes));
+}
+
 void CopyBytes(NumberedFiles& disk, int from, int to, int64_t length, int64_t bufferSize,
                const CopyProgress& progress) {
-    std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize, length)));
+    const std::unique_ptr<char[]> buffer = PieceRoom(std::min(bufferSize, length));
     ReadAheadWindows ahead(disk, from, length);
     for (int64_t copied = 0; copied < length;) {
         ahead.At(copied);
         const auto count = static_cast<size_t>(std::min(bufferSize, length - copied));
-        const size_t read = disk.ReadInto(from, std::span(buffer.data(), count));
+        const size_t read = disk.ReadInto(from, std::span(buffer.get(), count));
         if (read == 0) return;  // the source shrank: the read-back will tell
-        disk.WriteBytes(to, std::string_view(buffer.data(), read));
+        disk.WriteBytes(to, std::string_view(buffer.get(), read));
         copied += static_cast<int64_t>(read);
         if (progress) progress(copied, length);
     }
@@ -135,18 +142,18 @@ void CopyBytes(NumberedFiles& disk, int from, int to, int64_t length, int64_t bu
 bool SameBytes(NumberedFiles& disk, int source, int copy, int64_t bufferSize) {
     const int64_t length = disk.Length(source);
     if (disk.Length(copy) != length) return false;
-    const auto size = static_cast<size_t>(std::min(bufferSize, length));
-    std::vector<char> a(size);
-    std::vector<char> b(size);
+    const int64_t size = std::min(bufferSize, length);
+    const std::unique_ptr<char[]> a = PieceRoom(size);
+    const std::unique_ptr<char[]> b = PieceRoom(size);
     ReadAheadWindows sourceAhead(disk, source, length);
     ReadAheadWindows copyAhead(disk, copy, length);
     for (int64_t done = 0; done < length;) {
         sourceAhead.At(done);
         copyAhead.At(done);
         const auto count = static_cast<size_t>(std::min(bufferSize, length - done));
-        if (disk.ReadInto(source, std::span(a.data(), count)) != count ||
-            disk.ReadInto(copy, std::span(b.data(), count)) != count ||
-            !std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(count), b.begin()))
+        if (disk.ReadInto(source, std::span(a.get(), count)) != count ||
+            disk.ReadInto(copy, std::span(b.get(), count)) != count ||
+            !std::equal(a.get(), a.get() + count, b.get()))
             return false;
         done += static_cast<int64_t>(count);
     }
