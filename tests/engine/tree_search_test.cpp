@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "screens/drive_prompts.h"
 #include "screens/match_row.h"
 #include "support/forwarding_disk.h"
+#include "support/isolated.h"
 #include "support/search_helpers.h"
 
 namespace kestrix::testing {
@@ -657,6 +659,54 @@ TEST_F(TreeSearchTest, ADirectoryChangedOrReplacedDuringTheSearchIsListedAsItIsT
     SearchDrives(w.g, quiet);
     EXPECT_EQ(MatchPaths(w.g), (std::vector<std::string>{"C:\\A\\A.BAK", "C:\\A\\NEW.BAK",
                                                          "C:\\B\\NEW.BAK", "C:\\C\\C.BAK"}));
+}
+
+// Files the search does not want are counted one by one wherever they stand
+// among the subdirectories, which are not.
+TEST_F(TreeSearchTest, EveryFileIsCountedWhateverStandsBesideIt) {
+    for (const char* f : {"a.txt", "B/x.txt", "c.txt", "d.txt", "E/y.txt", "f.bak", "g.txt"})
+        root.Write(f);
+    auto p = Program();
+    AddExtension(p->g, "BAK");
+    RecordingProgress progress;
+    SearchDrives(p->g, progress);
+    EXPECT_EQ(std::count_if(progress.events.begin(), progress.events.end(),
+                            [](const std::string& e) { return e.starts_with("file"); }),
+              7);
+    EXPECT_EQ(progress.events.back(), "file 3/7/1");
+}
+
+// Another file system mounted inside the drive, or a directory bound in from
+// elsewhere, is no part of it: nothing in either is found, and neither counts
+// as a directory passed over, whether or not the walk reads ahead.
+TEST_F(TreeSearchTest, MountsInsideTheDriveArePassedOverUnseen) {
+    const auto result = RunInMountNamespace([&]() -> std::string {
+        TempDir elsewhere;
+        elsewhere.Write("IN.BAK");
+        root.Write("KEEP.BAK");
+        root.Write("SUB/OWN.BAK");
+        root.MakeDir("BOUND");
+        root.MakeDir("TMP");
+        if (::mount(elsewhere.path().c_str(), (root / "BOUND").c_str(), nullptr, MS_BIND,
+                    nullptr) != 0 ||
+            !MountSmallTmpfs(root / "TMP", 1 << 20))
+            return "mount failed";
+        root.Write("TMP/T.BAK");
+        for (const unsigned threads : {0u, 8u}) {
+            auto p = Program(300, HostDiskTuning{threads});
+            AddExtension(p->g, "BAK");
+            SearchProgress quiet;
+            SearchDrives(p->g, quiet);
+            if (MatchPaths(p->g) != std::vector<std::string>{"C:\\KEEP.BAK", "C:\\SUB\\OWN.BAK"})
+                return "found what is mounted in, " + std::to_string(threads) + " threads";
+            const PassedOver& passed = p->g.SearchPassedOver;
+            if (passed.refused != 0 || passed.unreadable != 0)
+                return "counted a mount as passed over";
+        }
+        return "";
+    });
+    if (!result) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(*result, "");
 }
 
 TEST_F(TreeSearchTest, DriveStatsKeepTheFirstFreeFigureAcrossSearches) {

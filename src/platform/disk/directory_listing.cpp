@@ -36,13 +36,23 @@ void AddDotEntries(const Place& place, std::vector<FoundEntry>& out) {
 // An ordinary file the caller does not want: its name only, or one more of
 // the unwanted files in a row just before it.
 void AddUnfilled(std::string_view dos, std::vector<FoundEntry>& out) {
-    if (!out.empty() && !out.back().filled) {
+    if (!out.empty() && !out.back().filled && !IsDirectory(out.back().entry.attribute)) {
         ++out.back().files;
         return;
     }
     FoundEntry& f = out.emplace_back();
     std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
     f.entry.attribute = Bit(DosAttribute::Archive);
+}
+
+// A subdirectory as a walk takes it: its name, as the listing gave it. Whether
+// it is still a directory of the drive is told when the walk enters it,
+// which checks it as every opening does, so it is not asked of the host here.
+void AddWalkedDirectory(std::string_view dos, std::vector<FoundEntry>& out) {
+    FoundEntry& f = out.emplace_back();
+    std::copy_n(dos.begin(), std::min<size_t>(dos.size(), 12), f.entry.name.begin());
+    f.entry.attribute = Bit(DosAttribute::Directory);
+    f.filled = false;
 }
 
 // The entry as the host has it now, unless it is no longer what the listing
@@ -96,7 +106,9 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
         if (dos.empty()) continue;
         const bool isDirectory = e.type == DT_DIR;
         if (isDirectory && !directories) continue;
-        if (!isDirectory && !wanted(dos))
+        if (isDirectory && walkWants)
+            AddWalkedDirectory(dos, out);
+        else if (!isDirectory && !wanted(dos))
             AddUnfilled(dos, out);
         else
             AddFilled(place, listing, e, ahead ? ahead->StatusOf(e) : nullptr, user, out);

@@ -18,7 +18,7 @@ namespace kestrix {
 // left unfilled. `ahead`: the directory's listing as read ahead (taken), for
 // its entries and the statuses it holds. `walkWants`: read as a walk reads
 // it, whose `wanted` takes no file of an extension this rejects; such files
-// come unfilled without a name.
+// come unfilled without a name, and subdirectories unfilled with theirs.
 void ListPlace(const Place& place, NameCache& names, int attributes,
                const std::function<bool(std::string_view dosName)>& wanted,
                std::vector<FoundEntry>& out, DotEntries dots, ListingAhead* ahead = nullptr,

@@ -189,7 +189,9 @@ class TreeListing {
     // The disk may read ahead of the listings on other threads, calling
     // `wantedExtension` there; what the listings give does not change, but
     // that the files of the drive's listings whose extension it rejects may
-    // come unfilled without a name (ListEntries' `wanted` must take none of them).
+    // come unfilled without a name (ListEntries' `wanted` must take none of them),
+    // and their subdirectories unfilled (name and attribute only): one that is
+    // no directory of the drive by then lists nothing when it is listed.
     // The test is a sink that adapters move from; this default keeps nothing.
     // NOLINTBEGIN(performance-unnecessary-value-param)
     virtual void ExpectWalk(int drive,
