@@ -1,6 +1,7 @@
 #include "platform/disk/read_ahead.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -17,6 +18,13 @@ namespace kestrix {
 namespace {
 
 constexpr unsigned kMostThreads = 8;
+// The directories the walk comes to in a run of them; of the run's readings
+// the share that never waited that tells the tree is in the cache, and of
+// its directories the share the walk came to before the readers that tells
+// they fall behind.
+constexpr int kRun = 256;
+constexpr int kUnblockedOf8 = 7;
+constexpr int kEarlyOf8 = 1;
 // The listings held for the walk at most; beyond it the readers wait.
 constexpr size_t kMostBytes = size_t{2} << 20;
 // Handles held open with them at most, well within the host's usual limit
@@ -39,6 +47,13 @@ int64_t LatestMomentOf(const timespec& t) {
     return NsOf(t) + (t.tv_sec % 2 == 0 ? 2 : 1) * kSecondNs;
 }
 
+// The times this thread has waited so far (for the disk above all): a
+// reading served from the host's cache does not wait.
+long ThreadWaits() {
+    rusage usage{};
+    return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : 0;
+}
+
 size_t BytesOf(const ListingAhead& l) {
     return sizeof l + l.path.capacity() + l.listing.text.capacity() +
            l.listing.entries.capacity() * sizeof(HostEntry) +
@@ -50,6 +65,13 @@ size_t BytesOf(const ListingAhead& l) {
 bool ListingSettled(const struct stat& st, const timespec& readFrom) {
     const int64_t limit = NsOf(readFrom) - kTickNs;
     return LatestMomentOf(st.st_mtim) < limit && LatestMomentOf(st.st_ctim) < limit;
+}
+
+AheadVerdict JudgeRun(const AheadRun& run) {
+    const bool readersBehind = run.reached > 0 && run.early * 8 >= run.reached * kEarlyOf8;
+    if (!readersBehind || run.reads == 0) return AheadVerdict::ReadOn;
+    const bool inCache = run.unblocked * 8 >= run.reads * kUnblockedOf8;
+    return inCache ? AheadVerdict::WalkAlone : AheadVerdict::MoreReaders;
 }
 
 unsigned ReadAheadThreads() {
@@ -68,7 +90,11 @@ ReadAhead::ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt,
     queue_.push_back({});
     queue_.front().inode = rootAt.st.st_ino;
     byInode_[rootAt.st.st_ino] = 0;
-    for (unsigned i = 0; i < threads; ++i) {
+    StartReaders(threads);
+}
+
+void ReadAhead::StartReaders(unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
         try {
             threads_.push_back(StartHelperThread<std::jthread>(
                 [this](const std::stop_token& stop) { Work(stop); }));
@@ -115,9 +141,9 @@ void ReadAhead::Work(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idle_;
-        const bool woken = work_.wait(lock, stop, [this] { return MayHandOut(); });
+        const bool woken = work_.wait(lock, stop, [this] { return stopped_ || MayHandOut(); });
         --idle_;
-        if (!woken) return;
+        if (!woken || stopped_) return;
         const size_t number = next_++;
         At(number).state = State::Reading;
         const std::string path = At(number).path;
@@ -125,7 +151,29 @@ void ReadAhead::Work(const std::stop_token& stop) {
         lock.unlock();
         Reading reading = Read(path, buffer);
         lock.lock();
+        CountRead(reading);
         Store(number, std::move(reading));
+    }
+}
+
+void ReadAhead::CountRead(const Reading& reading) {
+    ++run_.reads;
+    run_.unblocked += reading.blocked ? 0 : 1;
+}
+
+void ReadAhead::CountReached(bool early) {
+    run_.early += early ? 1 : 0;
+    if (++run_.reached < kRun) return;
+    const AheadVerdict verdict = JudgeRun(run_);
+    run_ = {};
+    if (verdict == AheadVerdict::WalkAlone) {
+        stopped_ = true;
+        work_.notify_all();
+    } else if (verdict == AheadVerdict::MoreReaders && !grown_ && !threads_.empty()) {
+        // A disk whose every call waits serves more calls at once: they
+        // cost little memory where the walk keeps up with them.
+        grown_ = true;
+        StartReaders(static_cast<unsigned>(threads_.size()));
     }
 }
 
@@ -194,9 +242,10 @@ std::unique_ptr<ListingAhead> ReadAhead::Unhold(Directory& d) {
 std::unique_ptr<ListingAhead> ReadAhead::Claim(uint64_t inode) {
     std::unique_lock lock(mutex_);
     const auto it = byInode_.find(inode);
-    if (it == byInode_.end() || it->second < walked_) return nullptr;
+    if (stopped_ || it == byInode_.end() || it->second < walked_) return nullptr;
     const size_t number = it->second;
     PassTo(number);
+    CountReached(At(number).state != State::Read);
     if (At(number).state == State::Queued) {
         // The walk is ahead of the readers: it reads this one itself, as they
         // would, so that they go on below it.
@@ -206,6 +255,7 @@ std::unique_ptr<ListingAhead> ReadAhead::Claim(uint64_t inode) {
         lock.unlock();
         Reading reading = Read(path, buffer_);
         lock.lock();
+        CountRead(reading);
         Store(number, std::move(reading));
     }
     awaited_ = number;
@@ -271,6 +321,7 @@ std::unique_ptr<ListingAhead> ReadAhead::Counted(std::unique_ptr<ListingAhead> l
 
 ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& buffer) const {
     Reading reading;
+    const long waitsBefore = ThreadWaits();
     timespec now{};
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     // Opened as the walk opens it: from the held root, never through a link
@@ -290,6 +341,7 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
         status.offset = e.offset;
         status.found = StatEntry(fd.get(), entries.CName(e), status.at) == 0;
     }
+    reading.blocked = ThreadWaits() != waitsBefore;
     std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),
               [](const Subdirectory& a, const Subdirectory& b) { return a.name < b.name; });
     if (ListingSettled(listing->at.st, now)) {

@@ -41,6 +41,26 @@ bool ListingSettled(const struct stat& st, const timespec& readFrom);
 // Threads worth reading ahead with on this host: none on one core, a few otherwise.
 unsigned ReadAheadThreads();
 
+// What a run of the walk's directories showed of the reading ahead: the
+// reads done (by the readers or the walk), those that never waited for the
+// host (the tree is in its cache), the directories the walk came to, and
+// those it came to before they were read.
+struct AheadRun {
+    int reads = 0;
+    int unblocked = 0;
+    int reached = 0;
+    int early = 0;
+};
+enum class AheadVerdict {
+    ReadOn,
+    // The readers wait for the disk and the walk for them: as many again.
+    MoreReaders,
+    // The tree is in the cache and the readers still fall behind the walk
+    // (a host busy with other work): the walk alone is faster.
+    WalkAlone,
+};
+AheadVerdict JudgeRun(const AheadRun& run);
+
 class ReadAhead {
   public:
     // Whether the files of a DOS extension (up to three characters) will be asked about.
@@ -93,6 +113,7 @@ class ReadAhead {
         std::vector<Subdirectory> subdirectories;
         std::unique_ptr<ListingAhead> listing;
         size_t bytes = 0;
+        bool blocked = false;  // the reading waited for the host
     };
 
     void Work(const std::stop_token& stop);
@@ -114,6 +135,11 @@ class ReadAhead {
     std::unique_ptr<ListingAhead> Claim(uint64_t inode);
     // Lets go of what the directory holds, giving its listing.
     std::unique_ptr<ListingAhead> Unhold(Directory& d);
+    // Counts a reading, and the walk's coming to a directory (`early`:
+    // before it was read); at the end of a run, whether to read on.
+    void CountRead(const Reading& reading);
+    void CountReached(bool early);
+    void StartReaders(unsigned count);
     // A listing handed to the walk, counted.
     std::unique_ptr<ListingAhead> Counted(std::unique_ptr<ListingAhead> listing);
 
@@ -142,6 +168,9 @@ class ReadAhead {
     uint64_t claimedInode_ = 0;
     size_t read_ = 0;
     size_t taken_ = 0;
+    AheadRun run_;
+    bool grown_ = false;    // more readers were started once
+    bool stopped_ = false;  // reading ahead does not pay here: the walk reads on alone
     std::vector<char> buffer_ = std::vector<char>(size_t{32} * 1024);  // the walk's own reading
     std::vector<std::jthread> threads_;
 };

@@ -216,18 +216,47 @@ TEST_F(ReadAheadTest, AWholeSecondDirectoryReadInItsSecondIsNotHandedOver) {
 }
 
 // A tree the host has in its cache (this one was just written) is read
-// ahead to its end: the readers never leave the walk to read on alone.
-TEST_F(ReadAheadTest, ReadsATreeInTheCacheToItsEnd) {
-    constexpr int kDirectories = 600;
-    for (int i = 0; i < kDirectories; ++i) root.Write("d" + std::to_string(i) + "/f.bak");
-    auto ahead = Start(2, 64);
+// ahead to its end while the readers keep ahead of the walk; where the walk
+// keeps coming to directories before them (here there are none), it reads
+// on alone after a run of them.
+TEST_F(ReadAheadTest, ReadsATreeInTheCacheAheadWhileTheReadersKeepAhead) {
+    constexpr size_t kDirectories = 600;
+    constexpr size_t kWindow = 32;
+    for (size_t i = 0; i < kDirectories; ++i) root.Write("d" + std::to_string(i) + "/f.bak");
     std::vector<std::string> walk{""};
-    for (int i = 0; i < kDirectories; ++i) walk.push_back("d" + std::to_string(i));
+    for (size_t i = 0; i < kDirectories; ++i) walk.push_back("d" + std::to_string(i));
     std::sort(walk.begin() + 1, walk.end());  // the readers' order: host names sorted
-    size_t taken = 0;
-    for (const std::string& dir : walk) taken += Take(*ahead, dir) ? 1 : 0;
-    EXPECT_EQ(taken, walk.size());
-    EXPECT_EQ(ahead->DirectoriesRead(), walk.size());
+    for (const unsigned threads : {2u, 0u}) {
+        auto ahead = Start(threads, kWindow);
+        size_t taken = 0;
+        for (const std::string& dir : walk) {
+            // As a walk slower than its readers: it comes to each directory
+            // once they have read a few beyond it.
+            if (threads > 0) WaitFor(*ahead, std::min(walk.size(), taken + 4));
+            taken += Take(*ahead, dir) ? 1 : 0;
+        }
+        EXPECT_EQ(taken, threads > 0 ? walk.size() : 256u) << threads;
+    }
+}
+
+TEST(JudgeRun, TheWalkGoesOnAloneOnlyWhereTheTreeIsInTheCacheAndTheReadersFallBehind) {
+    using enum AheadVerdict;
+    struct Case {
+        AheadRun run;
+        AheadVerdict verdict;
+    };
+    const Case cases[] = {
+        {{256, 256, 256, 0}, ReadOn},        // cached, the readers ahead
+        {{256, 256, 256, 31}, ReadOn},       //
+        {{256, 256, 256, 40}, WalkAlone},    // cached, the walk often first
+        {{256, 224, 256, 32}, WalkAlone},    // at both limits
+        {{256, 223, 256, 32}, MoreReaders},  // the readers wait for the disk and the walk for them
+        {{256, 0, 256, 0}, ReadOn},          // the disk is slow, the readers ahead of the walk
+        {{0, 0, 256, 256}, ReadOn},          // nothing read: nothing known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JudgeRun(c.run), c.verdict)
+            << c.run.reads << " " << c.run.unblocked << " " << c.run.reached << " " << c.run.early;
 }
 
 TEST_F(ReadAheadTest, StopsWhenDestroyedMidTree) {
