@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/disk/dos_names.h"
@@ -58,9 +59,11 @@ void AddWalkedDirectory(std::string_view dos, std::vector<FoundEntry>& out) {
 // The entry as the host has it now, unless it is no longer what the listing
 // saw or is not part of the drive.
 // `ahead`: its status as the listing read ahead took it, if it did.
-// `user`: the program's effective user.
+// `user`: the program's effective user, asked of the host once a listing
+// and only where some entry is filled.
 void AddFilled(const Place& place, const HostListing& listing, const HostEntry& e,
-               const ListingAhead::Status* ahead, uid_t user, std::vector<FoundEntry>& out) {
+               const ListingAhead::Status* ahead, std::optional<uid_t>& user,
+               std::vector<FoundEntry>& out) {
     EntryStat entry;
     if (ahead) {
         if (!ahead->found) return;
@@ -73,9 +76,10 @@ void AddFilled(const Place& place, const HostListing& listing, const HostEntry& 
     if (!(isDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) ||
         !OnMount(entry, place.rootDevice, place.rootMount))
         return;
+    if (!user) user = ::geteuid();
     FoundEntry& f = out.emplace_back();
     FillEntry(st, e.dos, f.entry);
-    f.status = StatusOf(st, entry.birth, user);
+    f.status = StatusOf(st, entry.birth, *user);
     f.filled = true;
 }
 
@@ -95,7 +99,7 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
     out.reserve(std::min(listing.entries.size(), 2 * named + 1) + 2);
     if (directories && !place.components.empty() && dots == DotEntries::Listed)
         AddDotEntries(place, out);
-    const uid_t user = ::geteuid();
+    std::optional<uid_t> user;
     for (const HostEntry& e : listing.entries) {
         if (e.unnamed) {
             // A DOS name is at most twelve characters: the file is within the limit.
