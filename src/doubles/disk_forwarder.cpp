@@ -147,6 +147,11 @@ std::optional<FileStatus> DiskForwarder::DeleteIf(
     std::string_view path, const std::function<bool(const FileStatus&)>& wanted) {
     return inner_.DeleteIf(path, wanted);
 }
+std::vector<DeleteAttempt> DiskForwarder::DeleteEachIf(
+    std::span<const std::string_view> paths,
+    const std::function<bool(size_t, const FileStatus&)>& wanted) {
+    return inner_.DeleteEachIf(paths, wanted);
+}
 void DiskForwarder::Rename(std::string_view from, std::string_view to) {
     inner_.Rename(from, to);
 }

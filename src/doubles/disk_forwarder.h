@@ -73,6 +73,9 @@ class DiskForwarder : public Disk {
     bool MayRemove(std::string_view path) override;
     std::optional<FileStatus> DeleteIf(
         std::string_view path, const std::function<bool(const FileStatus&)>& wanted) override;
+    std::vector<DeleteAttempt> DeleteEachIf(
+        std::span<const std::string_view> paths,
+        const std::function<bool(size_t, const FileStatus&)>& wanted) override;
     void Rename(std::string_view from, std::string_view to) override;
     bool RenameIfFree(std::string_view from, std::string_view to) override;
     void Flush(int fileNumber) override;

@@ -250,36 +250,48 @@ MatchLookup LookUpMatch(SafeTransfer& disk, const std::string& path,
     return {StateOf(*status, expected), *status};
 }
 
-DeleteOutcome DeleteIfUnchanged(SafeTransfer& disk, const std::string& path,
-                                const MatchIdentity* expected, FileStatus* removed) {
-    // The table may be stale: the file itself is looked at just before it is deleted.
-    std::optional<MatchState> state;
-    bool readOnly = false;
-    const auto deletable = [&](const FileStatus& status) {
-        state = StateOf(status, expected);
-        readOnly = IsReadOnly(status.attribute);
-        if (removed) *removed = status;
-        return state == MatchState::Present && !readOnly;
-    };
-    try {
-        if (!disk.DeleteIf(path, deletable)) return DeleteOutcome::Gone;
-    } catch (const HostError& e) {
+bool DeletableAsSeen(const FileStatus& status, const MatchIdentity* expected) {
+    return StateOf(status, expected) == MatchState::Present && !IsReadOnly(status.attribute);
+}
+
+DeleteOutcome OutcomeOfAttempt(const DeleteAttempt& attempt, const MatchIdentity* expected) {
+    if (attempt.error) {
+        const HostError& e = *attempt.error;
         // Before the look: its directory is gone, or is no directory now, so
         // the path names nothing found.
-        if (!state) {
+        if (!attempt.seen) {
             if (e.Is(ErrorCode::PathNotFound)) return DeleteOutcome::Replaced;
-            throw;
+            throw e;
         }
         // Removed meanwhile (or listed twice): what the user wanted is done.
         if (e.Is(ErrorCode::FileNotFound)) return DeleteOutcome::Gone;
         // The host will not let it go (a read-only directory or file system
         // inside a writable drive): it is kept as a read-only file is.
         if (e.Is(ErrorCode::PermissionDenied)) return DeleteOutcome::ReadOnly;
-        throw;
+        throw e;
     }
+    if (!attempt.seen) return DeleteOutcome::Gone;
     // A file written to since it was seen is not the file the user chose.
-    if (state != MatchState::Present) return DeleteOutcome::Replaced;
-    return readOnly ? DeleteOutcome::ReadOnly : DeleteOutcome::Deleted;
+    if (StateOf(*attempt.seen, expected) != MatchState::Present) return DeleteOutcome::Replaced;
+    return IsReadOnly(attempt.seen->attribute) ? DeleteOutcome::ReadOnly : DeleteOutcome::Deleted;
+}
+
+DeleteOutcome DeleteIfUnchanged(SafeTransfer& disk, const std::string& path,
+                                const MatchIdentity* expected, FileStatus* removed) {
+    // The table may be stale: the file itself is looked at just before it is deleted.
+    DeleteAttempt attempt;
+    try {
+        disk.DeleteIf(path, [&](const FileStatus& status) {
+            attempt.seen = status;
+            attempt.deleted = DeletableAsSeen(status, expected);
+            return attempt.deleted;
+        });
+    } catch (const HostError& e) {
+        attempt.deleted = false;
+        attempt.error = e;
+    }
+    if (removed && attempt.seen) *removed = *attempt.seen;
+    return OutcomeOfAttempt(attempt, expected);
 }
 
 CopyPlan CopyEngine::Plan(const CopyRequest& request) {

@@ -35,6 +35,13 @@ enum class DeleteOutcome {
     Replaced,   // another file stands at the path: kept
 };
 
+// Whether a run may delete the file it sees at a match's path: the file
+// `expected` (when given) was taken from, as it saw it, and not read-only.
+bool DeletableAsSeen(const FileStatus& status, const MatchIdentity* expected);
+// What became of a file a run tried to delete when DeletableAsSeen decided;
+// raises the attempt's error where it says nothing of the file.
+DeleteOutcome OutcomeOfAttempt(const DeleteAttempt& attempt, const MatchIdentity* expected);
+
 // Deletes the file at `path` once it has been looked at: a read-only file, or
 // one that is not `expected` (when given) or no longer as it saw it, is kept.
 // `removed`, when given, receives the status of the file as it was deleted.

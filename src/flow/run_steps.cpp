@@ -16,11 +16,6 @@ void Mark(GlobalState& g, int slot, EntryState state) {
     g.MatchTable[static_cast<size_t>(slot)].state = state;
 }
 
-void KeepReadOnly(GlobalState& g, int slot) {
-    g.ReadOnlyFound = ListMode::ReadOnly;
-    Mark(g, slot, EntryState::ReadOnly);
-}
-
 // A transfer asks and reports through the screens.
 TransferOutcome Transfer(GlobalState& g, const std::string& path, bool readOnlySource,
                          const MatchIdentity* id) {
@@ -48,6 +43,11 @@ TransferOutcome Move(GlobalState& g, int slot, const MatchEntry& entry) {
 
 }  // namespace
 
+void KeepReadOnly(GlobalState& g, int slot) {
+    g.ReadOnlyFound = ListMode::ReadOnly;
+    Mark(g, slot, EntryState::ReadOnly);
+}
+
 bool DisposeEntry(GlobalState& g, int slot) {
     // A copy: the run may show other entries of the table meanwhile.
     const MatchEntry entry = g.MatchTable[static_cast<size_t>(slot)];
@@ -66,6 +66,11 @@ bool DisposeEntry(GlobalState& g, int slot) {
         outcome = OutcomeOfDelete(DeleteFile(g, entry.path, RecordedIdentity(g, slot), prompts));
     }
     if (EndsRun(outcome)) return false;
+    MarkDisposed(g, slot, outcome);
+    return true;
+}
+
+void MarkDisposed(GlobalState& g, int slot, TransferOutcome outcome) {
     switch (outcome) {
         case TransferOutcome::ReadOnly:
             KeepReadOnly(g, slot);
@@ -80,7 +85,6 @@ bool DisposeEntry(GlobalState& g, int slot) {
             Mark(g, slot, EntryState::Done);
             break;
     }
-    return true;
 }
 
 bool CopyEntry(GlobalState& g, int slot) {

@@ -2,6 +2,7 @@
 // The per-entry steps the group run and the individual run share.
 #include <string>
 
+#include "engine/transfer.h"
 #include "state/flow_state.h"
 #include "state/global_state.h"
 
@@ -13,6 +14,11 @@ namespace kestrix {
 // holds a file moved there earlier stays pending. False when the run must end
 // (CancelFlag Abandon).
 bool DisposeEntry(GlobalState& g, int slot);
+// Marks the entry in `slot` for what a delete or move did to its file, as
+// DisposeEntry does (a run-ending outcome marks nothing).
+void MarkDisposed(GlobalState& g, int slot, TransferOutcome outcome);
+// Marks the entry in `slot` read-only and kept.
+void KeepReadOnly(GlobalState& g, int slot);
 // Copies the entry in `slot` (never marked). False when the run must end.
 bool CopyEntry(GlobalState& g, int slot);
 // Shows the path being moved or copied on the prompt bar.

@@ -263,20 +263,8 @@ TEST(ChangedTree, ADestinationNameHeldByNoFileIsKept) {
     }
 }
 
-// Runs a change the moment the screen is next shown: between two files of a run.
-class ChangeOnNextShow : public FrontEnd {
-  public:
-    std::function<void()> change;
-    void Present(const Console&) override {
-        if (!change) return;
-        const std::function<void()> now = std::move(change);
-        change = nullptr;
-        now();
-    }
-};
-
 // A delete run keeps the directory of one file for the next; a directory on
-// the way moved away (and another put in its place) between two deletes is
+// the way moved away (and another put in its place) as the first file goes is
 // never used in its old place, and a file of the same name in its new place
 // is not the file found.
 TEST(ChangedTree, ADirectoryChangedBetweenTwoDeletesIsNeverUsedInItsOldPlace) {
@@ -290,19 +278,15 @@ TEST(ChangedTree, ADirectoryChangedBetweenTwoDeletesIsNeverUsedInItsOldPlace) {
             tmp.MakeDir("outside");
             const int first = f.Add("C:\\A\\B\\F1.BAK", 32);
             const int second = f.Add("C:\\A\\B\\F2.BAK", 32);
-            ChangeOnNextShow shown;
-            f.program.console.AttachFrontEnd(&shown);
+            // Just before the first file goes, once it was looked at.
             f.disk.beforeDelete = [&](std::string_view path) {
-                if (path.ends_with("F1.BAK"))
-                    shown.change = [&] {
-                        fs::rename(tmp / ("c/" + level), tmp / "outside/moved");
-                        if (replaced) tmp.Write("c/A/B/F2.BAK", "new");
-                    };
+                if (!path.ends_with("F1.BAK")) return;
+                fs::rename(tmp / ("c/" + level), tmp / "outside/moved");
+                if (replaced) tmp.Write("c/A/B/F2.BAK", "new");
             };
             f.g.FileOperation = Operation::Delete;
 
             EXPECT_NO_THROW(GroupRun(f.g));
-            f.program.console.AttachFrontEnd(nullptr);
             EXPECT_EQ(f.State(first), EntryState::Done);
             EXPECT_EQ(f.State(second), EntryState::Replaced);
             const std::string oldPlace = level == "A" ? "outside/moved/B" : "outside/moved";

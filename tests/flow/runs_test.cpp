@@ -1,6 +1,7 @@
 #include "flow/runs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,6 +77,71 @@ TEST(GroupRun, DeleteChecksEachDriveOnceAndMarksWhatItMeets) {
         EXPECT_EQ(f.State(s), before[static_cast<size_t>(s)].state);
     EXPECT_EQ(f.disk.writeCheckedOn.size(), checks);
     EXPECT_EQ(tmp.Read("c/8.BAK"), "another file");
+}
+
+// Enough files in enough directories that the disk deletes several at once.
+TEST(GroupRun, ADeleteOfManyDirectoriesMarksEachEntryAndCountsWhatItFreed) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    RecreateMatchTable(f.g, 200);
+    f.g.MatchCapacity = 200;
+    std::vector<int> slots;
+    std::vector<std::string> hosts;
+    for (int d = 0; d < 10; ++d)
+        for (int n = 0; n < 10; ++n) {
+            const std::string dos =
+                "C:\\D" + std::to_string(d) + "\\F" + std::to_string(n) + ".BAK";
+            tmp.Write("c/D" + std::to_string(d) + "/F" + std::to_string(n) + ".BAK",
+                      std::string(5000, 'x'));
+            hosts.push_back(f.HostPath(dos));
+            slots.push_back(f.Add(dos, 32));
+        }
+    const int twice = f.Add("C:\\D0\\F0.BAK", 32);
+    MakeReadOnly(hosts[13]);
+    tmp.Write("c/D2/F4.NEW", "another file");
+    fs::rename(tmp / "c/D2/F4.NEW", hosts[24]);
+    fs::remove(hosts[35]);
+    int64_t freed = 0;
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        struct stat st {};
+        if (i != 13 && i != 24 && ::stat(hosts[i].c_str(), &st) == 0) freed += st.st_blocks * 512;
+    }
+    f.g.FileOperation = Operation::Delete;
+
+    EXPECT_EQ(GroupRun(f.g), FlowState::ReadOnlyScreen);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const EntryState expected = i == 13   ? EntryState::ReadOnly
+                                    : i == 24 ? EntryState::Replaced
+                                              : EntryState::Done;
+        EXPECT_EQ(f.State(slots[i]), expected) << hosts[i];
+        EXPECT_EQ(fs::exists(hosts[i]), i == 13 || i == 24) << hosts[i];
+    }
+    EXPECT_EQ(f.State(twice), EntryState::Done);
+    EXPECT_EQ(tmp.Read("c/D2/F4.BAK"), "another file");
+    EXPECT_EQ(f.g.DriveStats[3].netChange, -freed);
+    EXPECT_EQ(f.disk.writeCheckedOn, std::vector<char>{'C'});
+}
+
+// An error that ends the run is told once the other files were dealt with;
+// the table says what became of each.
+TEST(GroupRun, AnErrorEndsTheDeleteOnceTheOthersAreMarked) {
+    TempDir tmp;
+    FileOpsProgram f(tmp.path());
+    for (const char* name : {"c/A/1.BAK", "c/A/2.BAK", "c/B/3.BAK"}) tmp.Write(name, name);
+    const int s1 = f.Add("C:\\A\\1.BAK", 32);
+    const int s2 = f.Add("C:\\A\\2.BAK", 32);
+    const int s3 = f.Add("C:\\B\\3.BAK", 32);
+    f.disk.beforeDelete = [](std::string_view path) {
+        if (path.ends_with("2.BAK")) throw HostError(ErrorCode::DiskNotReady, std::string(path));
+    };
+    f.g.FileOperation = Operation::Delete;
+
+    EXPECT_EQ(CodeOf([&] { GroupRun(f.g); }), ErrorCode::DiskNotReady);
+    EXPECT_EQ(f.State(s1), EntryState::Done);
+    EXPECT_EQ(f.State(s2), EntryState::Pending);
+    EXPECT_EQ(f.State(s3), EntryState::Done);
+    EXPECT_EQ(tmp.Read("c/A/2.BAK"), "c/A/2.BAK");
+    EXPECT_FALSE(tmp.Exists("c/B/3.BAK"));
 }
 
 TEST(GroupRun, EndsAtTheFirstEmptySlot) {

@@ -102,6 +102,17 @@ class ForwardingDisk : public DiskForwarder {
             return deleting;
         });
     }
+    // With a hook on deletes, one DeleteIf after another on this thread; else
+    // the disk's own batch, its deletes noted once it is done.
+    std::vector<DeleteAttempt> DeleteEachIf(
+        std::span<const std::string_view> paths,
+        const std::function<bool(size_t, const FileStatus&)>& wanted) override {
+        if (beforeDelete) return DeleteOneAfterAnother(*this, paths, wanted);
+        std::vector<DeleteAttempt> attempts = DiskForwarder::DeleteEachIf(paths, wanted);
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (attempts[i].deleted) events.push_back("delete " + std::string(paths[i]));
+        return attempts;
+    }
     void Rename(std::string_view f, std::string_view t) override {
         if (beforeRename) beforeRename(f, t);
         DiskForwarder::Rename(f, t);

@@ -218,6 +218,20 @@ Place DirectoryWalker::EnterForRun(int drive, const std::vector<std::string>& co
     return place;
 }
 
+bool DirectoryWalker::RunCheck::Holds() const {
+    EntryStat now;
+    return StatAt(base ? base->get() : AT_FDCWD, path.c_str(), flags, now) == 0 &&
+           SameDirectory(now, at);
+}
+
+std::optional<DirectoryWalker::RunCheck> DirectoryWalker::RunCheckOf(
+    int drive, const std::vector<std::string>& components) const {
+    if (runs_ == 0 || !Mapped(drive) || !held_[drive - 1].fd) return std::nullopt;
+    if (components.empty()) return RunCheck{{}, *map_.roots[drive - 1], 0, held_[drive - 1].at};
+    if (run_.key.first != drive || run_.key.second != components) return std::nullopt;
+    return RunCheck{held_[drive - 1].fd, run_.hostPath, AT_SYMLINK_NOFOLLOW, run_.at};
+}
+
 void DirectoryWalker::CloseSession() {
     if (sessions_ > 0 && --sessions_ == 0) kept_.Drop();
 }

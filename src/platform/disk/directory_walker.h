@@ -44,6 +44,20 @@ class DirectoryWalker {
     // held root still names it on the root's mount, and only a run come to
     // another directory checks the root's path and each directory on the way.
     Place EnterForRun(int drive, const std::vector<std::string>& components);
+    // The one look by which a run's further use of a directory checks it, as
+    // EnterForRun makes it (for the root, CheckRoot's first look); any
+    // thread may make it.
+    struct RunCheck {
+        std::shared_ptr<const Fd> base;  // the held root; none: `path` is the root's own
+        std::string path;
+        int flags = 0;
+        EntryStat at;
+        // Whether the path still names the directory on its mount.
+        bool Holds() const;
+    };
+    // Within a run, right after EnterForRun entered these components: the
+    // check of its next use there; nullopt outside a run.
+    std::optional<RunCheck> RunCheckOf(int drive, const std::vector<std::string>& components) const;
     // Runs nest; the last one's end lets the kept directory go.
     void OpenRun() { ++runs_; }
     void CloseRun() {

@@ -30,6 +30,8 @@
 
 namespace kestrix {
 
+class TaskCrew;
+
 class HostDisk : public Disk {
   public:
     HostDisk(const DriveMap& map, const HostDiskTuning& tuning);
@@ -106,6 +108,9 @@ class HostDisk : public Disk {
     }
     std::optional<FileStatus> DeleteIf(
         std::string_view path, const std::function<bool(const FileStatus&)>& wanted) override;
+    std::vector<DeleteAttempt> DeleteEachIf(
+        std::span<const std::string_view> paths,
+        const std::function<bool(size_t, const FileStatus&)>& wanted) override;
     bool MayRemove(std::string_view path) override;
     void Rename(std::string_view from, std::string_view to) override {
         RenameEntry(from, to, true);
@@ -122,7 +127,18 @@ class HostDisk : public Disk {
     // How many host names the disk holds DOS names for, over every directory read.
     size_t NamesHeld() const { return walker_.names().NamesHeld(); }
 
+    // A batch of DeleteEachIf, and the files of one directory in it (named
+    // here for the helpers' work beside the members).
+    struct DeleteBatch;
+    struct BatchDirectory;
+
   private:
+    // Enters the directory of the batch's path `i` (the one entered before
+    // goes to the crew when it is another) and notes the file there.
+    void AddToBatch(DeleteBatch& batch, size_t i, std::optional<BatchDirectory>& entered,
+                    TaskCrew& crew);
+    // The batch's path `i` as DeleteIf deletes it, on this thread.
+    void DeleteOnItsOwn(DeleteBatch& batch, size_t i);
     // Whether a path must end in a name (raised as PathFileAccessError before anything is entered).
     enum class Leaf { Optional, Required, RequiredDosName };
     // A path entered as far as the directory that holds its last name.

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "platform/disk/host_disk_adapter.h"
 #include "platform/posix/fd.h"
+#include "platform/posix/task_crew.h"
 #include "platform/posix/temporary_file_guard.h"
 #include "platform/seam/ascii.h"
 #include "platform/seam/dos_attributes.h"
@@ -78,29 +81,165 @@ std::optional<FileStatus> HostDisk::Status(std::string_view path) {
     return StatusIn(*entry, r.place);
 }
 
+namespace {
+
+// Looks at `host` in the directory of `place` and deletes it when `wanted`
+// accepts what was seen: `attempt` says what was seen (nothing where there is
+// nothing) and whether it went. `path` names it in errors, raised after the
+// look is noted.
+void DeleteSeen(const Place& place, const std::string& host, std::string_view path,
+                const std::function<bool(const FileStatus&)>& wanted, DeleteAttempt& attempt) {
+    EntryStat entry;
+    if (StatEntry(place.fd.get(), host.c_str(), entry) != 0) {
+        if (errno == ENOENT) return;
+        RaiseErrno(errno, HostAction::File, std::string(path));
+    }
+    attempt.seen = StatusIn(entry, place);
+    if (!wanted(*attempt.seen)) return;
+    if (!S_ISREG(entry.st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
+    if (!(entry.st.st_mode & S_IWUSR)) Raise(ErrorCode::PermissionDenied, std::string(path));
+    if (::unlinkat(place.fd.get(), host.c_str(), 0) != 0)
+        RaiseErrno(errno == EBUSY ? EACCES : errno, HostAction::File, std::string(path));
+    attempt.deleted = true;
+}
+
+}  // namespace
+
+// A batch of deletes: what it was given and what became of each path.
+struct HostDisk::DeleteBatch {
+    std::span<const std::string_view> paths;
+    const std::function<bool(size_t, const FileStatus&)>& wanted;
+    std::vector<DeleteAttempt> attempts;
+    std::vector<uint8_t> again;  // bytes, which helpers may set at once: left for later
+};
+
+// The files of a batch in one directory, in the batch's order.
+struct HostDisk::BatchDirectory {
+    Place place;
+    std::optional<DirectoryWalker::RunCheck> check;  // made before each delete there
+    struct File {
+        size_t index;  // in the batch
+        std::string host;
+    };
+    std::vector<File> files;
+};
+
+namespace {
+
+using Batch = HostDisk::DeleteBatch;
+using BatchDirectory = HostDisk::BatchDirectory;
+
+// A helper's work on a directory's files: each deleted after the check a run
+// makes of a directory it keeps; from the first that fails, left for later.
+void DeleteIn(const BatchDirectory& directory, Batch& batch) {
+    for (size_t f = 0; f < directory.files.size(); ++f) {
+        if (!directory.check || !directory.check->Holds()) {
+            for (; f < directory.files.size(); ++f) batch.again[directory.files[f].index] = 1;
+            return;
+        }
+        const size_t index = directory.files[f].index;
+        try {
+            DeleteSeen(
+                directory.place, directory.files[f].host, batch.paths[index],
+                [&](const FileStatus& status) { return batch.wanted(index, status); },
+                batch.attempts[index]);
+        } catch (const HostError& e) {
+            batch.attempts[index].error = e;
+        }
+    }
+}
+
+void HandOver(std::optional<BatchDirectory>& entered, Batch& batch, TaskCrew& crew) {
+    if (!entered) return;
+    crew.Add([&batch, directory = std::make_shared<const BatchDirectory>(std::move(*entered))] {
+        DeleteIn(*directory, batch);
+    });
+    entered.reset();
+}
+
+}  // namespace
+
 // One look-up of the directory for both the look and the delete, and one
 // status of the file: the file deleted is the one `wanted` was shown, unless
 // it was replaced in the moment between.
 std::optional<FileStatus> HostDisk::DeleteIf(std::string_view path,
                                              const std::function<bool(const FileStatus&)>& wanted) {
-    Resolved r{Parse(path, true), {}, {}};
-    r.place = walker_.EnterForRun(r.parsed.drive, r.parsed.directories);
-    if (r.parsed.leaf.empty()) {
-        const FileStatus directory = StatusOf(r.place.st);
+    const ParsedPath parsed = Parse(path, true);
+    const Place place = walker_.EnterForRun(parsed.drive, parsed.directories);
+    if (parsed.leaf.empty()) {
+        const FileStatus directory = StatusOf(place.st);
         if (wanted(directory)) Raise(ErrorCode::FileNotFound, std::string(path));
         return directory;
     }
-    r.host = walker_.names().HostNameOf(r.place, r.parsed.leaf);
-    const std::optional<EntryStat> entry = LookAt(r, path);
-    if (!entry) return std::nullopt;
-    const FileStatus status = StatusIn(*entry, r.place);
-    if (!wanted(status)) return status;
-    if (!S_ISREG(entry->st.st_mode)) Raise(ErrorCode::FileNotFound, std::string(path));
-    if (!(entry->st.st_mode & S_IWUSR)) Raise(ErrorCode::PermissionDenied, std::string(path));
-    if (::unlinkat(r.place.fd.get(), r.host->c_str(), 0) != 0)
-        RaiseErrno(errno == EBUSY ? EACCES : errno, HostAction::File, std::string(path));
-    ForgetTemporary(path);
-    return status;
+    const std::optional<std::string> host = walker_.names().HostNameOf(place, parsed.leaf);
+    if (!host) return std::nullopt;
+    DeleteAttempt attempt;
+    DeleteSeen(place, *host, path, wanted, attempt);
+    if (attempt.deleted) ForgetTemporary(path);
+    return attempt.seen;
+}
+
+// The directories are entered here, one after another, each once for the
+// files of it that follow one another in the batch; helper threads meanwhile
+// look at and delete the files of the directories entered before, a
+// directory's in order, each after the check a run makes of a directory it
+// keeps. Where that fails, the rest of the directory's files are deleted
+// afterwards here, one DeleteIf after another. A few dozen directories are
+// held open at a time.
+std::vector<DeleteAttempt> HostDisk::DeleteEachIf(
+    std::span<const std::string_view> paths,
+    const std::function<bool(size_t, const FileStatus&)>& wanted) {
+    // Fewer files than this are deleted faster than helpers start.
+    constexpr size_t kFilesForHelpers = 64;
+    constexpr size_t kDirectoriesAtOnce = 64;
+    const RunOfFiles run(*this);
+    DeleteBatch batch{paths, wanted, std::vector<DeleteAttempt>(paths.size()),
+                      std::vector<uint8_t>(paths.size(), 0)};
+    {
+        TaskCrew crew(paths.size() >= kFilesForHelpers ? tuning_.deleteThreads : 0,
+                      kDirectoriesAtOnce);
+        std::optional<BatchDirectory> entered;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            try {
+                AddToBatch(batch, i, entered, crew);
+            } catch (const HostError& e) {
+                batch.attempts[i].error = e;
+            }
+        }
+        HandOver(entered, batch, crew);
+        crew.Finish();
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (batch.again[i]) DeleteOnItsOwn(batch, i);
+        if (batch.attempts[i].deleted) ForgetTemporary(paths[i]);
+    }
+    return std::move(batch.attempts);
+}
+
+void HostDisk::AddToBatch(DeleteBatch& batch, size_t i, std::optional<BatchDirectory>& entered,
+                          TaskCrew& crew) {
+    const ParsedPath parsed = Parse(batch.paths[i], true);
+    if (parsed.leaf.empty()) {
+        DeleteOnItsOwn(batch, i);
+        return;
+    }
+    if (!entered || entered->place.drive != parsed.drive ||
+        entered->place.components != parsed.directories) {
+        HandOver(entered, batch, crew);
+        Place place = walker_.EnterForRun(parsed.drive, parsed.directories);
+        entered = BatchDirectory{
+            std::move(place), walker_.RunCheckOf(parsed.drive, parsed.directories), {}};
+    }
+    std::optional<std::string> host = walker_.names().HostNameOf(entered->place, parsed.leaf);
+    if (host) entered->files.push_back({i, std::move(*host)});
+}
+
+void HostDisk::DeleteOnItsOwn(DeleteBatch& batch, size_t i) {
+    batch.attempts[i] = DeleteOneAfterAnother(*this, batch.paths.subspan(i, 1),
+                                              [&](size_t, const FileStatus& status) {
+                                                  return batch.wanted(i, status);
+                                              })
+                            .front();
 }
 
 std::optional<FileStatus> HostDisk::DirectoryStatus(std::string_view directory) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/seam/error_codes.h"
+
 namespace kestrix {
 
 #pragma pack(push, 1)
@@ -79,6 +81,14 @@ struct FoundEntry {
     // (named for the first), so that a large directory of files a search
     // passes over costs one entry, not one for each.
     uint32_t files = 1;
+};
+
+// What one delete of DeleteEachIf saw and did.
+struct DeleteAttempt {
+    std::optional<FileStatus> seen;  // nullopt: nothing there, or not looked at
+    bool deleted = false;
+    // What the host raised: before the look when nothing was seen.
+    std::optional<HostError> error;
 };
 
 // Whether a listing with attribute 16 gives "." and ".." as DOS does, or
@@ -268,6 +278,16 @@ class SafeTransfer {
     // it means. Gives what was seen.
     virtual std::optional<FileStatus> DeleteIf(
         std::string_view path, const std::function<bool(const FileStatus&)>& wanted) = 0;
+    // DeleteIf for each of `paths`, `wanted(i, status)` deciding for paths[i];
+    // one result a path, in their order. Deletes in different directories may
+    // happen at once on other threads (files of one directory that follow one
+    // another in `paths` in their order), so `wanted` may be called there and
+    // must look at nothing but its arguments and what stays unchanged until
+    // the call returns. A path's error does not stop the others. This default
+    // is DeleteOneAfterAnother.
+    virtual std::vector<DeleteAttempt> DeleteEachIf(
+        std::span<const std::string_view> paths,
+        const std::function<bool(size_t, const FileStatus&)>& wanted);
     // Renames within one drive, replacing the target.
     virtual void Rename(std::string_view from, std::string_view to) = 0;
     // Renames within one drive unless the target name is taken, even by an
@@ -277,6 +297,11 @@ class SafeTransfer {
     virtual void Flush(int fileNumber) = 0;
     virtual void FlushDirectory(std::string_view directory) = 0;
 };
+
+// DeleteEachIf made of one DeleteIf of `disk` after another, on this thread.
+std::vector<DeleteAttempt> DeleteOneAfterAnother(
+    SafeTransfer& disk, std::span<const std::string_view> paths,
+    const std::function<bool(size_t, const FileStatus&)>& wanted);
 
 // The whole disk, for code that needs several roles and for the program's
 // globals, which hand it on.
