@@ -160,14 +160,23 @@ class TreeSearch {
         current_ = listed;
         for (const FoundEntry& f : found_) {
             if (IsDirectory(f.entry.attribute)) continue;
-            for (uint32_t file = 0; file < f.files; ++file) {
-                ++counts_.files;
-                progress_.FileExamined(counts_);
+            // A filled entry's own file is tested before the files counted
+            // after it, in the directory's order.
+            if (f.filled) {
+                Examined(1);
+                if (!TestFile(directory, f)) return false;
             }
-            if (f.filled && !TestFile(directory, f)) return false;
+            Examined(f.filled ? f.files - 1 : f.files);
         }
         kept_.Scanned(current_, directory, subdirectories);
         return true;
+    }
+
+    void Examined(uint32_t files) {
+        for (uint32_t file = 0; file < files; ++file) {
+            ++counts_.files;
+            progress_.FileExamined(counts_);
+        }
     }
 
     void List(const std::string& directory) {

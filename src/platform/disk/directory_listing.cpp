@@ -34,10 +34,10 @@ void AddDotEntries(const Place& place, std::vector<FoundEntry>& out) {
     }
 }
 
-// An ordinary file the caller does not want: its name only, or one more of
-// the unwanted files in a row just before it.
+// An ordinary file the caller does not want: one more for the entry of the
+// ordinary file just before it, else an entry of its own with its name only.
 void AddUnfilled(std::string_view dos, std::vector<FoundEntry>& out) {
-    if (!out.empty() && !out.back().filled && !IsDirectory(out.back().entry.attribute)) {
+    if (!out.empty() && !IsDirectory(out.back().entry.attribute)) {
         ++out.back().files;
         return;
     }
@@ -92,11 +92,12 @@ void ListPlace(const Place& place, NameCache& names, int attributes,
     out.clear();
     const HostListing& listing = names.Read(place, ahead ? &ahead->listing : nullptr, walkWants);
     const bool directories = IsDirectory(static_cast<uint8_t>(attributes));
-    // Each entry given is a named one or begins a row of files left unnamed after one.
+    // Each entry given is a named one, or the row of unnamed files before the
+    // first of them or after a directory.
     const size_t named =
         static_cast<size_t>(std::count_if(listing.entries.begin(), listing.entries.end(),
                                           [](const HostEntry& e) { return !e.unnamed; }));
-    out.reserve(std::min(listing.entries.size(), 2 * named + 1) + 2);
+    out.reserve(std::min(listing.entries.size(), named + 1) + 2);
     if (directories && !place.components.empty() && dots == DotEntries::Listed)
         AddDotEntries(place, out);
     std::optional<uid_t> user;

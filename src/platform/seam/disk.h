@@ -75,12 +75,13 @@ struct FileStatus {
 // One entry of a directory listing for the search's fast path.
 struct FoundEntry {
     DirectoryEntry entry;  // name and attribute bit 4 always; the rest when `filled`
-    FileStatus status;     // when `filled`
     bool filled = false;
-    // Of an unfilled entry: how many ordinary files in a row it stands for
-    // (named for the first), so that a large directory of files a search
-    // passes over costs one entry, not one for each.
+    // Of an ordinary file's entry: how many ordinary files in a row it
+    // stands for, its own first (an unfilled one is named for the first;
+    // after a filled one come files the caller did not want), so that a
+    // large directory of files a search passes over costs no entry for each.
     uint32_t files = 1;
+    FileStatus status;  // when `filled`
 };
 
 // What one delete of DeleteEachIf saw and did.
@@ -181,7 +182,8 @@ class TreeListing {
     // would give, in the same order and with the same DirectoryEntry contents,
     // except that an ordinary file whose DOS name `wanted` rejects may be left
     // unfilled (not asked of the host), and such files in a row may come as
-    // one entry (`files` says how many).
+    // one entry, or be counted in the entry of the ordinary file listed just
+    // before them (`files` says how many).
     virtual void ListEntries(std::string_view directory, int attributes,
                              const std::function<bool(std::string_view dosName)>& wanted,
                              std::vector<FoundEntry>& out,

@@ -178,6 +178,7 @@ TEST(HostDiskSearch, ListEntriesGivesWhatTheSearchGivesAndSkipsUnwantedFiles) {
     dir.Write("D/skip2.txt", "1");
     dir.Write("D/also.txt", "1");
     dir.Write("D/Some Long Name.bak", "");
+    dir.Write("D/SUBDIRX.TXT", "1");
     dir.MakeDir("D/SUBDIR");
     auto disk = MakeHostDisk(DriveC(dir));
 
@@ -200,17 +201,29 @@ TEST(HostDiskSearch, ListEntriesGivesWhatTheSearchGivesAndSkipsUnwantedFiles) {
         std::vector<FoundEntry> some;
         disk->ListEntries(
             "C:\\D", attributes, [](std::string_view n) { return n.ends_with(".BAK"); }, some);
-        // An unfilled entry stands for the unwanted files in a row from it:
-        // ALSO.TXT alone before KEEP.BAK, SKIP.TXT and SKIP2.TXT together.
-        ASSERT_EQ(some.size(), all.size() - 1);
-        size_t k = 0;
-        for (const FoundEntry& f : some) {
+        // Unwanted files are counted in the entry of the file just before
+        // them: SUBDIRX.TXT, after the directory or first, comes unfilled;
+        // ALSO.TXT goes with SOMELO~1.BAK, SKIP.TXT and SKIP2.TXT with KEEP.BAK.
+        struct Expected {
+            std::string name;
+            bool filled;
+            uint32_t files;
+        };
+        std::vector<Expected> expected;
+        if (attributes == 16) expected = {{".", true, 1}, {"..", true, 1}, {"SUBDIR", true, 1}};
+        expected.insert(
+            expected.end(),
+            {{"SUBDIRX.TXT", false, 1}, {"SOMELO~1.BAK", true, 2}, {"KEEP.BAK", true, 3}});
+        ASSERT_EQ(some.size(), expected.size());
+        size_t k = 0;  // where in `all` each entry begins
+        for (size_t n = 0; n < some.size(); ++n) {
+            const FoundEntry& f = some[n];
+            const Expected& x = expected[n];
+            EXPECT_EQ(std::string(f.entry.name.data()), x.name);
+            EXPECT_EQ(f.filled, x.filled) << x.name;
+            EXPECT_EQ(f.files, x.files) << x.name;
             ASSERT_LT(k, all.size());
-            const std::string name = f.entry.name.data();
-            EXPECT_EQ(name, std::string(all[k].entry.name.data()));
-            const bool directory = f.entry.attribute & 16;
-            EXPECT_EQ(f.filled, directory || name.ends_with(".BAK")) << name;
-            EXPECT_EQ(f.files, name == "SKIP.TXT" ? 2u : 1u) << name;
+            EXPECT_EQ(std::string(all[k].entry.name.data()), x.name);
             if (f.filled) {
                 EXPECT_EQ(std::memcmp(&f.entry, &all[k].entry, sizeof(DirectoryEntry)), 0);
             }
