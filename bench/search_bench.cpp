@@ -48,6 +48,7 @@
 #include "goals.h"
 #include "headless_devices.h"
 #include "platform/disk/host_disk.h"
+#include "platform/posix/large_blocks.h"
 #include "platform/seam/console.h"
 #include "screens/search_progress_screen.h"
 #include "slow_mount.h"
@@ -132,7 +133,9 @@ std::string DayAfter(const LimitDate& d) {
 }
 
 // One search as the program makes it, .BAK files not newer than `limit`.
+// Its memory is taken from the host as the program takes it.
 int OneSearch(const std::string& root, unsigned readAheadThreads, const LimitDate& limit) {
+    GiveLargeBlocksBack();
     Console console;
     EnterKeyboard keyboard;
     FixedClock clock;

@@ -17,6 +17,7 @@
 #include "platform/devices/system_clock.h"
 #include "platform/disk/drive_probe.h"
 #include "platform/disk/host_disk.h"
+#include "platform/posix/large_blocks.h"
 #include "platform/seam/console.h"
 #include "platform/seam/host.h"
 #include "platform/terminal/terminal_front_end.h"
@@ -73,6 +74,7 @@ int Answer(CommandLineRequest request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    GiveLargeBlocksBack();
     const CommandLineReading reading = ReadCommandLine(argc, argv);
     if (reading.request == CommandLineRequest::UnknownOption)
         return Refuse(UnknownOptionText(reading.unknownOption));
