@@ -67,7 +67,7 @@ void AddFilled(const Place& place, const HostListing& listing, const HostEntry& 
     EntryStat entry;
     if (ahead) {
         if (!ahead->found) return;
-        entry = ahead->at;
+        entry = ahead->at.Status();
     } else if (StatEntry(place.fd.get(), listing.CName(e), entry) != 0) {
         return;
     }

@@ -85,6 +85,38 @@ void FillEntry(const struct stat& st, std::string_view dosName, DirectoryEntry& 
     std::copy_n(dosName.begin(), std::min<size_t>(dosName.size(), 12), e.name.begin());
 }
 
+EntryFacts EntryFacts::Of(const EntryStat& entry) {
+    const struct stat& st = entry.st;
+    return {st.st_mode,
+            st.st_uid,
+            st.st_dev,
+            st.st_ino,
+            st.st_size,
+            st.st_blocks,
+            static_cast<uint64_t>(st.st_nlink),
+            st.st_mtim,
+            st.st_ctim,
+            entry.birth,
+            entry.mount};
+}
+
+EntryStat EntryFacts::Status() const {
+    EntryStat entry;
+    struct stat& st = entry.st;
+    st.st_mode = mode;
+    st.st_uid = owner;
+    st.st_dev = device;
+    st.st_ino = inode;
+    st.st_size = size;
+    st.st_blocks = blocks;
+    st.st_nlink = static_cast<nlink_t>(links);
+    st.st_mtim = modified;
+    st.st_ctim = changed;
+    entry.birth = birth;
+    entry.mount = mount;
+    return entry;
+}
+
 FileStatus StatusOf(const struct stat& st, const BirthTime& birth) {
     return StatusOf(st, birth, ::geteuid());
 }

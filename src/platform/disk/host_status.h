@@ -22,6 +22,28 @@ struct EntryStat {
     bool mountRoot = false;  // the root of a mount
 };
 
+// What a listing takes of an entry's status: its kind and rights, owner,
+// links, identity, size and room, times and mount. A directory read ahead
+// keeps this for every file the walk will ask about, a third the size of
+// the whole status.
+struct EntryFacts {
+    uint32_t mode = 0;
+    uint32_t owner = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t blocks = 0;
+    uint64_t links = 0;
+    timespec modified{};
+    timespec changed{};
+    BirthTime birth;
+    uint64_t mount = 0;
+
+    static EntryFacts Of(const EntryStat& entry);
+    // The status with these facts, its other fields zero.
+    EntryStat Status() const;
+};
+
 // fstatat (never following a link) that also asks for the birth time and the
 // mount; one call either way. 0 or -1 with errno, as fstatat.
 int StatEntry(int directory, const char* name, EntryStat& out);

@@ -19,7 +19,7 @@ struct ListingAhead {
     struct Status {
         uint32_t offset = 0;
         bool found = false;  // false: it was gone by then
-        EntryStat at;
+        EntryFacts at;
     };
 
     EntryStat at;                  // of the directory, taken before its entries were read

@@ -339,7 +339,9 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
         if (!directory && !wanted_(DosExtensionOf(entries.Name(e)))) continue;
         ListingAhead::Status& status = listing->statuses.emplace_back();
         status.offset = e.offset;
-        status.found = StatEntry(fd.get(), entries.CName(e), status.at) == 0;
+        EntryStat at;
+        status.found = StatEntry(fd.get(), entries.CName(e), at) == 0;
+        status.at = EntryFacts::Of(at);
     }
     reading.blocked = ThreadWaits() != waitsBefore;
     std::sort(reading.subdirectories.begin(), reading.subdirectories.end(),

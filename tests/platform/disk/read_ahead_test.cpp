@@ -102,7 +102,7 @@ TEST_F(ReadAheadTest, HandsTheWalkTheListingsOfTheDirectoriesItOpensInItsOrder) 
             } else if (dir.find('/') != std::string::npos) {
                 EXPECT_EQ(NamesIn(*listing, false), (std::vector<std::string>{"f.bak", "f.txt"}));
                 ASSERT_EQ(NamesIn(*listing, true), std::vector<std::string>{"f.bak"});
-                EXPECT_EQ(StatusNamed(*listing, "f.bak")->at.st.st_size, 4);
+                EXPECT_EQ(StatusNamed(*listing, "f.bak")->at.size, 4);
             }
         }
         EXPECT_EQ(ahead->ListingsTaken(), walk.size()) << threads;
