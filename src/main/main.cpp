@@ -22,6 +22,7 @@
 #include "platform/seam/host.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal_restore.h"
 #include "state/global_state.h"
 
 namespace {
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     keyboard.SetScreenCheck([&] { return frontEnd->ScreenShown(); });
     keyboard.SetSuspend([&] { frontEnd->Suspend(); });
     keyboard.SetBeforeWait([&](int timeoutMs) { frontEnd->KeyWaitStarts(timeoutMs); });
+    keyboard.SetHangUp(EndProcessHungUp);
     AlsaSound sound([&] { frontEnd->Bell(); });
     Console console;
     console.SetGraphicsAvailable(frontEnd->GraphicsAvailable());

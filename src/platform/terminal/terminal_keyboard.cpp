@@ -30,7 +30,7 @@ bool TerminalKeyboard::WaitForBytes(int timeoutMs) {
     const int n = poll(&p, 1, timeoutMs);
     if (n <= 0) return false;  // timeout, or a signal: the caller looks again
     if ((p.revents & POLLIN) == 0) {
-        closed_ = true;
+        MarkClosed();
         return false;
     }
     return true;
@@ -42,11 +42,17 @@ void TerminalKeyboard::ReadAvailable() {
         const ssize_t n = read(fd_, buf, sizeof buf);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
         if (n <= 0) {
-            closed_ = true;
+            MarkClosed();
             break;
         }
         decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
     }
+}
+
+void TerminalKeyboard::MarkClosed() {
+    if (closed_) return;
+    closed_ = true;
+    if (hangUp_) hangUp_();
 }
 
 int TerminalKeyboard::EscapeMsLeft() const {

@@ -38,6 +38,11 @@ class TerminalKeyboard : public Keyboard {
     void SetBeforeWait(std::function<void(int timeoutMs)> beforeWait) {
         beforeWait_ = std::move(beforeWait);
     }
+    // Called once when the terminal is found gone (hung up, at its end, or
+    // failing): no key can come any more, so the program is to end rather
+    // than wait for one. Unset, or when it returns: no more keys, and every
+    // wait sleeps out its time.
+    void SetHangUp(std::function<void()> hangUp) { hangUp_ = std::move(hangUp); }
 
   private:
     using SteadyClock = std::chrono::steady_clock;
@@ -52,6 +57,8 @@ class TerminalKeyboard : public Keyboard {
     void Take(const std::string& key);
     // False, with every key waiting dropped, while the screen is not shown.
     bool KeysSeen();
+    // Nothing more will come from the terminal.
+    void MarkClosed();
 
     int fd_;
     int escapeMs_;
@@ -63,6 +70,7 @@ class TerminalKeyboard : public Keyboard {
     std::function<bool()> screenShown_;
     std::function<void()> suspend_;
     std::function<void(int)> beforeWait_;
+    std::function<void()> hangUp_;
 };
 
 }  // namespace kestrix

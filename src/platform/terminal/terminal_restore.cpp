@@ -149,6 +149,10 @@ void SuspendProcess() {
     if (record.armed && record.suspendArmed) raise(SIGTSTP);
 }
 
+void EndProcessHungUp() {
+    kill(getpid(), SIGHUP);
+}
+
 bool TakeTerminalResumed() {
     if (!record.resumed) return false;
     record.resumed = 0;

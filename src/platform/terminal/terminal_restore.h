@@ -27,6 +27,12 @@ void DisarmTerminalRestore();
 // Stops the process as SIGTSTP does (the terminal given back meanwhile),
 // when the terminal is taken; returns once it is resumed.
 void SuspendProcess();
+// Ends the process as SIGHUP does (the temporary copy removed, the
+// terminal given back), for a terminal found gone without that signal: it
+// was not the controlling terminal, or the process not in its foreground.
+// Sent to the process, it is taken by the program's own thread as soon as
+// that thread lets it in; until then this returns.
+void EndProcessHungUp();
 // Whether the process was resumed since the last call: the terminal's
 // contents are then not known.
 bool TakeTerminalResumed();

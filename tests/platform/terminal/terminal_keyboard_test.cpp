@@ -33,5 +33,29 @@ TEST(TerminalKeyboard, SaysHowLongAWaitMayBlockBeforeItBlocks) {
     EXPECT_EQ(keyboard.PollKey(), "x");
 }
 
+// A slow terminal is only waited for; a terminal whose other end is gone is
+// reported once, however often the program goes on asking for keys.
+TEST(TerminalKeyboard, ReportsATerminalGoneOnceAndASlowOneNever) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const Fd readEnd(fds[0]);
+    Fd writeEnd(fds[1]);
+    TerminalKeyboard keyboard(readEnd.get());
+    int hangUps = 0;
+    keyboard.SetHangUp([&] { ++hangUps; });
+
+    EXPECT_FALSE(keyboard.WaitForKey(30));
+    EXPECT_EQ(keyboard.PollKey(), "");
+    EXPECT_EQ(hangUps, 0);
+
+    ASSERT_EQ(write(writeEnd.get(), "x", 1), 1);
+    writeEnd.Close();
+    EXPECT_TRUE(keyboard.WaitForKey(1000));  // typed before the end: still given out
+    EXPECT_EQ(keyboard.PollKey(), "x");
+    EXPECT_FALSE(keyboard.WaitForKey(10));
+    EXPECT_EQ(keyboard.PollKey(), "");
+    EXPECT_EQ(hangUps, 1);
+}
+
 }  // namespace
 }  // namespace kestrix
