@@ -47,7 +47,8 @@ class TreeSearchTest : public ::testing::Test {
 
 // A program whose disk calls go through a disk the test can watch.
 struct WatchedProgram {
-    explicit WatchedProgram(const DriveMap& map) : program(map), disk(*program.disk), g(host) {
+    explicit WatchedProgram(const DriveMap& map, const HostDiskTuning& tuning = {})
+        : program(map, tuning), disk(*program.disk), g(host) {
         GiveCapacity(g, 300);
         SelectOnly(g, 3);
     }
@@ -754,6 +755,59 @@ TEST_F(TreeSearchTest, DirectoriesTheHostWillNotReadAreCountedByWhy) {
     EXPECT_EQ(w.g.SearchPassedOver.refused, 1);
     EXPECT_EQ(w.g.SearchPassedOver.unreadable, 1);
     EXPECT_EQ(w.g.MatchCount, 3);
+}
+
+// On the disk itself, searched by a user the host holds to the permissions:
+// a directory it refuses is counted, with what lies beside and below the
+// others all found; one that went away after it was queued, or has a link or
+// a file in its place by then, held nothing to pass over. Alike whether the
+// walk reads ahead or not.
+TEST_F(TreeSearchTest, ADirectoryTheDiskRefusesIsCountedAndOneGoneIsNot) {
+    for (const char* file : {"A.BAK", "OPEN/B.BAK", "OPEN/DEEPER/C.BAK", "LOCKED/D.BAK",
+                             "LOCKED/INNER/E.BAK", "Z/F.BAK"})
+        root.Write(file);
+    ASSERT_TRUE(GiveToUnprivileged(root.path()));
+    const auto result = RunUnprivileged([&]() -> std::string {
+        if (::chmod((root / "LOCKED").c_str(), 0) != 0) return "chmod failed";
+        std::string failures;
+        for (const unsigned threads : {0u, 8u}) {
+            const std::string run = std::to_string(threads) + " threads: ";
+            for (const char* file : {"GONE/G.BAK", "LINKED/H.BAK", "FILED/I.BAK"}) root.Write(file);
+            // Settled, so that what the readers read ahead may be handed over.
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            WatchedProgram w(DriveC(root), HostDiskTuning{threads});
+            AddExtension(w.g, "BAK");
+            bool changed = false;
+            w.disk.beforeList = [&](std::string_view directory) {
+                // Once the root's subdirectories are queued, and read ahead.
+                if (directory == "C:" || changed) return;
+                changed = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                std::filesystem::remove_all(root / "GONE");
+                std::filesystem::remove_all(root / "LINKED");
+                std::filesystem::create_directory_symlink(root / "Z", root / "LINKED");
+                std::filesystem::remove_all(root / "FILED");
+                root.Write("FILED");
+            };
+            SearchProgress quiet;
+            SearchDrives(w.g, quiet);
+            std::vector<std::string> found = MatchPaths(w.g);
+            std::sort(found.begin(), found.end());
+            if (found != std::vector<std::string>{"C:\\A.BAK", "C:\\OPEN\\B.BAK",
+                                                  "C:\\OPEN\\DEEPER\\C.BAK", "C:\\Z\\F.BAK"})
+                failures += run + "found " + std::to_string(found.size()) + " files; ";
+            const PassedOver& passed = w.g.SearchPassedOver;
+            if (passed.refused != 1 || passed.unreadable != 0)
+                failures += run + "passed over " + std::to_string(passed.refused) + " refused, " +
+                            std::to_string(passed.unreadable) + " not readable; ";
+            std::filesystem::remove_all(root / "LINKED");
+            std::filesystem::remove(root / "FILED");
+        }
+        return failures;
+    });
+    ::chmod((root / "LOCKED").c_str(), 0755);  // for the tree's removal by its owner
+    if (!result) GTEST_SKIP() << "no user here the host holds to the permissions";
+    EXPECT_EQ(*result, "");
 }
 
 }  // namespace

@@ -1,21 +1,29 @@
 #include "support/isolated.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
 
 namespace kestrix::testing {
 
 namespace {
 
 constexpr int kNotPermitted = 77;
+constexpr uid_t kUnprivilegedUser = 65534;  // nobody
+constexpr gid_t kUnprivilegedGroup = 65534;
 
 bool WriteFile(const char* path, const std::string& text) {
     const int fd = ::open(path, O_WRONLY);
@@ -39,9 +47,10 @@ bool EnterMountNamespace() {
     return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-}  // namespace
-
-std::optional<std::string> RunInMountNamespace(const std::function<std::string()>& body) {
+// Runs `body` in a child once `enter` has made the child what it needs,
+// with what the body gave through a pipe; nullopt where `enter` could not.
+std::optional<std::string> RunInChild(const std::function<bool()>& enter,
+                                      const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return std::string("pipe failed");
     std::fflush(nullptr);
@@ -49,7 +58,7 @@ std::optional<std::string> RunInMountNamespace(const std::function<std::string()
     if (pid < 0) return std::string("fork failed");
     if (pid == 0) {
         ::close(fds[0]);
-        if (!EnterMountNamespace()) ::_exit(kNotPermitted);
+        if (!enter()) ::_exit(kNotPermitted);
         std::string result;
         try {
             result = body();
@@ -74,6 +83,45 @@ std::optional<std::string> RunInMountNamespace(const std::function<std::string()
         return std::string("child ended by signal ") + std::to_string(WTERMSIG(status));
     if (WEXITSTATUS(status) != 0 && result.empty()) return std::string("child failed");
     return result;
+}
+
+bool HasCapabilities() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> data{};
+    if (::syscall(SYS_capget, &header, data.data()) != 0) return true;
+    return std::any_of(data.begin(), data.end(),
+                       [](const __user_cap_data_struct& d) { return d.effective != 0; });
+}
+
+// Root gives up its user, groups and with them its capabilities.
+bool DropPrivileges() {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedGroup) != 0 ||
+                             ::setuid(kUnprivilegedUser) != 0))
+        return false;
+    return !HasCapabilities();
+}
+
+}  // namespace
+
+std::optional<std::string> RunInMountNamespace(const std::function<std::string()>& body) {
+    return RunInChild(EnterMountNamespace, body);
+}
+
+std::optional<std::string> RunUnprivileged(const std::function<std::string()>& body) {
+    return RunInChild(DropPrivileges, body);
+}
+
+bool GiveToUnprivileged(const std::string& tree) {
+    if (::geteuid() != 0) return true;
+    std::error_code ec;
+    const auto give = [](const std::filesystem::path& p) {
+        return ::lchown(p.c_str(), kUnprivilegedUser, kUnprivilegedGroup) == 0;
+    };
+    if (!give(tree)) return false;
+    for (auto it = std::filesystem::recursive_directory_iterator(tree, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (!give(it->path())) return false;
+    return !ec;
 }
 
 bool MountSmallTmpfs(const std::string& directory, uint64_t bytes) {

@@ -21,7 +21,10 @@ void HostDisk::ListEntries(std::string_view directory, int attributes,
             NoteLastListed(directory, place);
         }
     } catch (const HostError&) {
-        out.clear();  // as the directory search: an unreadable directory lists nothing
+        // The caller learns why the directory could not be read, with no
+        // part of it taken for its entries.
+        out.clear();
+        throw;
     }
 }
 

@@ -183,7 +183,10 @@ class TreeListing {
     // except that an ordinary file whose DOS name `wanted` rejects may be left
     // unfilled (not asked of the host), and such files in a row may come as
     // one entry, or be counted in the entry of the ordinary file listed just
-    // before them (`files` says how many).
+    // before them (`files` says how many). A directory that cannot be read
+    // raises its HostError with `out` left empty: PermissionDenied where the
+    // host refuses it, PathNotFound where the path names no directory of the
+    // drive now (gone, a link or a file in its place, another mount).
     virtual void ListEntries(std::string_view directory, int attributes,
                              const std::function<bool(std::string_view dosName)>& wanted,
                              std::vector<FoundEntry>& out,

@@ -67,10 +67,10 @@ TEST(DriveRoots, ARootReplacedAfterItsFirstUseIsNotReady) {
             [&] { disk->ChangeDrive("C:"); },
             [&] { disk->Status("C:\\DEST\\OLD.TXT"); },
             [&] { disk->DriveSpace(3); },
+            [&] { ListedNames(*disk, "C:\\DEST"); },
         };
         for (size_t i = 0; i < uses.size(); ++i)
             EXPECT_EQ(CodeOf(uses[i]), ErrorCode::DiskNotReady) << "use " << i;
-        EXPECT_TRUE(ListedNames(*disk, "C:\\DEST").empty());
         EXPECT_TRUE(fs::is_empty(byLink ? tmp / "other/DEST" : tmp / "drive/DEST"));
         EXPECT_EQ(tmp.Read("moved/DEST/OLD.TXT"), "old");
     }

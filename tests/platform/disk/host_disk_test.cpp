@@ -264,11 +264,24 @@ size_t OpenDescriptors() {
 
 enum class Change { Replaced, Moved, Removed, LinkedToItself };
 
+// What a listing of a path that names no directory of the drive gives.
+const std::vector<std::string> kNoDirectory = {"(no directory)"};
+
+// The names listed in the directory, or kNoDirectory where there is none.
+std::vector<std::string> ListedOrNone(Disk& disk, const std::string& directory) {
+    try {
+        return ListedNames(disk, directory);
+    } catch (const HostError& e) {
+        if (!e.Is(ErrorCode::PathNotFound)) throw;
+        return kNoDirectory;
+    }
+}
+
 // What C lists after the change: in the session, and on a disk that starts
 // then, which follows the root path afresh.
 struct ListedAfter {
-    std::vector<std::string> inSession;
-    std::vector<std::string> fromStart;
+    std::vector<std::string> inSession = kNoDirectory;
+    std::vector<std::string> fromStart = kNoDirectory;
 };
 
 // Listed breadth-first, the directories above are kept by what their own
@@ -338,10 +351,10 @@ TEST(HostDiskListingSession, ADirectoryChangedBetweenListingsIsNeverReadInItsOld
                 ASSERT_NO_FATAL_FAILURE(ListBeforeTheChange(*disk, breadthFirst));
                 ListedAfter after;
                 ASSERT_NO_FATAL_FAILURE(ApplyChange(dir, level, change, after));
-                EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), after.inSession);
+                EXPECT_EQ(ListedOrNone(*disk, "C:\\A\\B\\C"), after.inSession);
                 if (std::filesystem::exists(dir / "drive")) {
                     auto fresh = MakeHostDisk(map);
-                    EXPECT_EQ(ListedNames(*fresh, "C:\\A\\B\\C"), after.fromStart)
+                    EXPECT_EQ(ListedOrNone(*fresh, "C:\\A\\B\\C"), after.fromStart)
                         << "without a session";
                 }
             }
@@ -376,7 +389,8 @@ TEST(HostDiskListingSession, InsideMountNamespace) {
     ASSERT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
     ASSERT_EQ(::mount("none", (dir / "A/B").c_str(), "tmpfs", 0, nullptr), 0) << errno;
     // A\B now names another file system's root, which is no part of the drive.
-    EXPECT_TRUE(ListedNames(*disk, "C:\\A\\B\\C").empty());
+    EXPECT_EQ(ListedOrNone(*disk, "C:\\A\\B\\C"), kNoDirectory);
+    EXPECT_EQ(ListedOrNone(*disk, "C:\\A\\B"), kNoDirectory);
     EXPECT_EQ(ListedNames(*disk, "C:\\A"), std::vector<std::string>{});
     ASSERT_EQ(::umount((dir / "A/B").c_str()), 0) << errno;
     EXPECT_EQ(ListedNames(*disk, "C:\\A\\B\\C"), std::vector<std::string>{"OLD.TXT"});
