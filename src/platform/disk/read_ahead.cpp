@@ -334,9 +334,13 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
         return reading;
     const HostListing& entries = listing->listing;
     for (const HostEntry& e : entries.entries) {
-        const bool directory = e.type == DT_DIR;
-        if (directory) reading.subdirectories.push_back({std::string(entries.Name(e)), e.inode});
-        if (!directory && !wanted_(DosExtensionOf(entries.Name(e)))) continue;
+        // The walk takes subdirectories as the listing names them and checks
+        // each as it enters it: their status is never asked for.
+        if (e.type == DT_DIR) {
+            reading.subdirectories.push_back({std::string(entries.Name(e)), e.inode});
+            continue;
+        }
+        if (!wanted_(DosExtensionOf(entries.Name(e)))) continue;
         ListingAhead::Status& status = listing->statuses.emplace_back();
         status.offset = e.offset;
         EntryStat at;

@@ -1,13 +1,12 @@
 #pragma once
 // Reading a drive's tree ahead of a breadth-first walk on a few threads: each
-// directory's entries and the status of its subdirectories and of the files
-// the walk will ask about, in the walk's order and a bounded distance ahead
-// of it. The walk takes a listing read ahead in place of reading the
-// directory itself only where it is of the very directory the walk has just
-// opened, unchanged since; anything else it reads itself, so what it finds
-// and the order it finds it in stay its own. They read on where the tree is
-// in the host's cache too: the walk's own thread is then spared the system
-// calls, which is most of a warm walk's time.
+// directory's entries and the status of the files the walk will ask about,
+// in the walk's order and a bounded distance ahead of it. The walk takes a
+// listing read ahead in place of reading the directory itself only where it
+// is of the very directory the walk has just opened, unchanged since; anything else it reads
+// itself, so what it finds and the order it finds it in stay its own. They read on where the tree
+// is in the host's cache too: the walk's own thread is then spared the system calls, which is most
+// of a warm walk's time.
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -98,7 +98,8 @@ TEST_F(ReadAheadTest, HandsTheWalkTheListingsOfTheDirectoriesItOpensInItsOrder) 
             ASSERT_TRUE(listing) << dir;
             if (dir.empty()) {
                 EXPECT_EQ(NamesIn(*listing, false), (std::vector<std::string>{"d0", "d1", "d2"}));
-                EXPECT_EQ(NamesIn(*listing, true), NamesIn(*listing, false));  // subdirectories
+                // The walk checks a subdirectory as it enters it: none is asked for.
+                EXPECT_TRUE(NamesIn(*listing, true).empty());
             } else if (dir.find('/') != std::string::npos) {
                 EXPECT_EQ(NamesIn(*listing, false), (std::vector<std::string>{"f.bak", "f.txt"}));
                 ASSERT_EQ(NamesIn(*listing, true), std::vector<std::string>{"f.bak"});
