@@ -25,6 +25,11 @@ constexpr unsigned kMostThreads = 8;
 constexpr int kRun = 256;
 constexpr int kUnblockedOf8 = 7;
 constexpr int kEarlyOf8 = 1;
+// Directories of this few entries on average, read from the cache, are
+// listed by the walk in fewer calls than it takes to be handed them (on
+// 100,000 directories of three files, eight readers made the walk 1.4 times
+// slower; on directories of twenty they make it faster).
+constexpr int kFewEntries = 8;
 // The listings held for the walk at most; beyond it the readers wait.
 constexpr size_t kMostBytes = size_t{2} << 20;
 // Handles held open with them at most, well within the host's usual limit
@@ -68,9 +73,11 @@ bool ListingSettled(const struct stat& st, const timespec& readFrom) {
 }
 
 AheadVerdict JudgeRun(const AheadRun& run) {
-    const bool readersBehind = run.reached > 0 && run.early * 8 >= run.reached * kEarlyOf8;
-    if (!readersBehind || run.reads == 0) return AheadVerdict::ReadOn;
+    if (run.reads == 0) return AheadVerdict::ReadOn;
     const bool inCache = run.unblocked * 8 >= run.reads * kUnblockedOf8;
+    if (inCache && run.entries < int64_t{run.reads} * kFewEntries) return AheadVerdict::WalkAlone;
+    const bool readersBehind = run.reached > 0 && run.early * 8 >= run.reached * kEarlyOf8;
+    if (!readersBehind) return AheadVerdict::ReadOn;
     return inCache ? AheadVerdict::WalkAlone : AheadVerdict::MoreReaders;
 }
 
@@ -159,6 +166,7 @@ void ReadAhead::Work(const std::stop_token& stop) {
 void ReadAhead::CountRead(const Reading& reading) {
     ++run_.reads;
     run_.unblocked += reading.blocked ? 0 : 1;
+    run_.entries += static_cast<int64_t>(reading.entries);
 }
 
 void ReadAhead::CountReached(bool early) {
@@ -333,6 +341,7 @@ ReadAhead::Reading ReadAhead::Read(const std::string& path, std::vector<char>& b
         ReadHostEntries(fd.get(), buffer, listing->listing) != 0)
         return reading;
     const HostListing& entries = listing->listing;
+    reading.entries = entries.entries.size();
     for (const HostEntry& e : entries.entries) {
         // The walk takes subdirectories as the listing names them and checks
         // each as it enters it: their status is never asked for.

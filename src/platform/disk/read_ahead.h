@@ -42,20 +42,23 @@ unsigned ReadAheadThreads();
 
 // What a run of the walk's directories showed of the reading ahead: the
 // reads done (by the readers or the walk), those that never waited for the
-// host (the tree is in its cache), the directories the walk came to, and
-// those it came to before they were read.
+// host (the tree is in its cache), the directories the walk came to, those
+// it came to before they were read, and the entries the reads listed.
 struct AheadRun {
     int reads = 0;
     int unblocked = 0;
     int reached = 0;
     int early = 0;
+    int64_t entries = 0;
 };
 enum class AheadVerdict {
     ReadOn,
     // The readers wait for the disk and the walk for them: as many again.
     MoreReaders,
     // The tree is in the cache and the readers still fall behind the walk
-    // (a host busy with other work): the walk alone is faster.
+    // (a host busy with other work), or its directories are so small that
+    // handing each over costs the walk more than reading it: the walk alone
+    // is faster.
     WalkAlone,
 };
 AheadVerdict JudgeRun(const AheadRun& run);
@@ -112,6 +115,7 @@ class ReadAhead {
         std::vector<Subdirectory> subdirectories;
         std::unique_ptr<ListingAhead> listing;
         size_t bytes = 0;
+        size_t entries = 0;
         bool blocked = false;  // the reading waited for the host
     };
 

@@ -217,47 +217,68 @@ TEST_F(ReadAheadTest, AWholeSecondDirectoryReadInItsSecondIsNotHandedOver) {
 }
 
 // A tree the host has in its cache (this one was just written) is read
-// ahead to its end while the readers keep ahead of the walk; where the walk
-// keeps coming to directories before them (here there are none), it reads
-// on alone after a run of them.
-TEST_F(ReadAheadTest, ReadsATreeInTheCacheAheadWhileTheReadersKeepAhead) {
+// ahead to its end while the readers keep ahead of the walk and its
+// directories are worth handing over. Where the walk keeps coming to
+// directories before the readers (here with none), or the directories are
+// too small to pay for being handed over, it reads on alone after a run.
+TEST_F(ReadAheadTest, ReadsATreeInTheCacheAheadWhileThatPays) {
     constexpr size_t kDirectories = 600;
     constexpr size_t kWindow = 32;
-    for (size_t i = 0; i < kDirectories; ++i) root.Write("d" + std::to_string(i) + "/f.bak");
+    struct Case {
+        int files;  // in each directory
+        unsigned threads;
+        size_t taken;
+    };
+    const Case cases[] = {{8, 2, kDirectories + 1}, {8, 0, 256}, {1, 2, 256}};
     std::vector<std::string> walk{""};
     for (size_t i = 0; i < kDirectories; ++i) walk.push_back("d" + std::to_string(i));
     std::sort(walk.begin() + 1, walk.end());  // the readers' order: host names sorted
-    for (const unsigned threads : {2u, 0u}) {
-        auto ahead = Start(threads, kWindow);
+    for (const Case& c : cases) {
+        for (const auto& e : std::filesystem::directory_iterator(root.path()))
+            std::filesystem::remove_all(e.path());
+        for (size_t i = 1; i < walk.size(); ++i)
+            for (int f = 0; f < c.files; ++f)
+                root.Write(walk[i] + "/f" + std::to_string(f) + ".bak");
+        auto ahead = Start(c.threads, kWindow);
         size_t taken = 0;
         for (const std::string& dir : walk) {
             // As a walk slower than its readers: it comes to each directory
             // once they have read a few beyond it.
-            if (threads > 0) WaitFor(*ahead, std::min(walk.size(), taken + 4));
+            if (c.threads > 0) WaitFor(*ahead, std::min(walk.size(), taken + 4));
             taken += Take(*ahead, dir) ? 1 : 0;
         }
-        EXPECT_EQ(taken, threads > 0 ? walk.size() : 256u) << threads;
+        EXPECT_EQ(taken, c.taken) << c.files << " " << c.threads;
     }
 }
 
-TEST(JudgeRun, TheWalkGoesOnAloneOnlyWhereTheTreeIsInTheCacheAndTheReadersFallBehind) {
+TEST(JudgeRun, TheWalkGoesOnAloneWhereTheTreeIsInTheCacheAndReadingAheadDoesNotPay) {
     using enum AheadVerdict;
     struct Case {
         AheadRun run;
         AheadVerdict verdict;
     };
+    // The entries of 256 directories of twenty, four and eight entries.
+    constexpr int64_t kLarge = int64_t{256} * 20;
+    constexpr int64_t kSmall = int64_t{256} * 4;
+    constexpr int64_t kEight = int64_t{256} * 8;
     const Case cases[] = {
-        {{256, 256, 256, 0}, ReadOn},        // cached, the readers ahead
-        {{256, 256, 256, 31}, ReadOn},       //
-        {{256, 256, 256, 40}, WalkAlone},    // cached, the walk often first
-        {{256, 224, 256, 32}, WalkAlone},    // at both limits
-        {{256, 223, 256, 32}, MoreReaders},  // the readers wait for the disk and the walk for them
-        {{256, 0, 256, 0}, ReadOn},          // the disk is slow, the readers ahead of the walk
-        {{0, 0, 256, 256}, ReadOn},          // nothing read: nothing known
+        {{256, 256, 256, 0, kLarge}, ReadOn},        // cached, the readers ahead
+        {{256, 256, 256, 31, kLarge}, ReadOn},       //
+        {{256, 256, 256, 40, kLarge}, WalkAlone},    // cached, the walk often first
+        {{256, 224, 256, 32, kLarge}, WalkAlone},    // at both limits
+        {{256, 223, 256, 32, kLarge}, MoreReaders},  // readers and walk wait for the disk
+        {{256, 0, 256, 0, kLarge}, ReadOn},       // the disk is slow, the readers ahead of the walk
+        {{256, 256, 256, 0, kSmall}, WalkAlone},  // cached, too small to hand over
+        {{256, 224, 256, 0, kEight - 1}, WalkAlone},  // at both limits
+        {{256, 224, 256, 0, kEight}, ReadOn},         //
+        {{256, 223, 256, 0, kSmall}, ReadOn},         // small, but the disk makes them wait
+        {{256, 0, 256, 256, kSmall}, MoreReaders},    //
+        {{0, 0, 256, 256, 0}, ReadOn},                // nothing read: nothing known
     };
     for (const Case& c : cases)
         EXPECT_EQ(JudgeRun(c.run), c.verdict)
-            << c.run.reads << " " << c.run.unblocked << " " << c.run.reached << " " << c.run.early;
+            << c.run.reads << " " << c.run.unblocked << " " << c.run.reached << " " << c.run.early
+            << " " << c.run.entries;
 }
 
 TEST_F(ReadAheadTest, StopsWhenDestroyedMidTree) {
