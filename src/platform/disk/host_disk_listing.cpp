@@ -40,6 +40,7 @@ void HostDisk::NoteLastListed(std::string_view directory, const Place& place) {
 // Through the handle the directory was read ahead by where it may be, else
 // opened afresh, with the listing read ahead of it where there is one.
 Place HostDisk::EnterToList(const ParsedPath& parsed, std::unique_ptr<ListingAhead>& ahead) {
+    if (readAhead_ && readAhead_->Stopped()) readAhead_.reset();  // the walk reads on alone
     if (!readAhead_ || parsed.drive != walkDrive_)
         return walker_.EnterForListing(parsed.drive, parsed.directories);
     const auto take = [&](const Place& parent, const std::string& hostPath, uint64_t inode, Fd& fd,

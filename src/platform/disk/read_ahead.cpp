@@ -117,6 +117,11 @@ ReadAhead::~ReadAhead() {
     threads_.clear();  // joins
 }
 
+bool ReadAhead::Stopped() const {
+    const std::lock_guard lock(mutex_);
+    return stopped_;
+}
+
 size_t ReadAhead::DirectoriesRead() const {
     const std::lock_guard lock(mutex_);
     return read_;

@@ -91,6 +91,8 @@ class ReadAhead {
     std::unique_ptr<ListingAhead> TakeOpened(uint64_t inode, const std::string& hostPath,
                                              dev_t rootDevice, uint64_t rootMount);
 
+    // Reading ahead does not pay here: nothing more is read or handed over.
+    bool Stopped() const;
     // Directories read so far, and listings the walk took (for tests and benchmarks).
     size_t DirectoriesRead() const;
     size_t ListingsTaken() const;
