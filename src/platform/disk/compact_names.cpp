@@ -128,6 +128,11 @@ uint64_t CompactNames::TakeInode(std::string_view dosName) {
     return inode;
 }
 
+uint64_t CompactNames::InodeOf(std::string_view dosName) const {
+    const size_t at = Find(dosName, false);
+    return at == kNone ? 0 : Read64(bytes_.get() + at);
+}
+
 void CompactNames::NoteListed(std::string_view dosName, uint64_t inode) {
     const size_t at = Find(dosName, false);
     if (at != kNone) Write64(bytes_.get() + at + 8, inode);

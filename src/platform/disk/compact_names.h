@@ -35,9 +35,10 @@ class CompactNames {
     bool HoldsUnrepeatable() const;
     std::optional<std::string_view> HostName(std::string_view dosName) const;
     std::optional<std::string_view> DosName(std::string_view hostName) const;
-    // As the full table's Listed, TakeInode and NoteListed.
+    // As the full table's Listed, TakeInode, InodeOf and NoteListed.
     bool Listed(std::string_view dosName, std::string_view& hostName, uint64_t& inode) const;
     uint64_t TakeInode(std::string_view dosName);
+    uint64_t InodeOf(std::string_view dosName) const;
     void NoteListed(std::string_view dosName, uint64_t inode);
     // What the full table's Retain keeps: the given DOS names, then every
     // name a fresh naming could not give again.

@@ -227,6 +227,13 @@ uint64_t NameCache::TakeListedInode(const Place& place, const std::string& dosNa
                            : tables_[slot].table.TakeInode(dosName);
 }
 
+uint64_t NameCache::ListedInode(const Place& place, const std::string& dosName) const {
+    const uint32_t slot = index_.Find(place.st.st_dev, place.st.st_ino);
+    if (!NotedNow(slot)) return 0;
+    return IsCompact(slot) ? CompactAt(slot).InodeOf(dosName)
+                           : tables_[slot].table.InodeOf(dosName);
+}
+
 const HostListing& NameCache::Read(const Place& place, HostListing* given,
                                    const WalkWants* walkWants) {
     Refresh(place, Of(place), given, walkWants);

@@ -87,6 +87,8 @@ class NameCache {
     // The inode the directory's listing in this session gave its
     // subdirectory of that DOS name, once (0: none noted, or taken already).
     uint64_t TakeListedInode(const Place& place, const std::string& dosName);
+    // As TakeListedInode, leaving it noted.
+    uint64_t ListedInode(const Place& place, const std::string& dosName) const;
     // The names held, over every table.
     size_t NamesHeld() const;
     // What the last Read gave.

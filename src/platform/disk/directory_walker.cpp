@@ -368,10 +368,13 @@ std::optional<Place> DirectoryWalker::EnterOpened(int drive,
     const std::string& dosName = components.back();
     const auto host = names_.HostNameOf(place, dosName);
     if (!host) return std::nullopt;
-    const uint64_t inode = names_.TakeListedInode(place, dosName);
+    // Left noted where nothing was opened elsewhere: the opening that
+    // follows then needs no other check that it is the one listed.
+    const uint64_t inode = names_.ListedInode(place, dosName);
     Fd fd;
     EntryStat at;
     if (inode == 0 || !opened(place, KeptHostPath(*host), inode, fd, at)) return std::nullopt;
+    names_.TakeListedInode(place, dosName);
     place.fd = std::move(fd);
     place.hold.reset();
     place.st = at.st;

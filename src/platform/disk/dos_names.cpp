@@ -287,6 +287,11 @@ uint64_t DosNameTable::TakeInode(std::string_view dosName) {
     return std::exchange(names_[i].inode, 0);
 }
 
+uint64_t DosNameTable::InodeOf(std::string_view dosName) const {
+    const uint32_t i = Find(dosName, Hash(dosName), false);
+    return i == kNone ? 0 : names_[i].inode;
+}
+
 size_t DosNameTable::Hash(std::string_view key) {
     // Names are short: eight bytes at a time, mixed so that the low bits an
     // index uses depend on all of them.

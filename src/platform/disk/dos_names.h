@@ -110,6 +110,8 @@ class DosNameTable {
         names_[position].listed = 0;
     }
     uint64_t TakeInode(std::string_view dosName);
+    // As TakeInode, leaving it noted.
+    uint64_t InodeOf(std::string_view dosName) const;
     // The inode of a subdirectory as its own listing saw it (0: none noted).
     void NoteListed(std::string_view dosName, uint64_t inode);
     // The host name of a DOS name, and what NoteListed noted of it; false

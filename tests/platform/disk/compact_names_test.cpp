@@ -50,8 +50,11 @@ TEST(CompactNames, HoldWhatTheFullTableHeld) {
     EXPECT_EQ(host, "Long Name B.txt");
     EXPECT_EQ(listed, 42u);
     c.NoteListed("PLAIN.TXT", 43);
+    EXPECT_EQ(c.InodeOf("PLAIN.TXT"), 41u);  // looked at, still there to take
+    EXPECT_EQ(full.InodeOf("PLAIN.TXT"), 41u);
     EXPECT_EQ(c.TakeInode("PLAIN.TXT"), 41u);
     EXPECT_EQ(c.TakeInode("PLAIN.TXT"), 0u);
+    EXPECT_EQ(c.InodeOf("PLAIN.TXT"), 0u);
 
     DosNameTable again = c.Table();
     EXPECT_EQ(NamesOf(again), NamesOf(full));
