@@ -87,13 +87,14 @@ unsigned ReadAheadThreads() {
 }
 
 ReadAhead::ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt,
-                     WantedExtension wanted, unsigned threads, size_t window)
+                     WantedExtension wanted, unsigned threads, size_t window, size_t mostQueued)
     : root_(std::move(root)),
       device_(rootAt.st.st_dev),
       mount_(rootAt.mount),
       wanted_(std::move(wanted)),
       window_(std::max<size_t>(window, 1)),
-      batch_(std::max<size_t>(window_ / 8, 1)) {
+      batch_(std::max<size_t>(window_ / 8, 1)),
+      mostQueued_(mostQueued) {
     queue_.push_back({});
     queue_.front().inode = rootAt.st.st_ino;
     byInode_[rootAt.st.st_ino] = 0;
@@ -180,14 +181,18 @@ void ReadAhead::CountReached(bool early) {
     const AheadVerdict verdict = JudgeRun(run_);
     run_ = {};
     if (verdict == AheadVerdict::WalkAlone) {
-        stopped_ = true;
-        work_.notify_all();
+        StopReading();
     } else if (verdict == AheadVerdict::MoreReaders && !grown_ && !threads_.empty()) {
         // A disk whose every call waits serves more calls at once: they
         // cost little memory where the walk keeps up with them.
         grown_ = true;
         StartReaders(static_cast<unsigned>(threads_.size()));
     }
+}
+
+void ReadAhead::StopReading() {
+    stopped_ = true;
+    work_.notify_all();
 }
 
 void ReadAhead::WakeReader() {
@@ -222,6 +227,7 @@ void ReadAhead::Commit() {
         }
         d.subdirectories = {};
     }
+    if (!stopped_ && queue_.size() > mostQueued_) StopReading();
     while (!queue_.empty() && first_ < committed_ && first_ < walked_) {
         Directory& d = queue_.front();
         bytes_ -= d.bytes;

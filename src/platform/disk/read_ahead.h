@@ -68,10 +68,18 @@ class ReadAhead {
     // Whether the files of a DOS extension (up to three characters) will be asked about.
     using WantedExtension = std::function<bool(std::string_view extension)>;
 
+    // The directories queued for the readers at most: the walk's whole
+    // breadth-first frontier, some 200 bytes each. Beyond it (a tree of
+    // hundreds of thousands of directories) the walk reads on alone, its own
+    // queue holding them in a tenth of that, and the readers' queue goes
+    // with them.
+    static constexpr size_t kMostQueued = 40'000;
+
     // Starts reading below the held root directory `root` (as `rootAt` gives
-    // it), at most `window` directories ahead of the walk.
+    // it), at most `window` directories ahead of the walk and `mostQueued`
+    // queued.
     ReadAhead(std::shared_ptr<const Fd> root, const EntryStat& rootAt, WantedExtension wanted,
-              unsigned threads, size_t window = 4096);
+              unsigned threads, size_t window = 4096, size_t mostQueued = kMostQueued);
     ~ReadAhead();  // stops the threads and waits for them
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -132,6 +140,8 @@ class ReadAhead {
     void Commit();
     // Wakes a waiting reader where there is something for it.
     void WakeReader();
+    // Nothing more is read or handed over: the walk reads on alone.
+    void StopReading();
     Directory& At(size_t number) { return queue_[number - first_]; }
     // The walk goes on at `number`: those before it are passed.
     void PassTo(size_t number);
@@ -154,6 +164,7 @@ class ReadAhead {
     const WantedExtension wanted_;
     const size_t window_;
     const size_t batch_;
+    const size_t mostQueued_;
     mutable std::mutex mutex_;
     std::condition_variable_any work_;  // for the readers: more to read, or the end
     std::condition_variable readDone_;  // for the walk: the directory it waits for is read

@@ -37,7 +37,8 @@ struct stat Opened(const std::string& path) {
 // The read-ahead of a tree, from its root held open as the walk holds it.
 class ReadAheadTest : public ::testing::Test {
   protected:
-    std::unique_ptr<ReadAhead> Start(unsigned threads, size_t window) {
+    std::unique_ptr<ReadAhead> Start(unsigned threads, size_t window,
+                                     size_t mostQueued = ReadAhead::kMostQueued) {
         // Older than the host's clock tick, as a tree not being written to is.
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         auto held = std::make_shared<const Fd>(::open(root.path().c_str(), O_RDONLY | O_DIRECTORY));
@@ -46,7 +47,8 @@ class ReadAheadTest : public ::testing::Test {
         device = at.st.st_dev;
         mount = at.mount;
         return std::make_unique<ReadAhead>(
-            held, at, [](std::string_view ext) { return ext == "BAK"; }, threads, window);
+            held, at, [](std::string_view ext) { return ext == "BAK"; }, threads, window,
+            mostQueued);
     }
     std::unique_ptr<ListingAhead> Take(ReadAhead& ahead, const std::string& relative) {
         return ahead.Take(Opened(relative.empty() ? root.path() : root / relative), device, mount);
@@ -248,6 +250,30 @@ TEST_F(ReadAheadTest, ReadsATreeInTheCacheAheadWhileThatPays) {
             taken += Take(*ahead, dir) ? 1 : 0;
         }
         EXPECT_EQ(taken, c.taken) << c.files << " " << c.threads;
+    }
+}
+
+TEST_F(ReadAheadTest, LeavesTheWalkToReadOnAloneOnceItsQueueWouldHoldTooMany) {
+    constexpr size_t kWide = 30;  // the root's subdirectories: the whole frontier at once
+    for (size_t i = 0; i < kWide; ++i) root.Write("d" + std::to_string(i) + "/f.bak");
+    std::vector<std::string> walk{""};
+    for (size_t i = 0; i < kWide; ++i) walk.push_back("d" + std::to_string(i));
+    std::sort(walk.begin() + 1, walk.end());  // the readers' order: host names sorted
+    for (const size_t mostQueued : {kWide + 1, kWide}) {
+        auto ahead = Start(2, 64, mostQueued);
+        size_t taken = 0;
+        for (const std::string& dir : walk) {
+            // As a walk slower than its readers, until they stop.
+            for (int i = 0; i < 2000 && !ahead->Stopped() &&
+                            ahead->DirectoriesRead() < std::min(walk.size(), taken + 4);
+                 ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            taken += Take(*ahead, dir) ? 1 : 0;
+        }
+        // The root and its 30 subdirectories make 31 queued, one more than
+        // the smaller bound allows: then nothing is handed over.
+        EXPECT_EQ(taken, mostQueued > kWide ? walk.size() : 0u) << mostQueued;
+        EXPECT_EQ(ahead->Stopped(), mostQueued == kWide) << mostQueued;
     }
 }
 
